@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QQmlApplicationEngine>
+
+namespace morvane {
+
+// The QML engine of the app: style, fonts, import path, image cache, and the
+// root component. Tests and the host share it so both start the same way.
+class AppEngine : public QQmlApplicationEngine
+{
+public:
+    AppEngine();
+    // Loads the root component; false when it could not be created.
+    bool load();
+
+    // Settings that must be in place before the QML engine exists.
+    static void prepareApplication();
+    // Gives any engine (tests included) our import path and network access.
+    static void configureEngine(QQmlEngine &engine);
+};
+
+} // namespace morvane

@@ -1,0 +1,5 @@
+#include "support/qml/QmlTestSetup.h"
+
+#include <QtQuickTest>
+
+QUICK_TEST_MAIN_WITH_SETUP(qmltests, morvane::test::QmlTestSetup)

@@ -1,0 +1,229 @@
+#include "server/FakeService.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace morvane::service {
+
+namespace {
+
+QString methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
+    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
+    default: return QStringLiteral("OTHER");
+    }
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+} // namespace
+
+QUrlQuery RecordedRequest::formFields() const
+{
+    QByteArray text = body;
+    text.replace('+', ' ');
+    return QUrlQuery(QString::fromUtf8(text));
+}
+
+ScriptedReply ScriptedReply::json(QByteArray body, int status)
+{
+    ScriptedReply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
+
+ScriptedReply ScriptedReply::ok(const QByteArray &dataJson)
+{
+    return json(R"({"ok":true,"code":0,"msg":"ok","data":)" + dataJson + "}");
+}
+
+ScriptedReply ScriptedReply::failure(int code, const QString &msg, int status)
+{
+    const QJsonObject object{{QStringLiteral("ok"), false},
+                             {QStringLiteral("code"), code},
+                             {QStringLiteral("msg"), msg}};
+    return json(QJsonDocument(object).toJson(QJsonDocument::Compact), status);
+}
+
+ScriptedReply ScriptedReply::never()
+{
+    ScriptedReply reply;
+    reply.neverAnswer = true;
+    return reply;
+}
+
+ScriptedReply ScriptedReply::closed()
+{
+    ScriptedReply reply;
+    reply.closeConnection = true;
+    return reply;
+}
+
+ScriptedReply &ScriptedReply::withHeader(QByteArray name, QByteArray value)
+{
+    headers.append({std::move(name), std::move(value)});
+    return *this;
+}
+
+ScriptedReply &ScriptedReply::afterMs(int ms)
+{
+    delayMs = ms;
+    return *this;
+}
+
+FakeService::FakeService(QObject *parent)
+    : QAbstractHttpServer(parent)
+{
+}
+
+FakeService::~FakeService() = default;
+
+quint16 FakeService::start(quint16 port)
+{
+    m_port = listen(QHostAddress::LocalHost, port);
+    return m_port;
+}
+
+QString FakeService::origin() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+void FakeService::on(const QString &method, const QString &path, Handler handler)
+{
+    for (auto &route : m_routes) {
+        if (route.method == method && route.path == path) {
+            route.handler = std::move(handler);
+            return;
+        }
+    }
+    m_routes.push_back({method, path, std::move(handler)});
+}
+
+void FakeService::on(const QString &method, const QString &path, ScriptedReply reply)
+{
+    on(method, path, [reply](const RecordedRequest &) { return reply; });
+}
+
+void FakeService::onSequence(const QString &method, const QString &path, QList<ScriptedReply> replies)
+{
+    auto next = std::make_shared<qsizetype>(0);
+    on(method, path, [replies, next](const RecordedRequest &) {
+        const qsizetype index = std::min(*next, replies.size() - 1);
+        ++*next;
+        return replies.at(index);
+    });
+}
+
+void FakeService::clearScripts()
+{
+    m_routes.clear();
+}
+
+QList<RecordedRequest> FakeService::requestsTo(const QString &path) const
+{
+    QList<RecordedRequest> found;
+    for (const auto &request : m_requests) {
+        if (request.path == path)
+            found.append(request);
+    }
+    return found;
+}
+
+const FakeService::Route *FakeService::findRoute(const QString &method, const QString &path) const
+{
+    const Route *prefixMatch = nullptr;
+    for (const auto &route : m_routes) {
+        if (route.method != method && route.method != QLatin1String("*"))
+            continue;
+        if (route.path == path)
+            return &route;
+        if (route.path.endsWith(QLatin1Char('*')) && path.startsWith(route.path.chopped(1))) {
+            if (!prefixMatch || route.path.size() > prefixMatch->path.size())
+                prefixMatch = &route;
+        }
+    }
+    return prefixMatch;
+}
+
+bool FakeService::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    RecordedRequest recorded;
+    recorded.method = methodName(request.method());
+    recorded.path = request.url().path();
+    recorded.query = request.query();
+    for (const auto &[name, value] : request.headers())
+        recorded.headers.insert(name.toLower(), value);
+    recorded.body = request.body();
+    m_requests.append(recorded);
+    emit requestReceived(recorded);
+
+    const Route *route = findRoute(recorded.method, recorded.path);
+    ScriptedReply reply = route ? route->handler(recorded)
+                                : ScriptedReply::json(R"({"ok":false,"code":404,"msg":"no route"})", 404);
+
+    if (reply.closeConnection) {
+        socket->abort();
+        return true;
+    }
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    if (reply.neverAnswer) {
+        m_parked.push_back(responder);
+        return true;
+    }
+    if (reply.delayMs > 0) {
+        QTimer::singleShot(reply.delayMs, this, [this, responder, reply] { answer(*responder, reply); });
+        return true;
+    }
+    answer(*responder, reply);
+    return true;
+}
+
+void FakeService::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
+{
+    socket->abort();
+}
+
+void FakeService::answer(QHttpServerResponder &responder, const ScriptedReply &reply)
+{
+    // Written by hand so any status, header and raw body can be sent.
+    QTcpSocket *socket = responder.socket();
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty())
+        head += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto &[name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    socket->write(head);
+    socket->write(reply.body);
+}
+
+} // namespace morvane::service

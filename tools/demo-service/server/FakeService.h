@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QUrlQuery>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace morvane::service {
+
+// One request as it reached the server.
+struct RecordedRequest
+{
+    QString method; // upper case
+    QString path;
+    QUrlQuery query;
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+
+    QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+    bool hasHeader(const QByteArray &name) const { return headers.contains(name.toLower()); }
+    QString queryValue(const QString &key) const
+    {
+        return query.queryItemValue(key, QUrl::FullyDecoded);
+    }
+    // Fields of a form-encoded body, "+" read as a space as a form decoder does.
+    QUrlQuery formFields() const;
+};
+
+// What the server answers.
+struct ScriptedReply
+{
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    int delayMs = 0;
+    bool neverAnswer = false;
+    bool closeConnection = false;
+
+    static ScriptedReply json(QByteArray body, int status = 200);
+    // {"ok":true,"code":0,"msg":"ok","data":<data>}
+    static ScriptedReply ok(const QByteArray &dataJson);
+    // {"ok":false,"code":<code>,"msg":<msg>}
+    static ScriptedReply failure(int code, const QString &msg, int status = 200);
+    static ScriptedReply never();
+    static ScriptedReply closed();
+    ScriptedReply &withHeader(QByteArray name, QByteArray value);
+    ScriptedReply &afterMs(int ms);
+};
+
+using Handler = std::function<ScriptedReply(const RecordedRequest &)>;
+
+// A real HTTP server on 127.0.0.1 that records every request and answers
+// what a test (or the demo) scripted for its method and path.
+class FakeService : public QAbstractHttpServer
+{
+    Q_OBJECT
+public:
+    explicit FakeService(QObject *parent = nullptr);
+    ~FakeService() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free one. Returns the port, 0 on failure.
+    quint16 start(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QString origin() const;
+
+    // Scripts the answer to METHOD path ("GET", "/api/v1/users/me"); the latest
+    // script for a route wins. A path ending in "*" matches every path below it.
+    void on(const QString &method, const QString &path, Handler handler);
+    void on(const QString &method, const QString &path, ScriptedReply reply);
+    // Answers in turn, the last one repeating.
+    void onSequence(const QString &method, const QString &path, QList<ScriptedReply> replies);
+    void clearScripts();
+
+    QList<RecordedRequest> requests() const { return m_requests; }
+    QList<RecordedRequest> requestsTo(const QString &path) const;
+    int countOf(const QString &path) const { return int(requestsTo(path).size()); }
+    void clearRequests() { m_requests.clear(); }
+
+signals:
+    void requestReceived(const morvane::service::RecordedRequest &request);
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    struct Route
+    {
+        QString method;
+        QString path;
+        Handler handler;
+    };
+    const Route *findRoute(const QString &method, const QString &path) const;
+    void answer(QHttpServerResponder &responder, const ScriptedReply &reply);
+
+    quint16 m_port = 0;
+    std::vector<Route> m_routes;
+    QList<RecordedRequest> m_requests;
+    // Replies that are never sent keep their connection open until the end.
+    std::vector<std::shared_ptr<QHttpServerResponder>> m_parked;
+};
+
+} // namespace morvane::service
