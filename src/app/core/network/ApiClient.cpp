@@ -1,0 +1,337 @@
+#include "core/network/ApiClient.h"
+
+#include <QCoro/QCoroSignal>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <variant>
+
+namespace morvane {
+
+namespace {
+
+std::unique_ptr<ApiClient> &sharedSlot()
+{
+    static std::unique_ptr<ApiClient> client;
+    return client;
+}
+
+// The service sets no cookies we keep: nothing is stored or sent back.
+class NoCookieJar : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+};
+
+// Our own connect, send and receive timers over one reply.
+class ReplyTimer : public QObject
+{
+public:
+    ReplyTimer(QNetworkReply *reply, const ApiClient::Timeouts &timeouts, const RequestOptions &options)
+        : QObject(reply)
+        , m_reply(reply)
+        , m_sendMs(options.sendTimeoutMs.value_or(timeouts.sendMs))
+        , m_receiveMs(options.receiveTimeoutMs.value_or(timeouts.receiveMs))
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &ReplyTimer::expire);
+        arm(FailureKind::ConnectTimeout, timeouts.connectMs);
+        connect(reply, &QNetworkReply::socketStartedConnecting, this,
+                [this, ms = timeouts.connectMs] { arm(FailureKind::ConnectTimeout, ms); });
+        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
+            if (sent > 0 && m_phase == FailureKind::ConnectTimeout)
+                arm(FailureKind::SendTimeout, m_sendMs);
+        });
+        connect(reply, &QNetworkReply::requestSent, this, [this] { arm(FailureKind::ReceiveTimeout, m_receiveMs); });
+        // The receive timeout is the longest silence while the reply arrives.
+        auto receiving = [this] { arm(FailureKind::ReceiveTimeout, m_receiveMs); };
+        connect(reply, &QNetworkReply::metaDataChanged, this, receiving);
+        connect(reply, &QNetworkReply::readyRead, this, receiving);
+        connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
+    }
+
+    std::optional<FailureKind> expired() const { return m_expired; }
+
+private:
+    void arm(FailureKind phase, int ms)
+    {
+        m_phase = phase;
+        m_timer.start(ms);
+    }
+    void expire()
+    {
+        m_expired = m_phase;
+        m_reply->abort();
+    }
+
+    QNetworkReply *m_reply;
+    QTimer m_timer;
+    int m_sendMs;
+    int m_receiveMs;
+    FailureKind m_phase = FailureKind::ConnectTimeout;
+    std::optional<FailureKind> m_expired;
+};
+
+FailureKind kindOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return FailureKind::Connection;
+    case QNetworkReply::TimeoutError:
+        return FailureKind::ReceiveTimeout;
+    case QNetworkReply::OperationCanceledError:
+        return FailureKind::Cancelled;
+    default:
+        return FailureKind::Transport;
+    }
+}
+
+QString describe(QNetworkReply::NetworkError error, std::optional<int> status)
+{
+    if (status)
+        return QStringLiteral("请求失败 (HTTP %1)").arg(*status);
+    switch (error) {
+    case QNetworkReply::OperationCanceledError: return QStringLiteral("请求已取消");
+    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("安全连接失败，证书无效");
+    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("服务器关闭了连接");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError: return QStringLiteral("代理服务器不可用");
+    default: return QStringLiteral("网络请求失败 (%1)").arg(int(error));
+    }
+}
+
+Response readResponse(QNetworkReply *reply, int status)
+{
+    Response response;
+    response.status = status;
+    for (const auto &[name, value] : reply->rawHeaderPairs())
+        response.headers.insert(name.toLower(), value);
+    response.raw = reply->readAll();
+    if (auto parsed = json::parse(response.raw))
+        response.body = std::move(*parsed);
+    else if (!response.raw.isEmpty())
+        response.body = json::fromQString(QString::fromUtf8(response.raw));
+    return response;
+}
+
+} // namespace
+
+ApiClient &ApiClient::sharedClient()
+{
+    auto &client = sharedSlot();
+    if (!client)
+        client = createClient();
+    return *client;
+}
+
+void ApiClient::setSharedClientForTesting(std::unique_ptr<ApiClient> client)
+{
+    sharedSlot() = std::move(client);
+}
+
+QString ApiClient::serviceOrigin()
+{
+    return QStringLiteral(MORVANE_SERVICE_ORIGIN);
+}
+
+QString ApiClient::defaultBaseUrl()
+{
+    return serviceOrigin() + QStringLiteral("/api/v1");
+}
+
+QByteArray ApiClient::platformTag()
+{
+    return QByteArrayLiteral(MORVANE_PLATFORM_TAG);
+}
+
+std::unique_ptr<ApiClient> ApiClient::createClient(const QString &baseUrl)
+{
+    std::unique_ptr<ApiClient> client(new ApiClient(baseUrl));
+    client->m_interceptors.push_back(std::make_unique<AuthInterceptor>(platformTag()));
+    client->m_interceptors.push_back(std::make_unique<JwtCaptureInterceptor>());
+    client->m_interceptors.push_back(std::make_unique<ErrorInterceptor>());
+    client->m_interceptors.push_back(std::make_unique<LoggingInterceptor>());
+    return client;
+}
+
+ApiClient::ApiClient(QString baseUrl)
+    : m_baseUrl(std::move(baseUrl))
+    , m_manager(new QNetworkAccessManager(this))
+{
+    while (m_baseUrl.endsWith(QLatin1Char('/')))
+        m_baseUrl.chop(1);
+    m_manager->setCookieJar(new NoCookieJar(m_manager));
+    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_manager->setCache(nullptr);
+}
+
+ApiClient::~ApiClient() = default;
+
+QString ApiClient::origin() const
+{
+    const QUrl url(m_baseUrl);
+    QString text = url.scheme() + QStringLiteral("://") + url.host();
+    if (url.port() != -1)
+        text += QLatin1Char(':') + QString::number(url.port());
+    return text;
+}
+
+QByteArray ApiClient::formEncode(const Query &fields)
+{
+    QByteArray body;
+    for (const auto &[key, value] : fields) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return body;
+}
+
+QUrl ApiClient::urlFor(const RequestOptions &options) const
+{
+    const bool absolute = options.path.startsWith(QLatin1String("http://"))
+            || options.path.startsWith(QLatin1String("https://"));
+    QString address = absolute ? options.path : m_baseUrl + options.path;
+    if (!options.query.isEmpty()) {
+        // Percent-encode every value ourselves: QUrlQuery leaves "+" alone,
+        // which a server reads as a space.
+        QByteArray query;
+        for (const auto &[key, value] : options.query) {
+            if (!query.isEmpty())
+                query += '&';
+            query += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+        }
+        address += QLatin1Char('?') + QString::fromLatin1(query);
+    }
+    return QUrl(address, QUrl::StrictMode);
+}
+
+QCoro::Task<std::variant<Response, Failure>> ApiClient::send(const RequestOptions &options)
+{
+    QNetworkRequest request(urlFor(options));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setRawHeader("Accept", "application/json");
+    if (!options.multipart)
+        request.setRawHeader("Content-Type", options.contentType);
+    for (const auto &[name, value] : options.headers)
+        request.setRawHeader(name, value);
+
+    const QByteArray verb = options.method.toUpper().toLatin1();
+    QNetworkReply *reply = nullptr;
+    if (options.multipart)
+        reply = m_manager->sendCustomRequest(request, verb, options.multipart.get());
+    else if (options.hasBody)
+        reply = m_manager->sendCustomRequest(request, verb, options.body);
+    else
+        reply = m_manager->sendCustomRequest(request, verb);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    auto *timer = new ReplyTimer(reply, m_timeouts, options);
+
+    if (!reply->isFinished())
+        co_await qCoro(reply, &QNetworkReply::finished);
+
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const std::optional<int> status = statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt())
+                                                                : std::nullopt;
+    if (status && *status >= 200 && *status <= 299 && reply->error() == QNetworkReply::NoError)
+        co_return readResponse(reply, *status);
+
+    Failure failure;
+    failure.options = options;
+    if (status) {
+        failure.kind = FailureKind::Http;
+        failure.response = readResponse(reply, *status);
+    } else if (timer->expired()) {
+        failure.kind = *timer->expired();
+    } else {
+        failure.kind = kindOf(reply->error());
+    }
+    failure.description = describe(reply->error(), status);
+    co_return failure;
+}
+
+QCoro::Task<Response> ApiClient::request(RequestOptions options)
+{
+    QPointer<ApiClient> self(this);
+    for (auto &interceptor : m_interceptors)
+        co_await interceptor->onRequest(options);
+
+    auto outcome = co_await send(options);
+    if (!self)
+        throw ApiException(ApiException::noResponseCode, QStringLiteral("请求已取消"));
+
+    if (auto *response = std::get_if<Response>(&outcome)) {
+        for (auto &interceptor : m_interceptors) {
+            if (auto rejection = co_await interceptor->onResponse(options, *response))
+                throw RequestError(options, std::move(*response), std::move(*rejection));
+        }
+        co_return std::move(*response);
+    }
+
+    auto &failure = std::get<Failure>(outcome);
+    for (auto &interceptor : m_interceptors) {
+        if (co_await interceptor->onError(failure))
+            break;
+    }
+    if (!failure.inner)
+        failure.inner = ErrorInterceptor::mapFailure(failure);
+    throw RequestError(failure.options, failure.response, *failure.inner);
+}
+
+QCoro::Task<Response> ApiClient::get(const QString &path, Query query)
+{
+    RequestOptions options;
+    options.method = QStringLiteral("GET");
+    options.path = path;
+    options.query = std::move(query);
+    return request(std::move(options));
+}
+
+QCoro::Task<Response> ApiClient::post(const QString &path, const json::value &body, Query query)
+{
+    RequestOptions options;
+    options.method = QStringLiteral("POST");
+    options.path = path;
+    options.query = std::move(query);
+    options.body = json::serialize(body);
+    options.hasBody = true;
+    return request(std::move(options));
+}
+
+QCoro::Task<Response> ApiClient::postQuery(const QString &path, Query query)
+{
+    RequestOptions options;
+    options.method = QStringLiteral("POST");
+    options.path = path;
+    options.query = std::move(query);
+    return request(std::move(options));
+}
+
+QCoro::Task<Response> ApiClient::postForm(const QString &path, const Query &fields)
+{
+    RequestOptions options;
+    options.method = QStringLiteral("POST");
+    options.path = path;
+    options.body = formEncode(fields);
+    options.hasBody = true;
+    options.contentType = "application/x-www-form-urlencoded";
+    return request(std::move(options));
+}
+
+} // namespace morvane

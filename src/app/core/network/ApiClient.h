@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/network/Interceptor.h"
+#include "core/network/RequestError.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace morvane {
+
+// The one HTTP client of the process: base address, timeouts, headers and
+// the interceptor chain. Repositories take it in their constructor.
+class ApiClient : public QObject
+{
+    Q_OBJECT
+public:
+    struct Timeouts
+    {
+        int connectMs = 10000;
+        int sendMs = 10000;
+        int receiveMs = 15000;
+    };
+    using Query = QList<std::pair<QString, QString>>;
+
+    // The client every repository shares; created on first use, never replaced.
+    static ApiClient &sharedClient();
+    static std::unique_ptr<ApiClient> createClient(const QString &baseUrl = defaultBaseUrl());
+    // Tests point the shared client at their fake service before first use.
+    static void setSharedClientForTesting(std::unique_ptr<ApiClient> client);
+
+    static QString serviceOrigin();
+    static QString defaultBaseUrl();
+    static QByteArray platformTag();
+
+    ~ApiClient() override;
+
+    const QString &baseUrl() const { return m_baseUrl; }
+    // The scheme, host and (when given) port of the base address.
+    QString origin() const;
+    void setTimeouts(Timeouts timeouts) { m_timeouts = timeouts; }
+    const Timeouts &timeouts() const { return m_timeouts; }
+
+    QCoro::Task<Response> request(RequestOptions options);
+    QCoro::Task<Response> get(const QString &path, Query query = {});
+    QCoro::Task<Response> post(const QString &path, const json::value &body, Query query = {});
+    // A POST whose arguments travel in the query, with no body.
+    QCoro::Task<Response> postQuery(const QString &path, Query query);
+    // A form-encoded POST; every key and value is percent-encoded.
+    QCoro::Task<Response> postForm(const QString &path, const Query &fields);
+
+    static QByteArray formEncode(const Query &fields);
+
+private:
+    explicit ApiClient(QString baseUrl);
+    QUrl urlFor(const RequestOptions &options) const;
+    QCoro::Task<std::variant<Response, Failure>> send(const RequestOptions &options);
+
+    QString m_baseUrl;
+    Timeouts m_timeouts;
+    QNetworkAccessManager *m_manager = nullptr;
+    std::vector<std::unique_ptr<Interceptor>> m_interceptors;
+};
+
+} // namespace morvane

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/network/RequestError.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+namespace morvane {
+
+enum class FailureKind {
+    Http,           // a response with a status outside 200-299
+    ConnectTimeout,
+    SendTimeout,
+    ReceiveTimeout,
+    Connection,     // refused, host not found, no network
+    Cancelled,
+    Transport,      // certificate, closed connection, anything else without a status
+};
+
+// A failed request as the error handlers see it.
+struct Failure
+{
+    RequestOptions options;
+    std::optional<Response> response;
+    FailureKind kind = FailureKind::Transport;
+    // The client's own wording; never Qt's errorString(), which holds the URL.
+    QString description;
+    // Set by a handler that has decided what the failure means.
+    std::optional<ApiException> inner;
+};
+
+// One link of the client's chain. Handlers may wait (they are coroutines).
+class Interceptor
+{
+public:
+    virtual ~Interceptor() = default;
+    virtual QCoro::Task<void> onRequest(RequestOptions &options);
+    // An exception to reject with (ending the request), or none to pass on.
+    virtual QCoro::Task<std::optional<ApiException>> onResponse(const RequestOptions &options,
+                                                                const Response &response);
+    // True rejects with failure.inner and ends the request.
+    virtual QCoro::Task<bool> onError(Failure &failure);
+};
+
+// Adds "Jwt" (the stored token, when one is valid) and "X-Platform"; a 401
+// clears the stored token.
+class AuthInterceptor : public Interceptor
+{
+public:
+    explicit AuthInterceptor(QByteArray platformTag);
+    QCoro::Task<void> onRequest(RequestOptions &options) override;
+    QCoro::Task<bool> onError(Failure &failure) override;
+
+private:
+    QByteArray m_platformTag;
+};
+
+// Stores a renewed token from the "Jwt" header of a 2xx reply.
+class JwtCaptureInterceptor : public Interceptor
+{
+public:
+    QCoro::Task<std::optional<ApiException>> onResponse(const RequestOptions &options,
+                                                        const Response &response) override;
+};
+
+// Turns the failure envelope and every transport or HTTP failure into an
+// ApiException.
+class ErrorInterceptor : public Interceptor
+{
+public:
+    QCoro::Task<std::optional<ApiException>> onResponse(const RequestOptions &options,
+                                                        const Response &response) override;
+    QCoro::Task<bool> onError(Failure &failure) override;
+
+    // The exception for an envelope whose `ok` is false; none otherwise.
+    static std::optional<ApiException> envelopeFailure(const json::value &body);
+    static ApiException mapFailure(const Failure &failure);
+    static std::optional<QString> statusMessage(int status, const QString &path);
+};
+
+// "---> GET /path", "<--- 200 /path", "<--- ERROR <status> /path": no query,
+// header or body ever reaches the log.
+class LoggingInterceptor : public Interceptor
+{
+public:
+    QCoro::Task<void> onRequest(RequestOptions &options) override;
+    QCoro::Task<std::optional<ApiException>> onResponse(const RequestOptions &options,
+                                                        const Response &response) override;
+    QCoro::Task<bool> onError(Failure &failure) override;
+
+    static QString logPath(const RequestOptions &options);
+};
+
+} // namespace morvane

@@ -1,0 +1,19 @@
+#include "core/network/RequestError.h"
+
+namespace morvane {
+
+const json::value &Response::data() const
+{
+    static const json::value null;
+    const json::value *found = json::field(body, "data");
+    return found ? *found : null;
+}
+
+RequestError::RequestError(RequestOptions options, std::optional<Response> response, ApiException inner)
+    : m_options(std::move(options))
+    , m_response(std::move(response))
+    , m_inner(std::move(inner))
+{
+}
+
+} // namespace morvane

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/json/Json.h"
+#include "core/network/ApiException.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+class QHttpMultiPart;
+
+namespace morvane {
+
+// What a repository asks of the client for one request.
+struct RequestOptions
+{
+    QString method = QStringLiteral("GET");
+    // Relative to the base address ("/users/me"), or an absolute address on
+    // the service origin.
+    QString path;
+    // Query arguments in order; values are percent-encoded on the wire.
+    QList<std::pair<QString, QString>> query;
+    QByteArray body;
+    bool hasBody = false;
+    QByteArray contentType = "application/json";
+    // Set by AuthInterceptor and friends; never logged.
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    std::optional<int> sendTimeoutMs;
+    std::optional<int> receiveTimeoutMs;
+    // A multipart body (avatar upload); the client takes ownership.
+    std::shared_ptr<QHttpMultiPart> multipart;
+};
+
+// A reply that reached the client with an HTTP status.
+struct Response
+{
+    int status = 0;
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray raw;
+    // The decoded body: JSON when it parses, otherwise the raw text as a string.
+    json::value body;
+
+    QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+    // `data` of an envelope object (null when absent).
+    const json::value &data() const;
+};
+
+// The client's typed request error: the options, the response if any, and
+// the ApiException that says what went wrong.
+class RequestError : public std::exception
+{
+public:
+    RequestError(RequestOptions options, std::optional<Response> response, ApiException inner);
+
+    const RequestOptions &options() const { return m_options; }
+    const std::optional<Response> &response() const { return m_response; }
+    const ApiException &apiException() const { return m_inner; }
+    const char *what() const noexcept override { return m_inner.what(); }
+
+private:
+    RequestOptions m_options;
+    std::optional<Response> m_response;
+    ApiException m_inner;
+};
+
+} // namespace morvane
