@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace morvane {
+
+// A state holder of the root scope. Invalidation rebuilds it in place (the
+// object stays, so QML bindings to it stay valid) and bumps its generation,
+// so work started before cannot land afterwards.
+class Holder : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Holders live in the root scope")
+public:
+    explicit Holder(QObject *parent = nullptr);
+
+    quint64 generation() const { return m_generation; }
+    void invalidate();
+
+    // Taken before a wait; still valid afterwards only when the holder lives
+    // and has not been invalidated in between.
+    class Ticket
+    {
+    public:
+        Ticket() = default;
+        explicit Ticket(const Holder *holder)
+            : m_holder(holder)
+            , m_generation(holder->generation())
+        {
+        }
+        bool valid() const { return m_holder && m_holder->generation() == m_generation; }
+        explicit operator bool() const { return valid(); }
+
+    private:
+        QPointer<const Holder> m_holder;
+        quint64 m_generation = 0;
+    };
+    Ticket ticket() const { return Ticket(this); }
+
+    // Called once by the scope after construction, and after each invalidation.
+    void start() { build(); }
+
+    // Watch counting for holders that end when nothing watches them.
+    void retain() { ++m_watchers; }
+    void release();
+    int watchers() const { return m_watchers; }
+
+signals:
+    void stateChanged();
+    void unwatched();
+
+protected:
+    // Returns to the first state and starts its first work, if any.
+    virtual void build() {}
+
+private:
+    quint64 m_generation = 0;
+    int m_watchers = 0;
+};
+
+// The sealed state of a notifier behind a shared pointer to const: setting
+// the same pointer again notifies nobody, a new one always notifies.
+template<typename State>
+class StateCell
+{
+public:
+    using Ptr = std::shared_ptr<const State>;
+
+    StateCell(Holder *owner, Ptr initial)
+        : m_owner(owner)
+        , m_ptr(std::move(initial))
+    {
+    }
+
+    const Ptr &ptr() const { return m_ptr; }
+    const State &get() const { return *m_ptr; }
+    const State &operator*() const { return *m_ptr; }
+    const State *operator->() const { return m_ptr.get(); }
+
+    void set(Ptr next)
+    {
+        if (next == m_ptr)
+            return;
+        m_ptr = std::move(next);
+        emit m_owner->stateChanged();
+    }
+    void set(State next) { set(std::make_shared<const State>(std::move(next))); }
+
+private:
+    Holder *m_owner;
+    Ptr m_ptr;
+};
+
+} // namespace morvane

@@ -1,0 +1,98 @@
+#include "core/state/RootScope.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace morvane {
+
+namespace {
+std::unique_ptr<RootScope> &slot()
+{
+    static std::unique_ptr<RootScope> scope;
+    return scope;
+}
+} // namespace
+
+RootScope &RootScope::instance()
+{
+    auto &scope = slot();
+    if (!scope)
+        scope.reset(new RootScope);
+    return *scope;
+}
+
+void RootScope::reset()
+{
+    slot().reset();
+}
+
+Holder *RootScope::find(const QString &name) const
+{
+    const auto found = m_holders.find(name);
+    return found == m_holders.end() ? nullptr : found->second.get();
+}
+
+Holder *RootScope::findKeyed(const QString &name, const QString &key) const
+{
+    const auto family = m_keyed.find(name);
+    if (family == m_keyed.end())
+        return nullptr;
+    const auto found = family->second.find(key);
+    return found == family->second.end() ? nullptr : found->second.get();
+}
+
+Holder &RootScope::store(const QString &name, std::unique_ptr<Holder> holder)
+{
+    Holder &stored = *holder;
+    m_holders[name] = std::move(holder);
+    return stored;
+}
+
+Holder &RootScope::storeKeyed(const QString &name, const QString &key, std::unique_ptr<Holder> holder)
+{
+    Holder &stored = *holder;
+    m_keyed[name][key] = std::move(holder);
+    return stored;
+}
+
+void RootScope::invalidate(const QString &name)
+{
+    if (Holder *holder = find(name))
+        holder->invalidate();
+    const auto family = m_keyed.find(name);
+    if (family == m_keyed.end())
+        return;
+    for (auto &[key, holder] : family->second)
+        holder->invalidate();
+}
+
+bool RootScope::isCreated(const QString &name) const
+{
+    return find(name) || keyedCount(name) > 0;
+}
+
+int RootScope::keyedCount(const QString &name) const
+{
+    const auto family = m_keyed.find(name);
+    return family == m_keyed.end() ? 0 : int(family->second.size());
+}
+
+void RootScope::disposeWhenUnwatched(const QString &name, const QString &key, Holder &holder)
+{
+    QObject::connect(&holder, &Holder::unwatched, &holder, [this, name, key, target = &holder] {
+        // Later, so a screen that swaps one watcher for another keeps the holder.
+        QTimer::singleShot(0, [this, name, key, guard = QPointer<Holder>(target)] {
+            Holder *target = guard.data();
+            if (!target || target->watchers() > 0)
+                return;
+            auto family = m_keyed.find(name);
+            if (family == m_keyed.end())
+                return;
+            auto found = family->second.find(key);
+            if (found != family->second.end() && found->second.get() == target)
+                family->second.erase(found);
+        });
+    });
+}
+
+} // namespace morvane

@@ -1,0 +1,141 @@
+#include "core/utils/ResourceUrl.h"
+
+#include "core/network/ApiClient.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace morvane {
+
+namespace {
+
+QString withoutTrailingSlash(QString base)
+{
+    if (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base;
+}
+
+bool isAbsolute(const QString &text)
+{
+    return text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("https://"));
+}
+
+} // namespace
+
+QString resourceHostBase()
+{
+    return withoutTrailingSlash(QStringLiteral(MORVANE_RESOURCE_HOST));
+}
+
+QString siteOrigin()
+{
+    const QUrl base(ApiClient::defaultBaseUrl());
+    QString origin = base.scheme() + QStringLiteral("://") + base.host();
+    if (base.port() != -1)
+        origin += QLatin1Char(':') + QString::number(base.port());
+    return origin;
+}
+
+std::optional<QString> resolveResourceUrlOn(const QString &resourceBase, const std::optional<QString> &path)
+{
+    if (!path)
+        return std::nullopt;
+    const QString text = path->trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (isAbsolute(text))
+        return text;
+    if (text.startsWith(QLatin1String("//")))
+        return QStringLiteral("https:") + text;
+    const QString base = withoutTrailingSlash(resourceBase);
+    return text.startsWith(QLatin1Char('/')) ? base + text : base + QLatin1Char('/') + text;
+}
+
+std::optional<QString> resolveHtmlResourceUrlOn(const QString &resourceBase, const QString &origin,
+                                                const std::optional<QString> &value)
+{
+    if (!value)
+        return std::nullopt;
+    const QString text = value->trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (isAbsolute(text) || text.startsWith(QLatin1String("data:")))
+        return text;
+    if (text.startsWith(QLatin1String("//")))
+        return QStringLiteral("https:") + text;
+    if (text.startsWith(QLatin1Char('/')))
+        return origin + text;
+    return resolveResourceUrlOn(resourceBase, text);
+}
+
+QString normalizeHtmlResourceUrlsOn(const QString &resourceBase, const QString &origin, const QString &html)
+{
+    if (html.trimmed().isEmpty())
+        return html;
+
+    // One scan over quoted values first, then unquoted ones; text inside a
+    // quoted value is never scanned again, so a link whose query holds
+    // "src=" keeps its query.
+    static const QRegularExpression quoted(QStringLiteral(R"((src|href)\s*=\s*(['"])([^'"]+)\2)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression unquoted(QStringLiteral(R"((src|href)\s*=\s*([^'"\s>]+))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression quotedValue(QStringLiteral(R"(=\s*(?:'[^']*'|"[^"]*"))"));
+
+    QString first;
+    qsizetype last = 0;
+    for (auto it = quoted.globalMatch(html); it.hasNext();) {
+        const auto match = it.next();
+        first += html.mid(last, match.capturedStart() - last);
+        const auto resolved = resolveHtmlResourceUrlOn(resourceBase, origin, match.captured(3));
+        if (resolved) {
+            const QString quote = match.captured(2);
+            first += match.captured(1) + QLatin1Char('=') + quote + *resolved + quote;
+        } else {
+            first += match.captured(0);
+        }
+        last = match.capturedEnd();
+    }
+    first += html.mid(last);
+
+    // Second pass only over the text between quoted values.
+    QString result;
+    auto rewriteUnquoted = [&](const QString &segment) {
+        qsizetype from = 0;
+        for (auto it = unquoted.globalMatch(segment); it.hasNext();) {
+            const auto match = it.next();
+            result += segment.mid(from, match.capturedStart() - from);
+            const auto resolved = resolveHtmlResourceUrlOn(resourceBase, origin, match.captured(2));
+            result += resolved ? match.captured(1) + QLatin1Char('=') + *resolved : match.captured(0);
+            from = match.capturedEnd();
+        }
+        result += segment.mid(from);
+    };
+    qsizetype from = 0;
+    for (auto it = quotedValue.globalMatch(first); it.hasNext();) {
+        const auto match = it.next();
+        rewriteUnquoted(first.mid(from, match.capturedStart() - from));
+        result += match.captured(0);
+        from = match.capturedEnd();
+    }
+    rewriteUnquoted(first.mid(from));
+    return result;
+}
+
+std::optional<QString> resolveResourceUrl(const std::optional<QString> &path)
+{
+    return resolveResourceUrlOn(resourceHostBase(), path);
+}
+
+std::optional<QString> resolveHtmlResourceUrl(const std::optional<QString> &value)
+{
+    return resolveHtmlResourceUrlOn(resourceHostBase(), siteOrigin(), value);
+}
+
+QString normalizeHtmlResourceUrls(const QString &html)
+{
+    return normalizeHtmlResourceUrlsOn(resourceHostBase(), siteOrigin(), html);
+}
+
+} // namespace morvane

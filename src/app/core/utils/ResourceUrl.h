@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace morvane {
+
+// The resource host (without a trailing "/") and the service's site origin.
+QString resourceHostBase();
+QString siteOrigin();
+
+// A resource address from the service made absolute on the resource host.
+std::optional<QString> resolveResourceUrl(const std::optional<QString> &path);
+// The same for addresses inside HTML: "data:" stays, a root-relative path
+// resolves on the site origin.
+std::optional<QString> resolveHtmlResourceUrl(const std::optional<QString> &value);
+// Rewrites every src and href attribute value of an HTML text.
+QString normalizeHtmlResourceUrls(const QString &html);
+
+// The same rules against explicit bases, for tests and other hosts.
+std::optional<QString> resolveResourceUrlOn(const QString &resourceBase, const std::optional<QString> &path);
+std::optional<QString> resolveHtmlResourceUrlOn(const QString &resourceBase, const QString &origin,
+                                                const std::optional<QString> &value);
+QString normalizeHtmlResourceUrlsOn(const QString &resourceBase, const QString &origin, const QString &html);
+
+} // namespace morvane

@@ -1,0 +1,247 @@
+#include "support/TestEnvironment.h"
+
+#include "core/network/ApiClient.h"
+
+#include <QLoggingCategory>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace morvane;
+using namespace morvane::test;
+
+namespace {
+
+QStringList g_log;
+void captureLog(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    g_log << QString::fromUtf8(context.category) + QLatin1Char(':') + message;
+}
+
+// Runs a request and returns the ApiException it failed with.
+ApiException failureOf(QCoro::Task<Response> &&task)
+{
+    try {
+        await(std::move(task));
+    } catch (const RequestError &error) {
+        return error.apiException();
+    }
+    qFatal("request did not fail");
+}
+
+} // namespace
+
+class ApiClientTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        g_log.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("API.debug=true\nAuth.debug=true"));
+        qInstallMessageHandler(captureLog);
+    }
+    void cleanup() { qInstallMessageHandler(nullptr); }
+
+    void envelopeFailures_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("traceId");
+        QTest::newRow("full") << QByteArray(R"({"ok":false,"code":1002,"msg":"账号不存在","traceId":"t1"})") << 1002
+                              << "账号不存在" << "t1";
+        QTest::newRow("code as text") << QByteArray(R"({"ok":false,"code":"1002"})") << 1002 << "请求失败" << "";
+        QTest::newRow("unreadable code") << QByteArray(R"({"ok":false,"code":"x","message":"m"})") << -1 << "m"
+                                         << "";
+        QTest::newRow("no code") << QByteArray(R"({"ok":false,"msg":""})") << -1 << "" << "";
+        QTest::newRow("msg before message") << QByteArray(R"({"ok":false,"code":3,"msg":" a ","message":"b"})")
+                                            << 3 << " a " << "";
+    }
+    void envelopeFailures()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QFETCH(QString, traceId);
+        TestEnvironment env;
+        env.service().on("GET", "/api/v1/x", ScriptedReply::json(body));
+        const ApiException error = failureOf(env.client().get("/x"));
+        QCOMPARE(error.code(), code);
+        QCOMPARE(error.message(), message);
+        QCOMPARE(error.traceId().value_or(QString()), traceId);
+        // A rejection in the response phase logs no response line.
+        QVERIFY(g_log.contains("API:---> GET /x"));
+        QVERIFY(!g_log.join('\n').contains("<---"));
+    }
+
+    void successBodies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("ok as text") << QByteArray(R"({"ok":"false","data":1})");
+        QTest::newRow("list") << QByteArray("[1,2]");
+        QTest::newRow("plain text") << QByteArray("hello");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void successBodies()
+    {
+        QFETCH(QByteArray, body);
+        TestEnvironment env;
+        env.service().on("GET", "/api/v1/x", ScriptedReply::json(body));
+        const Response response = await(env.client().get("/x"));
+        QCOMPARE(response.status, 200);
+        QCOMPARE(response.raw, body);
+        if (body == "hello")
+            QCOMPARE(json::toQString(response.body.as_string()), QString("hello"));
+        QVERIFY(g_log.contains("API:<--- 200 /x"));
+    }
+
+    void httpFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("404 empty") << 404 << QByteArray() << "接口不存在 (404): /x";
+        QTest::newRow("404 trimmed msg") << 404 << QByteArray(R"({"msg":"  gone  "})") << "gone";
+        QTest::newRow("blank msg falls to table") << 400 << QByteArray(R"({"msg":"  ","message":"m"})")
+                                                  << "请求参数错误 (400)";
+        QTest::newRow("error key") << 403 << QByteArray(R"({"error":"denied"})") << "denied";
+        QTest::newRow("500 body code ignored") << 500 << QByteArray(R"({"ok":false,"code":1002,"msg":"x"})") << "x";
+        QTest::newRow("500 table") << 500 << QByteArray("oops") << "服务器内部错误 (500)";
+        QTest::newRow("502") << 502 << QByteArray() << "服务暂时不可用 (502)";
+        QTest::newRow("504") << 504 << QByteArray() << "服务暂时不可用 (504)";
+        QTest::newRow("418 own wording") << 418 << QByteArray() << "请求失败 (HTTP 418)";
+        QTest::newRow("302 is an error") << 302 << QByteArray() << "请求失败 (HTTP 302)";
+    }
+    void httpFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        TestEnvironment env;
+        ScriptedReply reply = ScriptedReply::json(body, status);
+        if (status == 302)
+            reply.withHeader("Location", "http://127.0.0.1:1/elsewhere");
+        env.service().on("GET", "/api/v1/x", reply);
+        const ApiException error = failureOf(env.client().get("/x", {{"q", "secret"}}));
+        QCOMPARE(error.code(), status);
+        QCOMPARE(error.message(), message);
+        QVERIFY(!error.traceId());
+        QCOMPARE(env.service().requests().size(), 1);
+        // Nothing logs a query string.
+        QVERIFY(!g_log.join('\n').contains("secret"));
+    }
+
+    void headersAndTokenLifecycle()
+    {
+        TestEnvironment env;
+        env.service().on("GET", "/api/v1/a", ScriptedReply::ok("1").withHeader("jwt", "tok-2"));
+        env.service().on("GET", "/api/v1/denied", ScriptedReply::json("{}", 401));
+        env.service().on("GET", "/api/v1/b", ScriptedReply::ok("1"));
+
+        await(env.client().get("/a"));
+        const auto first = env.service().requests().at(0);
+        QVERIFY(!first.hasHeader("Jwt"));
+        QCOMPARE(first.header("X-Platform"), ApiClient::platformTag());
+        QCOMPARE(first.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(env.credentials().peek("jwt_token"), std::optional<QString>("tok-2"));
+        QCOMPARE(env.credentials().peek("token_expiry"),
+                 std::optional<QString>(QString::number(env.nowMs() + SecureStorage::tokenLifetimeMs)));
+        QVERIFY(g_log.contains("Auth:JWT token saved from response header"));
+
+        await(env.client().get("/b"));
+        QCOMPARE(env.service().requests().at(1).header("Jwt"), QByteArray("tok-2"));
+
+        const ApiException denied = failureOf(env.client().get("/denied"));
+        QCOMPARE(denied.message(), QString("登录已过期，请重新登录 (401)"));
+        QVERIFY(!env.credentials().peek("jwt_token"));
+        QVERIFY(!env.credentials().peek("token_expiry"));
+        await(env.client().get("/b"));
+        QVERIFY(!env.service().requests().last().hasHeader("Jwt"));
+    }
+
+    void tokenCaptureRules()
+    {
+        TestEnvironment env;
+        // A renewed token on an envelope failure is stored; a 500 stores nothing.
+        env.service().on("GET", "/api/v1/fail", ScriptedReply::failure(401, "x").withHeader("Jwt", "renewed"));
+        env.service().on("GET", "/api/v1/boom", ScriptedReply::json("{}", 500).withHeader("Jwt", "bad"));
+        failureOf(env.client().get("/fail"));
+        QCOMPARE(env.credentials().peek("jwt_token"), std::optional<QString>("renewed"));
+        failureOf(env.client().get("/boom"));
+        QCOMPARE(env.credentials().peek("jwt_token"), std::optional<QString>("renewed"));
+    }
+
+    void expiredTokenIsClearedAndNotSent()
+    {
+        TestEnvironment env;
+        env.storeToken("old");
+        env.setNowMs(env.nowMs() + SecureStorage::tokenLifetimeMs + 1);
+        env.service().on("GET", "/api/v1/b", ScriptedReply::ok("1"));
+        await(env.client().get("/b"));
+        QVERIFY(!env.service().requests().first().hasHeader("Jwt"));
+        QVERIFY(!env.credentials().peek("jwt_token"));
+    }
+
+    void receiveTimeout()
+    {
+        TestEnvironment env;
+        env.client().setTimeouts({1000, 1000, 200});
+        env.service().on("GET", "/api/v1/slow", ScriptedReply::never());
+        const ApiException error = failureOf(env.client().get("/slow"));
+        QCOMPARE(error.code(), -1);
+        QCOMPARE(error.message(), QString("网络连接超时"));
+    }
+
+    void connectionFailures()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        TestEnvironment env;
+        auto client = ApiClient::createClient(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port));
+        const ApiException refused = failureOf(client->get("/x"));
+        QCOMPARE(refused.code(), -2);
+        QCOMPARE(refused.message(), QString("当前网络不可用"));
+
+        env.service().on("GET", "/api/v1/drop", ScriptedReply::closed());
+        const ApiException dropped = failureOf(env.client().get("/drop"));
+        QCOMPARE(dropped.code(), -999);
+        QVERIFY(!dropped.message().isEmpty());
+    }
+
+    void encodesQueriesAndForms()
+    {
+        TestEnvironment env;
+        env.service().on("*", "/api/v1/*", ScriptedReply::ok("null"));
+        await(env.client().postQuery("/qsets/join", {{"id", "3"}, {"inviteCode", "C++ a b&c=d"}}));
+        const auto join = env.service().requests().at(0);
+        QCOMPARE(join.method, QString("POST"));
+        QCOMPARE(join.queryValue("inviteCode"), QString("C++ a b&c=d"));
+        QVERIFY(join.body.isEmpty());
+
+        await(env.client().postForm("/auth/login", {{"identifier", "a@b.c"}, {"password", "p+ss w&rd="}}));
+        const auto login = env.service().requests().at(1);
+        QCOMPARE(login.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(login.formFields().queryItemValue("password", QUrl::FullyDecoded), QString("p+ss w&rd="));
+
+        json::object body;
+        body["b"] = 1;
+        body["a"] = "中";
+        await(env.client().post("/p", body));
+        QCOMPARE(env.service().requests().at(2).body, QByteArray(R"({"b":1,"a":"中"})"));
+    }
+
+    void printedFormAndMessageRule()
+    {
+        const ApiException api(1002, QStringLiteral("账号不存在"), QStringLiteral("t"));
+        QCOMPARE(api.toString(), QString("ApiException: [1002] 账号不存在"));
+        const RequestError wrapped(RequestOptions{}, std::nullopt, api);
+        QCOMPARE(errorMessage(wrapped), QString("账号不存在"));
+        QCOMPARE(errorMessage(api), QString("账号不存在"));
+        QCOMPARE(errorMessage(std::runtime_error("boom")), QString("boom"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ApiClientTest)
+#include "tst_api_client.moc"

@@ -1,0 +1,142 @@
+#include "support/TestEnvironment.h"
+
+#include "core/state/AsyncValue.h"
+#include "core/state/RootScope.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace morvane;
+using namespace morvane::test;
+
+namespace {
+
+struct Counter : Holder
+{
+    int builds = 0;
+    void build() override { ++builds; }
+};
+
+struct Phase
+{
+    int value;
+};
+
+struct PhaseNotifier : Holder
+{
+    StateCell<Phase> state{this, std::make_shared<const Phase>(Phase{0})};
+};
+
+} // namespace
+
+class RootScopeTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void createdOnFirstReadAndKept()
+    {
+        RootScope::reset();
+        auto &scope = RootScope::instance();
+        int created = 0;
+        auto make = [&] {
+            ++created;
+            return std::make_unique<Counter>();
+        };
+        QVERIFY(!scope.isCreated("counter"));
+        Counter &first = scope.read<Counter>("counter", make);
+        Counter &second = scope.read<Counter>("counter", make);
+        QCOMPARE(&first, &second);
+        QCOMPARE(created, 1);
+        QCOMPARE(first.builds, 1);
+
+        Counter &keyA = scope.readKeyed<Counter>("keyed", "1", make);
+        QVERIFY(&keyA != &scope.readKeyed<Counter>("keyed", "2", make));
+        QCOMPARE(&keyA, &scope.readKeyed<Counter>("keyed", "1", make));
+        QCOMPARE(scope.keyedCount("keyed"), 2);
+    }
+
+    void invalidateRebuildsInPlace()
+    {
+        RootScope::reset();
+        auto &scope = RootScope::instance();
+        Counter &counter = scope.read<Counter>("counter", [] { return std::make_unique<Counter>(); });
+        Counter &keyed = scope.readKeyed<Counter>("keyed", "1", [] { return std::make_unique<Counter>(); });
+        const auto ticket = counter.ticket();
+        scope.invalidate("counter");
+        scope.invalidate("keyed");
+        scope.invalidate("never-created"); // a no-op
+        QCOMPARE(counter.builds, 2);
+        QCOMPARE(keyed.builds, 2);
+        QVERIFY(!ticket.valid());
+        QVERIFY(counter.ticket().valid());
+        QCOMPARE(&counter, &scope.read<Counter>("counter", [] { return std::make_unique<Counter>(); }));
+    }
+
+    void notifiesOnlyWhenTheStateObjectChanges()
+    {
+        PhaseNotifier notifier;
+        QSignalSpy spy(&notifier, &Holder::stateChanged);
+        const auto shared = std::make_shared<const Phase>(Phase{1});
+        notifier.state.set(shared);
+        notifier.state.set(shared);
+        QCOMPARE(spy.count(), 1);
+        notifier.state.set(Phase{1}); // equal content, new object
+        QCOMPARE(spy.count(), 2);
+    }
+
+    void asyncValueLoadsAndDropsStaleWork()
+    {
+        TestEnvironment env;
+        env.service().onSequence("GET", "/api/v1/n",
+                                 {ScriptedReply::ok("1").afterMs(150), ScriptedReply::ok("2")});
+        auto &holder = RootScope::instance().read<AsyncValue<qint64>>("n", [] {
+            return std::make_unique<AsyncValue<qint64>>([]() -> QCoro::Task<qint64> {
+                const Response r = co_await ApiClient::sharedClient().get("/n");
+                co_return json::asInteger(&r.data()).value_or(-1);
+            });
+        });
+        QVERIFY(holder.loading());
+        RootScope::instance().invalidate("n"); // the slow first reply must not land
+        QTRY_VERIFY(holder.hasValue());
+        QCOMPARE(*holder.current(), 2);
+        QTest::qWait(250);
+        QCOMPARE(*holder.current(), 2);
+
+        env.service().on("GET", "/api/v1/n", ScriptedReply::failure(5, "坏了"));
+        holder.invalidate();
+        QTRY_VERIFY(holder.hasError());
+        QCOMPARE(holder.error(), QString("坏了"));
+        QVERIFY(!holder.loading());
+    }
+
+    void derivedFollowsItsSource()
+    {
+        PhaseNotifier source;
+        Derived<int> doubled([&] { return source.state->value * 2; });
+        doubled.dependsOn(source);
+        doubled.start();
+        QSignalSpy spy(&doubled, &Holder::stateChanged);
+        source.state.set(Phase{4});
+        QCOMPARE(doubled.get(), 8);
+        source.state.set(Phase{4});
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void unwatchedKeyedHolderEnds()
+    {
+        RootScope::reset();
+        auto &scope = RootScope::instance();
+        Counter &holder = scope.readKeyed<Counter>("auto", "1", [] { return std::make_unique<Counter>(); });
+        scope.disposeWhenUnwatched("auto", "1", holder);
+        holder.retain();
+        holder.release();
+        holder.retain(); // a new watcher before the old one's release lands keeps it
+        QTest::qWait(10);
+        QCOMPARE(scope.keyedCount("auto"), 1);
+        holder.release();
+        QTRY_COMPARE(scope.keyedCount("auto"), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(RootScopeTest)
+#include "tst_root_scope.moc"

@@ -1,0 +1,108 @@
+#include "support/TestEnvironment.h"
+
+#include "core/storage/SecureStorage.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace morvane;
+using namespace morvane::test;
+
+class SecureStorageTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void tokenExpiresAfterSevenDays()
+    {
+        TestEnvironment env;
+        const qint64 savedAt = env.nowMs();
+        env.storeToken("t");
+        env.setNowMs(savedAt + SecureStorage::tokenLifetimeMs); // exactly at the expiry: still valid
+        QCOMPARE(await(SecureStorage::getJwtToken()), std::optional<QString>("t"));
+        env.setNowMs(savedAt + SecureStorage::tokenLifetimeMs + 1);
+        QCOMPARE(await(SecureStorage::getJwtToken()), std::optional<QString>());
+        QVERIFY(!env.credentials().peek("jwt_token"));
+        QVERIFY(!env.credentials().peek("token_expiry"));
+    }
+
+    void unreadableExpiryClearsToken_data()
+    {
+        QTest::addColumn<QString>("expiry");
+        QTest::newRow("not a number") << "soon";
+        QTest::newRow("empty") << "";
+        QTest::newRow("fraction") << "1.5";
+        QTest::newRow("missing") << "<none>";
+    }
+    void unreadableExpiryClearsToken()
+    {
+        QFETCH(QString, expiry);
+        TestEnvironment env;
+        await(env.credentials().write("jwt_token", "t"));
+        if (expiry != "<none>")
+            await(env.credentials().write("token_expiry", expiry));
+        QVERIFY(await(SecureStorage::isTokenExpired()));
+        QCOMPARE(await(SecureStorage::getJwtToken()), std::optional<QString>());
+        QVERIFY(!env.credentials().peek("jwt_token"));
+    }
+
+    void noTokenDeletesNothing()
+    {
+        TestEnvironment env;
+        QCOMPARE(await(SecureStorage::getJwtToken()), std::optional<QString>());
+        QCOMPARE(env.credentials().removeCount(), 0);
+        QVERIFY(!await(SecureStorage::isLoggedIn()));
+    }
+
+    void secretsMoveOutOfPreferences()
+    {
+        TestEnvironment env;
+        env.preferences().setValue("jwt_token", "legacy");
+        env.preferences().setValue("token_expiry", QString::number(env.nowMs() + 1000));
+        env.preferences().setValue("shell_terminal_password", "pw");
+        QCOMPARE(await(SecureStorage::getJwtToken()), std::optional<QString>("legacy"));
+        QVERIFY(!env.preferences().value("jwt_token"));
+        QVERIFY(!env.preferences().value("token_expiry"));
+        QCOMPARE(env.credentials().peek("token_expiry"), std::optional<QString>(QString::number(env.nowMs() + 1000)));
+        QCOMPARE(await(SecureStorage::getLocalValue("shell_terminal_password")), std::optional<QString>("pw"));
+        QVERIFY(!env.preferences().value("shell_terminal_password"));
+        QCOMPARE(env.credentials().peek("shell_terminal_password"), std::optional<QString>("pw"));
+    }
+
+    void localValuesGoToTheirStores()
+    {
+        TestEnvironment env;
+        await(SecureStorage::saveLocalValue("shell_terminal_password", "s3cret"));
+        await(SecureStorage::saveLocalValue("shell_terminal_ip", " 10.0.0.1 "));
+        QVERIFY(!env.preferences().value("shell_terminal_password"));
+        QCOMPARE(env.credentials().peek("shell_terminal_password"), std::optional<QString>("s3cret"));
+        QCOMPARE(await(SecureStorage::getLocalValue("shell_terminal_ip")), std::optional<QString>(" 10.0.0.1 "));
+        await(SecureStorage::removeLocalValue("shell_terminal_password"));
+        QVERIFY(!env.credentials().peek("shell_terminal_password"));
+        await(SecureStorage::removeLocalValue("current_learning_qset_id")); // never written: no error
+    }
+
+    void rememberedAccountIsTrimmed()
+    {
+        TestEnvironment env;
+        await(SecureStorage::saveRememberedAccount("  kid@example.com "));
+        QCOMPARE(env.preferences().value("remembered_account"), std::optional<QString>("kid@example.com"));
+        env.preferences().setValue("remembered_account", "   ");
+        QCOMPARE(await(SecureStorage::getRememberedAccount()), std::optional<QString>());
+        await(SecureStorage::clearRememberedAccount());
+        QVERIFY(!env.preferences().value("remembered_account"));
+    }
+
+    void settingsStoreRoundTrip()
+    {
+        QTemporaryDir dir;
+        SettingsPreferenceStore store(dir.filePath("prefs.ini"));
+        store.setValue("remembered_account", "名字");
+        QCOMPARE(SettingsPreferenceStore(dir.filePath("prefs.ini")).value("remembered_account"),
+                 std::optional<QString>("名字"));
+        store.remove("remembered_account");
+        QVERIFY(!store.value("remembered_account"));
+    }
+};
+
+QTEST_GUILESS_MAIN(SecureStorageTest)
+#include "tst_secure_storage.moc"
