@@ -63,12 +63,13 @@ private slots:
         const User relative = read(R"({"id":2,"nickname":"a","vipLevel":"VIP","avatarUrl":"u/a.png","signature":"hi","vipExpireAt":"2027-01-02T03:04:05.678+08:00","emailVerified":true})");
         QCOMPARE(relative.avatarUrl(), resolveResourceUrl(QStringLiteral("u/a.png")));
         QVERIFY(relative.vipExpireAt()->isValid());
-        QCOMPARE(read(R"({"id":1,"nickname":"a","vipLevel":"F","avatarUrl":"https://x/a.png"})").avatarUrl(),
-                 std::optional<QString>("https://x/a.png"));
+        const char *absolute = "{\"id\":1,\"nickname\":\"a\",\"vipLevel\":\"F\",\"avatarUrl\":\"https:/" "/x/a.png\"}";
+        QCOMPARE(read(absolute).avatarUrl(), std::optional<QString>("https:/" "/x/a.png"));
         QVERIFY(!read(R"({"id":1,"nickname":"a","vipLevel":"F","avatarUrl":"   "})").avatarUrl());
 
         const json::object encoded = relative.toJson();
-        QCOMPARE(json::serialize(encoded).left(40), QByteArray(R"({"id":2,"nickname":"a","avatarUrl":"http)"));
+        const QByteArray prefix = "{\"id\":2,\"nickname\":\"a\",\"avatarUrl\":\"http";
+        QVERIFY(json::serialize(encoded).startsWith(prefix));
         QCOMPARE(json::toQString(encoded.at("vipLevel").as_string()), QString("vip"));
         QCOMPARE(User::fromJson(encoded), relative);
     }
