@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <deque>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace morvane {
+
+// A colour as the program asked for it; the view's theme turns it into RGB.
+struct TerminalColor
+{
+    enum Kind : quint8 { Default, Indexed, Rgb };
+    Kind kind = Default;
+    quint8 index = 0;
+    quint32 rgb = 0; // 0xRRGGBB
+
+    bool operator==(const TerminalColor &) const = default;
+};
+
+struct TerminalCell
+{
+    enum Attr : quint8 { Bold = 1, Underline = 2, Italic = 4, Reverse = 8, Strike = 16 };
+
+    char32_t ch = 0;  // 0 for a blank cell
+    quint8 width = 1; // 2 for a wide character; 0 for the cell it covers
+    quint8 attrs = 0;
+    TerminalColor fg;
+    TerminalColor bg;
+
+    bool has(Attr attr) const { return attrs & attr; }
+};
+
+// A place in the terminal's text that survives scrolling: lines are counted
+// from the first line the terminal ever had.
+struct TerminalPoint
+{
+    qint64 line = 0;
+    int column = 0;
+
+    auto operator<=>(const TerminalPoint &) const = default;
+};
+
+// The terminal emulator model: libvterm for the screen, our own scroll-back
+// (libvterm keeps none), and the keyboard's bytes. Everything the terminal
+// sends to the program (keys, pastes, answers to queries) comes out of
+// `output`, one emission per action.
+class TerminalModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the terminal controller")
+    Q_PROPERTY(int columns READ columns NOTIFY resized)
+    Q_PROPERTY(int rows READ rows NOTIFY resized)
+
+public:
+    static constexpr int scrollbackLimit = 2000;
+
+    explicit TerminalModel(QObject *parent = nullptr);
+    ~TerminalModel() override;
+
+    int columns() const { return m_columns; }
+    int rows() const { return m_rows; }
+    int scrollbackSize() const { return int(m_scrollback.size()); }
+    // Line indices run from -scrollbackSize() (oldest kept) to rows() - 1.
+    TerminalCell cellAt(int line, int column) const;
+    // The full text of a screen cell (base character and combining marks).
+    QString cellText(int line, int column) const;
+    QString lineText(int line) const;
+
+    qint64 lineId(int line) const { return m_pushedLines + line; }
+    int lineIndex(qint64 id) const { return int(id - m_pushedLines); }
+    // Text between two points (from inclusive, to exclusive); rows trimmed at
+    // the end and joined with "\n"; the second cell of a wide character adds nothing.
+    QString text(TerminalPoint from, TerminalPoint to) const;
+
+    int cursorRow() const { return m_cursorRow; }
+    int cursorColumn() const { return m_cursorColumn; }
+    bool cursorVisible() const { return m_cursorVisible; }
+    bool altScreen() const { return m_altScreen; }
+
+    Q_INVOKABLE void write(const QString &text);
+    void writeBytes(const QByteArray &bytes);
+    Q_INVOKABLE void paste(const QString &text);
+    // Typed text (an input method's commit string, or a key's text).
+    Q_INVOKABLE void sendText(const QString &text);
+    // True when the key means something to a terminal.
+    bool keyPress(int key, Qt::KeyboardModifiers modifiers, const QString &text);
+    Q_INVOKABLE void resize(int columns, int rows, int pixelWidth, int pixelHeight);
+
+signals:
+    void output(const QString &text);
+    void resized(int columns, int rows, int pixelWidth, int pixelHeight);
+    // The screen, the cursor or the scroll-back changed.
+    void changed();
+    void bell();
+
+private:
+    void flushOutput();
+    void typeCodePoint(char32_t codePoint, int modifiers);
+
+    friend struct TerminalCallbacks;
+
+    VTerm *m_vt = nullptr;
+    VTermScreen *m_screen = nullptr;
+    int m_columns = 80;
+    int m_rows = 24;
+    int m_cursorRow = 0;
+    int m_cursorColumn = 0;
+    bool m_cursorVisible = true;
+    bool m_altScreen = false;
+    std::deque<std::vector<TerminalCell>> m_scrollback;
+    qint64 m_pushedLines = 0; // lines that ever left the top of the screen, less those that came back
+    QByteArray m_pendingOutput;
+};
+
+} // namespace morvane
