@@ -1,0 +1,337 @@
+#include "features/auth/presentation/providers/AuthProviders.h"
+
+#include "core/network/Logging.h"
+#include "core/state/RootScope.h"
+
+namespace morvane {
+
+namespace {
+
+// A plain holder around a repository, so it lives in the root scope too.
+class AuthRepositoryHolder : public Holder
+{
+public:
+    AuthRepository repository{ApiClient::sharedClient()};
+};
+
+} // namespace
+
+const QStringList &AuthNotifier::userCacheHolders()
+{
+    static const QStringList names = {
+        QStringLiteral("aiQuotaProvider"),
+        QStringLiteral("conversationListProvider"),
+        QStringLiteral("questionAiConversationProvider"),
+        QStringLiteral("userStatsProvider"),
+        QStringLiteral("badgeWallProvider"),
+        QStringLiteral("familyMembersProvider"),
+        QStringLiteral("learningPathProvider"),
+        QStringLiteral("qsetListProvider"),
+        // Further holders of one learner's data; none may outlive the sign-out.
+        QStringLiteral("qsetDetailProvider"),
+        QStringLiteral("questionDetailProvider"),
+        QStringLiteral("runStateProvider"),
+        QStringLiteral("favoriteQuestionsProvider"),
+        QStringLiteral("ownedBadgesProvider"),
+        QStringLiteral("noticeListProvider"),
+        QStringLiteral("aiChatProvider"),
+        QStringLiteral("inviteCodeProvider"),
+        QStringLiteral("bindingConfirmProvider"),
+        QStringLiteral("nodeBindingsProvider"),
+    };
+    return names;
+}
+
+AuthNotifier::AuthNotifier(AuthRepository &repository)
+    : m_repository(repository)
+{
+}
+
+void AuthNotifier::build()
+{
+    set(authstate::initial());
+    checkAuthStatus();
+}
+
+AuthNotifier::Kind AuthNotifier::kind() const
+{
+    return Kind(m_state->index());
+}
+
+User AuthNotifier::user() const
+{
+    if (const auto *authenticated = std::get_if<AuthAuthenticated>(&m_state.get()))
+        return authenticated->user;
+    return {};
+}
+
+QString AuthNotifier::errorMessage() const
+{
+    if (const auto *error = std::get_if<AuthError>(&m_state.get()))
+        return error->message;
+    return {};
+}
+
+QCoro::Task<void> AuthNotifier::checkAuthStatus()
+{
+    const Ticket ticket = this->ticket();
+    set(authstate::loading());
+    AuthStatePtr next = authstate::unauthenticated();
+    try {
+        if (auto user = co_await m_repository.getCurrentUser())
+            next = authstate::authenticated(std::move(*user));
+    } catch (...) {
+        // Never shown: the next start tries again with the token it kept.
+    }
+    if (ticket)
+        set(next);
+}
+
+QCoro::Task<void> AuthNotifier::loginAsync(QString account, QString password)
+{
+    const Ticket ticket = this->ticket();
+    set(authstate::loading());
+    AuthStatePtr next;
+    try {
+        next = authstate::authenticated(co_await m_repository.login(account, password));
+    } catch (...) {
+        next = authstate::error(morvane::errorMessage(std::current_exception()));
+    }
+    if (ticket)
+        set(next);
+}
+
+QCoro::Task<void> AuthNotifier::registerAsync(QString phone, QString username, QString password, QString smsCode)
+{
+    const Ticket ticket = this->ticket();
+    set(authstate::loading());
+    AuthStatePtr next;
+    try {
+        next = authstate::authenticated(co_await m_repository.registerUser(phone, username, password, smsCode));
+    } catch (...) {
+        next = authstate::error(morvane::errorMessage(std::current_exception()));
+    }
+    if (ticket)
+        set(next);
+}
+
+void AuthNotifier::login(const QString &account, const QString &password)
+{
+    loginAsync(account, password);
+}
+
+void AuthNotifier::registerUser(const QString &phone, const QString &username, const QString &password,
+                                const QString &smsCode)
+{
+    registerAsync(phone, username, password, smsCode);
+}
+
+QCoro::Task<int> AuthNotifier::sendSmsCode(QString phone)
+{
+    const Ticket ticket = this->ticket();
+    try {
+        co_return co_await m_repository.sendSmsCode(phone);
+    } catch (...) {
+        if (ticket)
+            set(authstate::error(morvane::errorMessage(std::current_exception())));
+    }
+    co_return 0;
+}
+
+QCoro::Task<int> AuthNotifier::sendPasswordResetCode(QString channel, QString identifier)
+{
+    const Ticket ticket = this->ticket();
+    try {
+        co_return co_await m_repository.sendPasswordResetCode(channel, identifier);
+    } catch (...) {
+        if (ticket)
+            set(authstate::error(morvane::errorMessage(std::current_exception())));
+    }
+    co_return 0;
+}
+
+QCoro::Task<bool> AuthNotifier::resetPassword(QString channel, QString identifier, QString code, QString newPassword)
+{
+    const Ticket ticket = this->ticket();
+    try {
+        co_await m_repository.resetPassword(channel, identifier, code, newPassword);
+        co_return true;
+    } catch (...) {
+        if (ticket)
+            set(authstate::error(morvane::errorMessage(std::current_exception())));
+    }
+    co_return false;
+}
+
+QCoro::Task<void> AuthNotifier::logout()
+{
+    const Ticket ticket = this->ticket();
+    set(authstate::loading());
+    std::exception_ptr failure;
+    try {
+        co_await m_repository.logout();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (ticket) {
+        clearUserCache();
+        set(authstate::unauthenticated());
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void AuthNotifier::signOut()
+{
+    [](QPointer<AuthNotifier> self) -> QCoro::Task<void> {
+        try {
+            co_await self->logout();
+        } catch (...) {
+            if (self)
+                emit self->signOutFailed(morvane::errorMessage(std::current_exception()));
+        }
+    }(this);
+}
+
+void AuthNotifier::updateUser(const User &user)
+{
+    if (std::holds_alternative<AuthAuthenticated>(m_state.get()))
+        set(authstate::authenticated(user));
+}
+
+void AuthNotifier::clearError()
+{
+    if (std::holds_alternative<AuthError>(m_state.get()))
+        set(authstate::unauthenticated());
+}
+
+void AuthNotifier::clearUserCache()
+{
+    for (const QString &name : userCacheHolders())
+        RootScope::instance().invalidate(name);
+}
+
+QCoro::QmlTask AuthNotifier::requestSmsCode(const QString &phone)
+{
+    return [](AuthNotifier *self, QString p) -> QCoro::Task<QVariant> {
+        co_return QVariant(co_await self->sendSmsCode(p));
+    }(this, phone);
+}
+
+QCoro::QmlTask AuthNotifier::requestPasswordResetCode(const QString &channel, const QString &identifier)
+{
+    return [](AuthNotifier *self, QString c, QString i) -> QCoro::Task<QVariant> {
+        co_return QVariant(co_await self->sendPasswordResetCode(c, i));
+    }(this, channel, identifier);
+}
+
+QCoro::QmlTask AuthNotifier::requestPasswordReset(const QString &channel, const QString &identifier,
+                                                  const QString &code, const QString &newPassword)
+{
+    return [](AuthNotifier *self, QString c, QString i, QString k, QString p) -> QCoro::Task<QVariant> {
+        co_return QVariant(co_await self->resetPassword(c, i, k, p));
+    }(this, channel, identifier, code, newPassword);
+}
+
+// --- derived holders ------------------------------------------------------
+
+UserStatsSnapshot UserStatsSnapshot::fromBody(const json::value &body)
+{
+    UserStatsSnapshot snapshot;
+    const json::object *data = json::objectField(body, "data");
+    if (data)
+        snapshot.score = json::asIntegerLoose(json::field(*data, "score")).value_or(0);
+    return snapshot;
+}
+
+CurrentUserHolder::CurrentUserHolder(AuthNotifier &auth)
+    : m_auth(auth)
+{
+    dependsOn(auth);
+}
+
+const User *CurrentUserHolder::user() const
+{
+    if (!m_source)
+        return nullptr;
+    return &std::get<AuthAuthenticated>(*m_source).user;
+}
+
+QVariant CurrentUserHolder::variantValue() const
+{
+    return user() ? QVariant::fromValue(*user()) : QVariant();
+}
+
+void CurrentUserHolder::recompute()
+{
+    const AuthStatePtr &state = m_auth.state();
+    AuthStatePtr next = std::holds_alternative<AuthAuthenticated>(*state) ? state : nullptr;
+    if (next == m_source)
+        return;
+    m_source = std::move(next);
+    emit stateChanged();
+}
+
+void CurrentUserHolder::build()
+{
+    m_source = nullptr;
+    recompute();
+}
+
+AuthRepository &authRepositoryProvider()
+{
+    return RootScope::instance()
+            .read<AuthRepositoryHolder>(QStringLiteral("authRepositoryProvider"),
+                                        [] { return std::make_unique<AuthRepositoryHolder>(); })
+            .repository;
+}
+
+AuthNotifier &authProvider()
+{
+    return RootScope::instance().read<AuthNotifier>(QStringLiteral("authProvider"), [] {
+        return std::make_unique<AuthNotifier>(authRepositoryProvider());
+    });
+}
+
+CurrentUserHolder &currentUserProvider()
+{
+    return RootScope::instance().read<CurrentUserHolder>(QStringLiteral("currentUserProvider"), [] {
+        return std::make_unique<CurrentUserHolder>(authProvider());
+    });
+}
+
+Derived<bool> &isLoggedInProvider()
+{
+    return RootScope::instance().read<Derived<bool>>(QStringLiteral("isLoggedInProvider"), [] {
+        auto holder = std::make_unique<Derived<bool>>([] { return currentUserProvider().hasUser(); });
+        holder->dependsOn(currentUserProvider());
+        return holder;
+    });
+}
+
+AsyncValue<std::optional<UserStatsSnapshot>> &userStatsProvider()
+{
+    using Stats = AsyncValue<std::optional<UserStatsSnapshot>>;
+    return RootScope::instance().read<Stats>(QStringLiteral("userStatsProvider"), [] {
+        auto holder = std::make_unique<Stats>(
+                []() -> QCoro::Task<std::optional<UserStatsSnapshot>> {
+                    if (!currentUserProvider().hasUser())
+                        co_return std::nullopt;
+                    try {
+                        const Response response = co_await ApiClient::sharedClient().get(QStringLiteral("/users/stats"));
+                        co_return UserStatsSnapshot::fromBody(response.body);
+                    } catch (...) {
+                        co_return std::nullopt;
+                    }
+                },
+                [](const std::optional<UserStatsSnapshot> &stats) {
+                    return stats ? QVariant(stats->score) : QVariant();
+                });
+        // Loaded again whenever the current user changes.
+        QObject::connect(&currentUserProvider(), &Holder::stateChanged, holder.get(),
+                         [target = holder.get()] { target->invalidate(); });
+        return holder;
+    });
+}
+
+} // namespace morvane
