@@ -1,10 +1,13 @@
 #include "DemoData.h"
 
+#include "DemoAuth.h"
+
 namespace morvane::demo {
 
 DemoData::DemoData(service::FakeService &service)
     : m_service(service)
 {
+    registerAuth(m_service);
 }
 
 } // namespace morvane::demo
