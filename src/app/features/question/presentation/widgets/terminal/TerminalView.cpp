@@ -1,0 +1,417 @@
+#include "features/question/presentation/widgets/terminal/TerminalView.h"
+
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QPainter>
+
+#include <cmath>
+
+namespace morvane {
+
+namespace {
+
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+           || key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_unknown;
+}
+
+// Cells of one run of text drawn with a single call: same colour and style.
+struct TextRun
+{
+    QString text;
+    qreal x = 0;
+    QColor color;
+    quint8 attrs = 0;
+    bool narrow = false;
+};
+
+} // namespace
+
+QFont TerminalView::terminalFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("Liberation Mono"),
+                      QStringLiteral("Consolas"), QStringLiteral("Menlo"), QStringLiteral("Monaco"),
+                      QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Courier New"), QStringLiteral("NotoSansSC"),
+                      QStringLiteral("monospace")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(fontPixelSize);
+    font.setKerning(false);
+    return font;
+}
+
+TerminalView::TerminalView(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+    , m_font(terminalFont())
+    , m_boldFont(m_font)
+    , m_narrowFont(m_font)
+{
+    m_boldFont.setBold(true);
+    // CJK fonts draw box lines and other one-cell symbols a full em wide.
+    m_narrowFont.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                              QStringLiteral("Menlo"), QStringLiteral("Consolas"), QStringLiteral("Noto Sans Mono CJK SC")});
+    // Families differ in their metrics, so the cell is measured, never assumed.
+    const QFontMetricsF metrics(m_font);
+    m_cellWidth = metrics.horizontalAdvance(QLatin1Char('M'));
+    m_cellHeight = fontPixelSize * lineHeight;
+    m_ascent = (m_cellHeight - metrics.height()) / 2 + metrics.ascent();
+
+    setOpaquePainting(true);
+    setFlag(ItemAcceptsInputMethod, true);
+    setFlag(ItemIsFocusScope, false);
+    setActiveFocusOnTab(false);
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+#if QT_CONFIG(cursor)
+    setCursor(Qt::IBeamCursor);
+#endif
+}
+
+void TerminalView::setModel(TerminalModel *model)
+{
+    if (m_model == model)
+        return;
+    if (m_model)
+        QObject::disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    // A selection belongs to the buffer it was made in.
+    clearSelection();
+    m_scrollOffset = 0;
+    m_preedit.clear();
+    if (m_model) {
+        m_lineZeroSeen = m_model->lineId(0);
+        connect(m_model, &TerminalModel::changed, this, &TerminalView::onModelChanged);
+        connect(m_model, &QObject::destroyed, this, [this] { update(); });
+        fitModel();
+    }
+    emit scrolled();
+    emit modelChanged();
+    update();
+}
+
+void TerminalView::setTheme(Theme theme)
+{
+    if (m_themeKind == theme)
+        return;
+    m_themeKind = theme;
+    m_theme = theme == Light ? TerminalTheme::light() : TerminalTheme::dark();
+    emit themeChanged();
+    update();
+}
+
+void TerminalView::onModelChanged()
+{
+    // While the learner reads the scroll-back, new output must not move the text under them.
+    const qint64 lineZero = m_model->lineId(0);
+    if (m_scrollOffset > 0 && lineZero != m_lineZeroSeen)
+        scrollTo(m_scrollOffset + int(lineZero - m_lineZeroSeen));
+    else if (m_scrollOffset > m_model->scrollbackSize())
+        scrollTo(m_model->scrollbackSize());
+    m_lineZeroSeen = lineZero;
+    update();
+}
+
+void TerminalView::scrollTo(int offset)
+{
+    const int limit = m_model ? m_model->scrollbackSize() : 0;
+    offset = std::clamp(offset, 0, limit);
+    if (offset == m_scrollOffset)
+        return;
+    m_scrollOffset = offset;
+    emit scrolled();
+    update();
+}
+
+void TerminalView::fitModel()
+{
+    // A hidden tab may report no size; the pty keeps its last real one.
+    if (!m_model || !isVisible() || width() < m_cellWidth || height() < m_cellHeight)
+        return;
+    const int columns = int(std::floor(width() / m_cellWidth));
+    const int rows = int(std::floor(height() / m_cellHeight));
+    m_model->resize(columns, rows, int(std::lround(columns * m_cellWidth)), int(std::lround(rows * m_cellHeight)));
+}
+
+void TerminalView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        fitModel();
+}
+
+void TerminalView::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        fitModel();
+    if (change == ItemActiveFocusHasChanged)
+        update(); // the cursor shows only with focus
+}
+
+void TerminalView::requestKeyboard()
+{
+    forceActiveFocus(Qt::OtherFocusReason);
+    if (QInputMethod *inputMethod = QGuiApplication::inputMethod())
+        inputMethod->show();
+}
+
+void TerminalView::paintRow(QPainter *painter, int row, int line)
+{
+    const qreal y = row * m_cellHeight;
+    const int columns = m_model->columns();
+    TextRun run;
+    const auto flush = [&] {
+        if (run.text.isEmpty())
+            return;
+        painter->setFont(run.narrow ? m_narrowFont : run.attrs & TerminalCell::Bold ? m_boldFont : m_font);
+        painter->setPen(run.color);
+        painter->drawText(QPointF(run.x, y + m_ascent), run.text);
+        run.text.clear();
+    };
+
+    for (int column = 0; column < columns; ++column) {
+        const TerminalCell cell = m_model->cellAt(line, column);
+        if (cell.width == 0)
+            continue; // the right half of a wide character
+        QColor fg = m_theme.resolve(cell.fg, true);
+        QColor bg = m_theme.resolve(cell.bg, false);
+        if (cell.has(TerminalCell::Reverse))
+            std::swap(fg, bg);
+        const qreal x = column * m_cellWidth;
+        const qreal w = cell.width * m_cellWidth;
+        if (bg != m_theme.background)
+            painter->fillRect(QRectF(x, y, w, m_cellHeight), bg);
+        if (cell.has(TerminalCell::Underline) || cell.has(TerminalCell::Strike)) {
+            painter->setPen(fg);
+            if (cell.has(TerminalCell::Underline))
+                painter->drawLine(QPointF(x, y + m_ascent + 1.5), QPointF(x + w, y + m_ascent + 1.5));
+            if (cell.has(TerminalCell::Strike))
+                painter->drawLine(QPointF(x, y + m_cellHeight / 2), QPointF(x + w, y + m_cellHeight / 2));
+        }
+
+        const char32_t ch = cell.ch ? cell.ch : U' ';
+        const quint8 style = cell.attrs & TerminalCell::Bold;
+        // Plain ASCII shares the font's own advance, which is the cell width:
+        // it can go in one call. Anything else is placed cell by cell.
+        if (ch < 0x7f && ch >= 0x20) {
+            if (!run.text.isEmpty() && (run.color != fg || run.attrs != style))
+                flush();
+            if (ch == U' ') {
+                flush();
+                continue;
+            }
+            if (run.text.isEmpty()) {
+                run.x = x;
+                run.color = fg;
+                run.attrs = style;
+            }
+            run.text += QChar(char16_t(ch));
+            continue;
+        }
+        flush();
+        run.x = x;
+        run.color = fg;
+        run.attrs = style;
+        run.narrow = cell.width == 1;
+        run.text = m_model->cellText(line, column);
+        flush();
+        run.narrow = false;
+    }
+    flush();
+}
+
+void TerminalView::paint(QPainter *painter)
+{
+    painter->fillRect(QRectF(0, 0, width(), height()), m_theme.background);
+    if (!m_model)
+        return;
+    const int rows = m_model->rows();
+    for (int row = 0; row < rows; ++row)
+        paintRow(painter, row, row - m_scrollOffset);
+
+    if (hasSelection()) {
+        const TerminalPoint from = std::min(m_anchor, m_active);
+        const TerminalPoint to = std::max(m_anchor, m_active);
+        for (int row = 0; row < rows; ++row) {
+            const qint64 id = m_model->lineId(row - m_scrollOffset);
+            if (id < from.line || id > to.line)
+                continue;
+            const int start = id == from.line ? from.column : 0;
+            const int end = id == to.line ? to.column : m_model->columns();
+            if (end > start)
+                painter->fillRect(QRectF(start * m_cellWidth, row * m_cellHeight, (end - start) * m_cellWidth,
+                                         m_cellHeight),
+                                  m_theme.selection);
+        }
+    }
+
+    const int cursorRow = m_model->cursorRow() + m_scrollOffset;
+    if (hasActiveFocus() && m_model->cursorVisible() && cursorRow < rows) {
+        const QRectF cell(m_model->cursorColumn() * m_cellWidth, cursorRow * m_cellHeight, m_cellWidth,
+                          m_cellHeight);
+        if (!m_preedit.isEmpty()) {
+            // Text the input method is still composing, shown at the cursor.
+            const qreal w = QFontMetricsF(m_font).horizontalAdvance(m_preedit);
+            painter->fillRect(QRectF(cell.topLeft(), QSizeF(w, m_cellHeight)), m_theme.background);
+            painter->setFont(m_font);
+            painter->setPen(m_theme.foreground);
+            painter->drawText(QPointF(cell.x(), cell.y() + m_ascent), m_preedit);
+            painter->drawLine(QPointF(cell.x(), cell.bottom() - 1), QPointF(cell.x() + w, cell.bottom() - 1));
+        } else {
+            painter->fillRect(cell, m_theme.cursor);
+        }
+    }
+}
+
+TerminalPoint TerminalView::pointAt(const QPointF &position) const
+{
+    const int rows = m_model->rows();
+    const int row = std::clamp(int(std::floor(position.y() / m_cellHeight)), 0, rows - 1);
+    const int column = std::clamp(int(std::lround(position.x() / m_cellWidth)), 0, m_model->columns());
+    return TerminalPoint{m_model->lineId(row - m_scrollOffset), column};
+}
+
+QString TerminalView::selectedText() const
+{
+    if (!m_model || !hasSelection())
+        return {};
+    return m_model->text(m_anchor, m_active);
+}
+
+void TerminalView::clearSelection()
+{
+    const bool had = hasSelection();
+    m_hasSelection = false;
+    m_anchor = m_active = {};
+    if (had) {
+        emit selectionChanged();
+        update();
+    }
+}
+
+void TerminalView::selectAll()
+{
+    if (!m_model)
+        return;
+    m_anchor = TerminalPoint{m_model->lineId(-m_model->scrollbackSize()), 0};
+    m_active = TerminalPoint{m_model->lineId(m_model->rows() - 1), m_model->columns()};
+    m_hasSelection = true;
+    emit selectionChanged();
+    update();
+}
+
+bool TerminalView::event(QEvent *event)
+{
+    // Keys typed into the terminal belong to the shell, not to page shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && m_model && hasActiveFocus()
+        && !isModifierKey(static_cast<QKeyEvent *>(event)->key())) {
+        event->accept();
+        return true;
+    }
+    return QQuickPaintedItem::event(event);
+}
+
+void TerminalView::keyPressEvent(QKeyEvent *event)
+{
+    if (m_model && m_model->keyPress(event->key(), event->modifiers(), event->text())) {
+        event->accept();
+        scrollTo(0);
+        return;
+    }
+    event->ignore();
+}
+
+void TerminalView::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (m_model && !event->commitString().isEmpty()) {
+        m_model->sendText(event->commitString());
+        scrollTo(0);
+    }
+    m_preedit = event->preeditString();
+    event->accept();
+    update();
+}
+
+QVariant TerminalView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImHints:
+        return int(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase | Qt::ImhPreferLatin);
+    case Qt::ImCursorRectangle:
+        if (m_model)
+            return QRectF(m_model->cursorColumn() * m_cellWidth, (m_model->cursorRow() + m_scrollOffset) * m_cellHeight,
+                          m_cellWidth, m_cellHeight);
+        return QRectF();
+    case Qt::ImFont:
+        return m_font;
+    case Qt::ImSurroundingText:
+        return QString();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+        return 0;
+    default:
+        return QQuickPaintedItem::inputMethodQuery(query);
+    }
+}
+
+void TerminalView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressPosition = event->position();
+    m_dragging = false;
+    if (event->button() == Qt::LeftButton && m_model)
+        m_anchor = m_active = pointAt(event->position());
+    event->accept();
+}
+
+void TerminalView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || !m_model)
+        return;
+    if (!m_dragging && (event->position() - m_pressPosition).manhattanLength() < 4)
+        return;
+    m_dragging = true;
+    m_active = pointAt(event->position());
+    m_hasSelection = true;
+    emit selectionChanged();
+    update();
+}
+
+void TerminalView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        emit secondaryReleased();
+    } else if (event->button() == Qt::LeftButton && !m_dragging) {
+        clearSelection();
+        emit tapped();
+    }
+    m_dragging = false;
+    event->accept();
+}
+
+void TerminalView::wheelEvent(QWheelEvent *event)
+{
+    if (!m_model)
+        return;
+    // Three lines a notch; touchpads send finer steps, which add up.
+    m_wheelRemainder += event->angleDelta().y() / 120.0 * 3;
+    const int lines = int(m_wheelRemainder);
+    m_wheelRemainder -= lines;
+    if (lines == 0) {
+        event->accept();
+        return;
+    }
+    if (m_model->altScreen()) {
+        // Full-screen programs have no scroll-back: they get arrow keys instead.
+        for (int i = 0; i < std::abs(lines); ++i)
+            m_model->keyPress(lines > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier, QString());
+    } else {
+        scrollTo(m_scrollOffset + lines);
+    }
+    event->accept();
+}
+
+} // namespace morvane
