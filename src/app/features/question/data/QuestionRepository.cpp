@@ -1,0 +1,181 @@
+#include "features/question/data/QuestionRepository.h"
+
+#include "core/network/ApiClient.h"
+#include "core/utils/ResourceUrl.h"
+
+#include <cmath>
+#include <limits>
+
+namespace morvane {
+
+namespace {
+
+std::optional<int> fitInt(qint64 number)
+{
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(number);
+}
+
+// A JSON integer as it is, another number truncated, or text that is a whole
+// integer with nothing around it (" 7" gives none).
+std::optional<int> plainInt(const json::value *v)
+{
+    if (!v)
+        return std::nullopt;
+    if (auto number = json::asInteger(v))
+        return fitInt(*number);
+    if (v->is_double()) {
+        const double d = std::trunc(v->get_double());
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<int>::max()))
+            return std::nullopt;
+        return int(d);
+    }
+    if (!v->is_string())
+        return std::nullopt;
+    const QString text = json::toQString(v->get_string());
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok, 10);
+    return ok ? fitInt(number) : std::nullopt;
+}
+
+// A null `data` counts as an empty object; any other non-object fails.
+const json::object &dataObject(const json::value &data)
+{
+    static const json::object empty;
+    return data.is_null() ? empty : json::requireObject(data, "data");
+}
+
+AdjacentQuestionResponse adjacentFrom(const json::value &value, std::string_view idKey,
+                                      std::string_view hasKey)
+{
+    const json::object &o = dataObject(value);
+    json::optionalBool(o, hasKey);
+    return {plainInt(json::field(o, idKey)), plainInt(json::field(o, "questionSetId")),
+            plainInt(json::field(o, "currentOrder"))};
+}
+
+std::optional<QDateTime> readFavoritedAt(const json::value *v)
+{
+    if (!v || v->is_null())
+        return std::nullopt;
+    if (auto ms = json::asInteger(v))
+        return QDateTime::fromMSecsSinceEpoch(*ms);
+    if (v->is_double()) {
+        const double d = std::trunc(v->get_double());
+        if (!std::isfinite(d) || std::fabs(d) > 9.0e15)
+            return std::nullopt;
+        return QDateTime::fromMSecsSinceEpoch(qint64(d));
+    }
+    const QDateTime parsed = QDateTime::fromString(json::textOr(v), Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        return std::nullopt;
+    // A text with a zone designator or offset is held in UTC, else local.
+    return parsed.timeSpec() == Qt::LocalTime ? parsed : parsed.toUTC();
+}
+
+json::value questionIdBody(int questionId)
+{
+    return json::object{{"questionId", questionId}};
+}
+
+ApiClient::Query adjacentQuery(int questionId, int questionSetId)
+{
+    return {{QStringLiteral("questionId"), QString::number(questionId)},
+            {QStringLiteral("questionSetId"), QString::number(questionSetId)}};
+}
+
+} // namespace
+
+AdjacentQuestionResponse AdjacentQuestionResponse::fromNextJson(const json::value &value)
+{
+    return adjacentFrom(value, "nextQuestionId", "hasNextQuestion");
+}
+
+AdjacentQuestionResponse AdjacentQuestionResponse::fromPreviousJson(const json::value &value)
+{
+    return adjacentFrom(value, "preQuestionId", "hasPreQuestion");
+}
+
+FavoriteQuestionItem FavoriteQuestionItem::fromJson(const json::object &o)
+{
+    FavoriteQuestionItem item;
+    item.id = plainInt(json::field(o, "id")).value_or(0);
+    item.title = json::asString(json::field(o, "title")).value_or(QString());
+    item.summary = json::asString(json::field(o, "summary")).value_or(QString());
+    item.thumbnail = resolveResourceUrl(json::asString(json::field(o, "thumbnail")));
+    item.favoritedAt = readFavoritedAt(json::field(o, "favoritedAt"));
+    return item;
+}
+
+FavoriteQuestionListResponse FavoriteQuestionListResponse::fromJson(const json::value &data, int requestedPage)
+{
+    FavoriteQuestionListResponse out;
+    out.page = requestedPage;
+    const json::object *o = data.if_object();
+    if (!o)
+        return out;
+    if (const json::value *items = json::field(*o, "items"); items && items->is_array()) {
+        for (const json::value &item : items->get_array()) {
+            if (const json::object *entry = item.if_object())
+                out.items.append(FavoriteQuestionItem::fromJson(*entry));
+        }
+    }
+    out.total = plainInt(json::field(*o, "total")).value_or(int(out.items.size()));
+    out.page = plainInt(json::field(*o, "page")).value_or(requestedPage);
+    const int pageSize = plainInt(json::field(*o, "pageSize")).value_or(QuestionRepository::favoritesPageSize);
+    if (auto hasMore = json::asBool(json::field(*o, "hasMore")))
+        out.hasMore = *hasMore;
+    else
+        out.hasMore = qint64(out.page) * pageSize < out.total;
+    return out;
+}
+
+QuestionRepository::QuestionRepository(ApiClient &client)
+    : m_client(client)
+{
+}
+
+QCoro::Task<Question> QuestionRepository::getQuestionDetail(int id)
+{
+    // Built before the wait: GCC 12 miscompiles brace lists inside co_await.
+    ApiClient::Query query{{QStringLiteral("id"), QString::number(id)}};
+    const Response response = co_await m_client.get(QStringLiteral("/questions/detail"), std::move(query));
+    co_return Question::fromJson(response.data());
+}
+
+QCoro::Task<AdjacentQuestionResponse> QuestionRepository::getNextQuestion(int questionId, int questionSetId)
+{
+    const Response response
+        = co_await m_client.get(QStringLiteral("/questions/nextquestion"), adjacentQuery(questionId, questionSetId));
+    co_return AdjacentQuestionResponse::fromNextJson(response.data());
+}
+
+QCoro::Task<AdjacentQuestionResponse> QuestionRepository::getPreviousQuestion(int questionId, int questionSetId)
+{
+    const Response response
+        = co_await m_client.get(QStringLiteral("/questions/prequestion"), adjacentQuery(questionId, questionSetId));
+    co_return AdjacentQuestionResponse::fromPreviousJson(response.data());
+}
+
+QCoro::Task<void> QuestionRepository::favoriteQuestion(int questionId)
+{
+    co_await m_client.post(QStringLiteral("/questions/favorite"), questionIdBody(questionId));
+}
+
+QCoro::Task<void> QuestionRepository::unfavoriteQuestion(int questionId)
+{
+    co_await m_client.post(QStringLiteral("/questions/unfavorite"), questionIdBody(questionId));
+}
+
+QCoro::Task<FavoriteQuestionListResponse> QuestionRepository::getFavoriteQuestions(int page)
+{
+    ApiClient::Query query{{QStringLiteral("page"), QString::number(page)},
+                           {QStringLiteral("pageSize"), QString::number(favoritesPageSize)}};
+    const Response response = co_await m_client.get(QStringLiteral("/questions/favorites"), std::move(query));
+    co_return FavoriteQuestionListResponse::fromJson(response.data(), page);
+}
+
+} // namespace morvane

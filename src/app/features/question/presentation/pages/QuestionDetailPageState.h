@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/state/AsyncValue.h"
+#include "features/question/presentation/providers/QuestionDetailNotifier.h"
+#include "features/question/presentation/providers/RunNotifier.h"
+#include "features/question/presentation/utils/QuestionPageRules.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace morvane {
+
+// The logic of one open question page: which holders it watches, the
+// variant and layout it shows, the header's texts, copying, running and
+// the page's keyboard intents. It lives exactly as long as its page, so
+// work that ends after the page closed finds it gone.
+class QuestionDetailPageState : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(int questionId READ questionId WRITE setQuestionId NOTIFY questionIdChanged)
+    // A set id, or null / undefined outside a set.
+    Q_PROPERTY(QVariant qsetId READ qsetIdValue WRITE setQsetId NOTIFY qsetIdChanged)
+    Q_PROPERTY(bool hasQset READ hasQset NOTIFY qsetIdChanged)
+    Q_PROPERTY(morvane::QuestionDetailNotifier *detail READ detail NOTIFY detailChanged)
+    Q_PROPERTY(morvane::RunNotifier *run READ run NOTIFY runChanged)
+    Q_PROPERTY(morvane::AsyncHolder *languages READ languages CONSTANT)
+    Q_PROPERTY(bool loaded READ isLoaded NOTIFY questionChanged)
+    Q_PROPERTY(morvane::QuestionPageVariant::Variant variant READ variant NOTIFY questionChanged)
+    Q_PROPERTY(QString title READ title NOTIFY questionChanged)
+    Q_PROPERTY(int difficultyStars READ difficultyStars NOTIFY questionChanged)
+    Q_PROPERTY(QString styleBadge READ styleBadge NOTIFY questionChanged)
+
+public:
+    enum Layout { Tabs, Split, Workspace, Reading };
+    Q_ENUM(Layout)
+
+    // The page's keyboard actions.
+    enum Intent { OpenAiIntent, RunIntent, SubmitIntent, OpenShortcutHelpIntent, PrevQuestionIntent, NextQuestionIntent };
+    Q_ENUM(Intent)
+
+    explicit QuestionDetailPageState(QObject *parent = nullptr);
+    ~QuestionDetailPageState() override;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+    int questionId() const { return m_questionId; }
+    void setQuestionId(int id);
+    std::optional<int> qsetId() const { return m_qsetId; }
+    QVariant qsetIdValue() const { return m_qsetId ? QVariant(*m_qsetId) : QVariant(); }
+    void setQsetId(const QVariant &qsetId);
+    bool hasQset() const { return m_qsetId.has_value(); }
+
+    QuestionDetailNotifier *detail() const { return m_detail; }
+    RunNotifier *run() const { return m_run; }
+    AsyncHolder *languages() const;
+    bool isLoaded() const;
+    PageVariant variant() const;
+    // The header title: the question's own once loaded, "题目详情" before.
+    QString title() const;
+    int difficultyStars() const;
+    // The badge text of the question's style, empty for the classic page.
+    QString styleBadge() const;
+
+    // Tabs on phones, side by side wider up; news reads the same at every width.
+    static Layout layoutFor(PageVariant variant, bool mobile);
+    Q_INVOKABLE morvane::QuestionDetailPageState::Layout layoutFor(bool mobile) const;
+
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void toggleFavorite();
+    Q_INVOKABLE void copyQuestionContent();
+    // Runs `code` in `language` with the run box's input as typed.
+    Q_INVOKABLE void onRun(const QString &code, const QString &input, const QString &language);
+    // Acts on a shortcut; false when the intent needs a loaded question and
+    // there is none yet.
+    Q_INVOKABLE bool performIntent(morvane::QuestionDetailPageState::Intent intent);
+
+    Q_INVOKABLE static QString toPlainText(const QString &html) { return morvane::toPlainText(html); }
+    Q_INVOKABLE static int resolveDifficultyStars(const QString &difficulty)
+    {
+        return morvane::resolveDifficultyStars(difficulty);
+    }
+    Q_INVOKABLE static morvane::QuestionPageVariant::Variant resolveVariant(const QString &style)
+    {
+        return morvane::resolveVariant(style);
+    }
+    Q_INVOKABLE static QString styleBadgeText(const QString &style) { return morvane::styleBadgeText(style); }
+
+signals:
+    void questionIdChanged();
+    void qsetIdChanged();
+    void detailChanged();
+    void runChanged();
+    void questionChanged();
+    void snackBarRequested(const QString &text, bool isError, int durationMs);
+    // Actions that belong to the page's panels (run, submit, set navigation,
+    // AI tutor) and to its dialogs.
+    void runRequested();
+    void submitRequested();
+    void aiAssistantRequested();
+    void adjacentQuestionRequested(bool next);
+    void shortcutHelpRequested();
+
+private:
+    void watchDetail();
+    void watchRun();
+
+    int m_questionId = 0;
+    std::optional<int> m_qsetId;
+    bool m_complete = false;
+    QPointer<QuestionDetailNotifier> m_detail;
+    QPointer<RunNotifier> m_run;
+    QMetaObject::Connection m_detailConnection;
+};
+
+} // namespace morvane

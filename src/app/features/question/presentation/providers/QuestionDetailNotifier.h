@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/state/Holder.h"
+#include "features/question/domain/QuestionState.h"
+
+#include <QCoro/QCoroTask>
+
+namespace morvane {
+
+class QuestionRepository;
+
+// The detail of one question, loaded when the holder is created; the
+// question page retries it and toggles the favourite through it.
+class QuestionDetailNotifier : public Holder
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Read questionDetailProvider")
+    Q_PROPERTY(int questionId READ questionId CONSTANT)
+    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
+    Q_PROPERTY(bool loaded READ isLoaded NOTIFY stateChanged)
+    Q_PROPERTY(morvane::Question question READ question NOTIFY stateChanged)
+    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+
+public:
+    enum Kind { Initial, Loading, Loaded, Error };
+    Q_ENUM(Kind)
+
+    QuestionDetailNotifier(QuestionRepository &repository, int questionId);
+
+    int questionId() const { return m_questionId; }
+    const QuestionDetailState &state() const { return *m_state; }
+    const StateCell<QuestionDetailState>::Ptr &statePtr() const { return m_state.ptr(); }
+    Kind kind() const { return Kind(m_state->index()); }
+    bool isLoaded() const { return kind() == Loaded; }
+    Question question() const;
+    QString message() const;
+
+    Q_INVOKABLE void loadDetail();
+    // Favourites the question, or takes the favourite back; a failure keeps
+    // the old state and shows nothing.
+    Q_INVOKABLE void toggleFavorite();
+    // Loads when nothing has been loaded since the holder was (re)built.
+    Q_INVOKABLE void ensureLoaded();
+
+    static QString extractErrorMessage(const std::exception_ptr &error);
+
+protected:
+    void build() override;
+
+private:
+    QCoro::Task<void> load(quint64 serial);
+    QCoro::Task<void> sendToggle(Question captured);
+
+    QuestionRepository &m_repository;
+    const int m_questionId;
+    StateCell<QuestionDetailState> m_state;
+    quint64 m_loadSerial = 0;
+};
+
+} // namespace morvane

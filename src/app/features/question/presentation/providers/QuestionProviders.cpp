@@ -1,0 +1,96 @@
+#include "features/question/presentation/providers/QuestionProviders.h"
+
+#include "core/network/ApiClient.h"
+#include "core/state/RootScope.h"
+#include "features/question/data/QuestionRepository.h"
+#include "features/question/data/RunRepository.h"
+#include "features/question/presentation/providers/QuestionDetailNotifier.h"
+#include "features/question/presentation/providers/RunNotifier.h"
+
+#include <QQmlEngine>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace morvane {
+
+namespace {
+
+// A plain holder around a repository over the shared client.
+template<typename Repository>
+struct RepositoryHolder : Holder
+{
+    Repository repository{ApiClient::sharedClient()};
+};
+
+const QString runStateKey = QStringLiteral("app");
+
+template<typename T>
+T *cppOwned(T &object)
+{
+    QQmlEngine::setObjectOwnership(&object, QQmlEngine::CppOwnership);
+    return &object;
+}
+
+} // namespace
+
+QuestionRepository &questionRepositoryProvider()
+{
+    using H = RepositoryHolder<QuestionRepository>;
+    return RootScope::instance()
+        .read<H>(questionHolders::questionRepository, [] { return std::make_unique<H>(); })
+        .repository;
+}
+
+RunRepository &runRepositoryProvider()
+{
+    using H = RepositoryHolder<RunRepository>;
+    return RootScope::instance().read<H>(questionHolders::runRepository, [] { return std::make_unique<H>(); }).repository;
+}
+
+QuestionDetailNotifier &questionDetailProvider(int questionId)
+{
+    return RootScope::instance().readKeyed<QuestionDetailNotifier>(
+        questionHolders::questionDetail, QString::number(questionId),
+        [questionId] { return std::make_unique<QuestionDetailNotifier>(questionRepositoryProvider(), questionId); });
+}
+
+LanguagesHolder &languagesProvider()
+{
+    return RootScope::instance().read<LanguagesHolder>(questionHolders::languages, [] {
+        return std::make_unique<LanguagesHolder>([] { return runRepositoryProvider().getLanguages(); },
+                                                 [](const QList<ProgrammingLanguage> &languages) {
+                                                     QVariantList list;
+                                                     for (const auto &language : languages)
+                                                         list.append(QVariantMap{{QStringLiteral("id"), language.id},
+                                                                                 {QStringLiteral("name"), language.name}});
+                                                     return QVariant(list);
+                                                 });
+    });
+}
+
+RunNotifier &runStateProvider()
+{
+    auto &scope = RootScope::instance();
+    return scope.readKeyed<RunNotifier>(questionHolders::runState, runStateKey, [&scope] {
+        auto notifier = std::make_unique<RunNotifier>(runRepositoryProvider());
+        scope.disposeWhenUnwatched(questionHolders::runState, runStateKey, *notifier);
+        return notifier;
+    });
+}
+
+QuestionDetailNotifier *QuestionProviders::questionDetailProvider(int questionId) const
+{
+    return cppOwned(morvane::questionDetailProvider(questionId));
+}
+
+AsyncHolder *QuestionProviders::languagesProvider() const
+{
+    return cppOwned(morvane::languagesProvider());
+}
+
+RunNotifier *QuestionProviders::runStateProvider() const
+{
+    return cppOwned(morvane::runStateProvider());
+}
+
+} // namespace morvane
