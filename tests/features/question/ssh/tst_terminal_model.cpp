@@ -110,7 +110,9 @@ private slots:
         QCOMPARE(model.text(from, to), QStringLiteral("line 1\nline 2"));
         QCOMPARE(model.text(to, from), QStringLiteral("line 1\nline 2"));
 
+        // A flood is worked off over a few turns of the event loop.
         writeLines(model, 40, TerminalModel::scrollbackLimit + 50);
+        QTRY_COMPARE(model.backlog(), 0);
         QCOMPARE(model.scrollbackSize(), TerminalModel::scrollbackLimit);
         QVERIFY(model.text(from, to).isEmpty()); // dropped with the oldest lines
     }

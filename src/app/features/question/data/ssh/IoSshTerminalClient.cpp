@@ -90,6 +90,7 @@ QCoro::Task<void> IoSshTerminalClient::connect(QString host, QString username, Q
     }
 
     m_session = connection;
+    connection->setPaused(m_outputPaused);
     QObject::connect(connection.get(), &SshConnection::received, this, &SshTerminalClient::output);
     // The pty was asked for at 80 x 24; the view is usually another size.
     if (m_terminalSize.isValid())
@@ -140,6 +141,13 @@ void IoSshTerminalClient::resizeTerminal(int width, int height, int pixelWidth, 
     m_terminalSize = QSize(width, height);
     if (m_session)
         m_session->resize(width, height);
+}
+
+void IoSshTerminalClient::setOutputPaused(bool paused)
+{
+    m_outputPaused = paused;
+    if (m_session)
+        m_session->setPaused(paused);
 }
 
 void IoSshTerminalClient::dispose()

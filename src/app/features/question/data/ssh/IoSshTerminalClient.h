@@ -29,6 +29,7 @@ public:
     void sendCommand(const QString &text) override;
     void resizeTerminal(int width, int height, int pixelWidth, int pixelHeight) override;
     void dispose() override;
+    void setOutputPaused(bool paused) override;
     bool hasSession() const override { return m_session != nullptr; }
 
 private:
@@ -38,6 +39,7 @@ private:
     quint16 m_port;
     quint64 m_generation = 0;
     bool m_disposed = false;
+    bool m_outputPaused = false;
     // The size the view last asked for; sent right after the shell starts.
     QSize m_terminalSize;
     std::shared_ptr<SshConnection> m_attempt;

@@ -220,8 +220,10 @@ void SshConnection::updateWriteNotifier()
 
 void SshConnection::onReadable()
 {
-    if (m_live)
-        pump();
+    if (m_live) {
+        if (!m_paused)
+            pump();
+    }
     else
         wake();
 }
@@ -241,11 +243,13 @@ void SshConnection::pump()
 {
     if (!m_live || m_ended || m_inPump)
         return;
-    m_inPump = true;
-    const int rc = ssh_channel_poll(m_channel, 0);
-    m_inPump = false;
-    if (rc == SSH_ERROR || rc == SSH_EOF || m_ended || ssh_channel_is_closed(m_channel))
-        markEnded();
+    if (!m_paused) {
+        m_inPump = true;
+        const int rc = ssh_channel_poll(m_channel, 0);
+        m_inPump = false;
+        if (rc == SSH_ERROR || rc == SSH_EOF || m_ended || ssh_channel_is_closed(m_channel))
+            markEnded();
+    }
     flushWrites();
     updateWriteNotifier();
     deliver();
@@ -304,6 +308,19 @@ void SshConnection::resize(int columns, int rows)
     if (ssh_channel_change_pty_size(m_channel, columns, rows) == SSH_ERROR)
         markEnded();
     updateWriteNotifier();
+}
+
+void SshConnection::setPaused(bool paused)
+{
+    if (m_paused == paused)
+        return;
+    m_paused = paused;
+    if (!m_live || m_ended)
+        return;
+    if (m_readNotifier)
+        m_readNotifier->setEnabled(!paused);
+    if (!paused)
+        pump();
 }
 
 void SshConnection::markEnded()

@@ -50,6 +50,7 @@ public:
     void startDelivering();
     void write(const QByteArray &bytes);
     void resize(int columns, int rows);
+    void setPaused(bool paused);
     // Frees the channel and the session; nothing is emitted afterwards.
     void close();
     bool ended() const { return m_ended; }
@@ -95,6 +96,7 @@ private:
     bool m_delivering = false;
     bool m_deliveryStarted = false;
     bool m_inPump = false;
+    bool m_paused = false;
     QStringDecoder m_stdoutDecoder{QStringDecoder::Utf8};
     QStringDecoder m_stderrDecoder{QStringDecoder::Utf8};
     std::coroutine_handle<> m_waiter;

@@ -38,6 +38,9 @@ public:
     // Width and height in character cells.
     virtual void resizeTerminal(int width, int height, int pixelWidth, int pixelHeight) = 0;
     virtual void dispose() = 0;
+    // Stops reading the shell's output while the terminal catches up; the
+    // SSH window then holds the remote program back.
+    virtual void setOutputPaused(bool paused) = 0;
     virtual bool hasSession() const = 0;
 
 signals:

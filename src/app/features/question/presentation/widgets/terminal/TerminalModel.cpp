@@ -1,5 +1,7 @@
 #include "features/question/presentation/widgets/terminal/TerminalModel.h"
 
+#include <QElapsedTimer>
+
 #include <vterm.h>
 
 #include <algorithm>
@@ -284,10 +286,46 @@ void TerminalModel::writeBytes(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
-    vterm_input_write(m_vt, bytes.constData(), size_t(bytes.size()));
+    m_input += bytes;
+    if (!m_inputQueued)
+        processInput();
+}
+
+void TerminalModel::processInput()
+{
+    if (m_processing)
+        return;
+    m_processing = true;
+    // Scrolling costs libvterm a move of the whole screen per line, so a
+    // flood is worked in slices with the event loop running in between.
+    constexpr qsizetype slice = 4096;
+    constexpr qint64 budgetNs = 6'000'000;
+    QElapsedTimer clock;
+    clock.start();
+    while (m_inputDone < m_input.size() && clock.nsecsElapsed() < budgetNs) {
+        const qsizetype n = std::min(slice, m_input.size() - m_inputDone);
+        vterm_input_write(m_vt, m_input.constData() + m_inputDone, size_t(n));
+        m_inputDone += n;
+    }
+    if (m_inputDone == m_input.size()) {
+        m_input.clear();
+        m_inputDone = 0;
+    } else if (!m_inputQueued) {
+        m_inputQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_inputQueued = false;
+            processInput();
+        }, Qt::QueuedConnection);
+    }
+    m_processing = false;
     vterm_screen_flush_damage(m_screen);
     // Answers to queries (cursor position, device attributes) go back to the program.
     flushOutput();
+    const bool congested = backlog() > backlogLimit;
+    if (congested != m_congested) {
+        m_congested = congested;
+        emit this->congested(congested);
+    }
     emit changed();
 }
 

@@ -84,8 +84,14 @@ public:
     bool cursorVisible() const { return m_cursorVisible; }
     bool altScreen() const { return m_altScreen; }
 
+    // Input is fed to the emulator in slices of a few milliseconds; what does
+    // not fit goes on in the next turns of the event loop, so a flood of
+    // output never freezes the UI. A small write is done when the call returns.
     Q_INVOKABLE void write(const QString &text);
     void writeBytes(const QByteArray &bytes);
+    qsizetype backlog() const { return m_input.size() - m_inputDone; }
+    // Above this many waiting bytes the source should pause (see `congested`).
+    static constexpr qsizetype backlogLimit = 256 * 1024;
     Q_INVOKABLE void paste(const QString &text);
     // Typed text (an input method's commit string, or a key's text).
     Q_INVOKABLE void sendText(const QString &text);
@@ -99,9 +105,12 @@ signals:
     // The screen, the cursor or the scroll-back changed.
     void changed();
     void bell();
+    // True once the backlog passes backlogLimit, false again when it is worked off.
+    void congested(bool congested);
 
 private:
     void flushOutput();
+    void processInput();
     void typeCodePoint(char32_t codePoint, int modifiers);
 
     friend struct TerminalCallbacks;
@@ -117,6 +126,11 @@ private:
     std::deque<std::vector<TerminalCell>> m_scrollback;
     qint64 m_pushedLines = 0; // lines that ever left the top of the screen, less those that came back
     QByteArray m_pendingOutput;
+    QByteArray m_input;
+    qsizetype m_inputDone = 0;
+    bool m_processing = false;
+    bool m_congested = false;
+    bool m_inputQueued = false;
 };
 
 } // namespace morvane

@@ -1,0 +1,162 @@
+// Shell output through the SSH client, the terminal model and the painted
+// view: 10 MB of coloured listing from the local test server. Reports MB/s
+// and the longest time the UI thread could not serve its event loop, against
+// a baseline run through the client alone in the same process.
+
+#include "features/question/data/ssh/HostKeyStore.h"
+#include "features/question/data/ssh/IoSshTerminalClient.h"
+#include "features/question/presentation/widgets/terminal/TerminalView.h"
+#include "support/ssh/SshTestServer.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include <cstdio>
+#include <ctime>
+
+using namespace morvane;
+
+namespace {
+
+constexpr qint64 floodBytes = 10 * 1024 * 1024;
+
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Fires every millisecond; a late tick is time the event loop did not run.
+// The wall-clock gap also counts time the OS gave to other processes; the
+// gap in this thread's CPU time is our own work alone.
+class StallMeter : public QObject
+{
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            const qint64 cpu = threadCpuNs();
+            m_longest = std::max(m_longest, now - m_last);
+            m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
+            m_last = now;
+            m_lastCpu = cpu;
+        });
+        m_clock.start();
+        m_lastCpu = threadCpuNs();
+        m_timer.start();
+    }
+    double longestMs() const { return m_longest / 1e6 - 1.0; }
+    double longestCpuMs() const { return m_longestCpu / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_lastCpu = 0;
+    qint64 m_longest = 0;
+    qint64 m_longestCpu = 0;
+};
+
+struct Result
+{
+    double seconds = 0;
+    double longestStallMs = 0;
+    double longestBusyMs = 0;
+    qint64 bytes = 0;
+    int frames = 0;
+    double longestFrameMs = 0;
+};
+
+Result run(bool withView)
+{
+    test::SshTestServer server; // a new host key: a new store
+    server.start();
+    QTemporaryDir dir;
+    auto keys = std::make_shared<SettingsHostKeyStore>(dir.filePath(QStringLiteral("keys.ini")));
+    IoSshTerminalClient client(keys, server.port());
+    QCoro::waitFor(client.connect(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral(" s3cret ")));
+
+    std::unique_ptr<QQuickWindow> window;
+    TerminalModel model;
+    TerminalView *view = nullptr;
+    Result result;
+    QElapsedTimer frameClock;
+    if (withView) {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(1000, 600);
+        view = new TerminalView(window->contentItem());
+        view->setSize(QSizeF(1000, 600));
+        view->setModel(&model);
+        QObject::connect(&model, &TerminalModel::output, &client, &SshTerminalClient::sendCommand);
+        QObject::connect(&model, &TerminalModel::resized, &client, &SshTerminalClient::resizeTerminal);
+        QObject::connect(&model, &TerminalModel::congested, &client, &SshTerminalClient::setOutputPaused);
+        QObject::connect(window.get(), &QQuickWindow::beforeRendering, window.get(), [&] { frameClock.start(); },
+                         Qt::DirectConnection);
+        QObject::connect(window.get(), &QQuickWindow::afterRendering, window.get(), [&] {
+            result.longestFrameMs = std::max(result.longestFrameMs, frameClock.nsecsElapsed() / 1e6);
+        }, Qt::DirectConnection);
+        QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [&] { ++result.frames; });
+        window->show();
+    }
+
+    QEventLoop loop;
+    QByteArray tail;
+    QObject::connect(&client, &SshTerminalClient::output, &loop, [&](const QString &text) {
+        const QByteArray bytes = text.toUtf8();
+        result.bytes += bytes.size();
+        if (withView)
+            model.writeBytes(bytes);
+        tail = (tail + bytes).right(64);
+    });
+    // Done when the last line has been through the emulator, not just received.
+    const auto finishedCheck = [&] {
+        if (tail.contains("flood-done") && (!withView || model.backlog() == 0))
+            loop.quit();
+    };
+    QObject::connect(&client, &SshTerminalClient::output, &loop, finishedCheck);
+    QObject::connect(&model, &TerminalModel::changed, &loop, finishedCheck);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+
+    StallMeter meter;
+    QElapsedTimer clock;
+    clock.start();
+    client.sendCommand(QStringLiteral("flood %1\r").arg(floodBytes));
+    loop.exec();
+    result.seconds = clock.nsecsElapsed() / 1e9;
+    result.longestStallMs = meter.longestMs();
+    result.longestBusyMs = meter.longestCpuMs();
+    client.disconnect();
+    return result;
+}
+
+void print(const char *name, const Result &r)
+{
+    std::printf("%-34s %6.1f MB/s %6.2f s  longest UI stall: wall %6.2f ms, own work %6.2f ms", name,
+                r.bytes / 1048576.0 / r.seconds, r.seconds, r.longestStallMs, r.longestBusyMs);
+    if (r.frames)
+        std::printf("  frames %5d  longest frame %5.2f ms", r.frames, r.longestFrameMs);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    std::printf("%lld bytes of shell output from the local SSH test server (load average counts: wall-clock\n"
+                "stalls include time the OS gave to other processes)\n", floodBytes);
+    print("baseline: SSH client only", run(false));
+    print("client + model + view (1000x600)", run(true));
+    return 0;
+}
