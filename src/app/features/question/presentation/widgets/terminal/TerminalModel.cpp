@@ -274,6 +274,9 @@ QString TerminalModel::text(TerminalPoint from, TerminalPoint to) const
             row.chop(1);
         lines << row;
     }
+    // The unused rows below the last output add nothing.
+    while (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
     return lines.join(QLatin1Char('\n'));
 }
 

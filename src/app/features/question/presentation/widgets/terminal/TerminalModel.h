@@ -76,7 +76,8 @@ public:
     qint64 lineId(int line) const { return m_pushedLines + line; }
     int lineIndex(qint64 id) const { return int(id - m_pushedLines); }
     // Text between two points (from inclusive, to exclusive); rows trimmed at
-    // the end and joined with "\n"; the second cell of a wide character adds nothing.
+    // the end and joined with "\n", empty rows at the end dropped; the second
+    // cell of a wide character adds nothing.
     QString text(TerminalPoint from, TerminalPoint to) const;
 
     int cursorRow() const { return m_cursorRow; }

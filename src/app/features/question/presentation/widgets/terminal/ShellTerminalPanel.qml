@@ -1,0 +1,239 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Morvane
+
+// The editor panel of a shell question: the SSH connection bar, the tabs
+// "代码与输出" and "SSH 终端", and the terminal. The page supplies the content
+// of the code tab (and, on phones, a row above the bar) and shows the
+// snack bars this panel asks for.
+Item {
+    id: root
+
+    // Content of tab 0: the code editor and the output box.
+    property Component codeTab: null
+    // An optional row above the connection bar (language menu and run button on phones).
+    property Component topRow: null
+    property alias currentTab: tabs.currentIndex
+    readonly property ShellTerminalController controller: controller
+    property bool obscurePassword: true
+
+    signal showMessage(string text, bool isError)
+
+    readonly property color statusColor: {
+        switch (controller.status) {
+        case ShellTerminalController.Connecting:
+            return "#FF9800";
+        case ShellTerminalController.Connected:
+            return "#4CAF50";
+        case ShellTerminalController.Error:
+            return "#E53935";
+        default:
+            return "#9E9E9E";
+        }
+    }
+    readonly property string statusText: {
+        switch (controller.status) {
+        case ShellTerminalController.Connecting:
+            return "SSH 连接中";
+        case ShellTerminalController.Connected:
+            return "SSH 已连接";
+        case ShellTerminalController.Error:
+            return "SSH 异常";
+        default:
+            return "SSH 未连接";
+        }
+    }
+
+    ShellTerminalController {
+        id: controller
+        terminalView: terminalView
+        onShowMessage: (text, isError) => root.showMessage(text, isError)
+        onShowTerminalTab: tabs.currentIndex = 1
+    }
+
+    Component.onCompleted: controller.loadTerminalConnectionPrefs()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        Loader {
+            Layout.fillWidth: true
+            active: root.topRow !== null
+            visible: active
+            sourceComponent: root.topRow
+        }
+
+        RowLayout {
+            id: bar
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 8
+            spacing: 8
+
+            // The IP field is twice as wide as each of the other two.
+            Item {
+                id: fields
+                Layout.fillWidth: true
+                Layout.preferredHeight: ipField.implicitHeight
+                readonly property real unit: Math.max(0, width - 16) / 4
+
+                ShellTextField {
+                    id: ipField
+                    objectName: "sshIpField"
+                    x: 0
+                    width: fields.unit * 2
+                    placeholderText: "Target IP"
+                    text: controller.ip
+                    onTextEdited: controller.ip = text
+                }
+                ShellTextField {
+                    id: usernameField
+                    objectName: "sshUsernameField"
+                    x: ipField.width + 8
+                    width: fields.unit
+                    placeholderText: "Username"
+                    text: controller.username
+                    onTextEdited: controller.username = text
+                }
+                ShellTextField {
+                    id: passwordField
+                    objectName: "sshPasswordField"
+                    x: usernameField.x + usernameField.width + 8
+                    width: fields.unit
+                    placeholderText: "Password"
+                    echoMode: root.obscurePassword ? TextInput.Password : TextInput.Normal
+                    rightPadding: eye.width + 4
+                    text: controller.password
+                    onTextEdited: controller.password = text
+
+                    ToolButton {
+                        id: eye
+                        objectName: "sshPasswordEye"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 36
+                        height: 36
+                        focusPolicy: Qt.NoFocus
+                        font.family: "Material Icons"
+                        font.pixelSize: 18
+                        text: root.obscurePassword ? "visibility" : "visibility_off"
+                        onClicked: root.obscurePassword = !root.obscurePassword
+                    }
+                }
+            }
+
+            Button {
+                id: connectButton
+                objectName: "sshConnectButton"
+                readonly property bool connected: controller.status === ShellTerminalController.Connected
+                readonly property bool connecting: controller.status === ShellTerminalController.Connecting
+                enabled: !connecting
+                text: connected ? "断开" : "连接"
+                leftPadding: 36
+                onClicked: connected ? controller.disconnectTerminal() : controller.connectTerminal()
+
+                Label {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !connectButton.connecting
+                    font.family: "Material Icons"
+                    font.pixelSize: 18
+                    color: connectButton.palette.buttonText
+                    text: connectButton.connected ? "link_off" : "cable"
+                }
+                BusyIndicator {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 16
+                    height: 16
+                    padding: 0
+                    visible: connectButton.connecting
+                    running: visible
+                }
+            }
+
+            Button {
+                objectName: "sshCopyButton"
+                flat: true
+                text: "复制选中"
+                focusPolicy: Qt.NoFocus
+                onClicked: controller.copySelectedTerminalText(false)
+            }
+
+            Rectangle {
+                objectName: "sshStatusChip"
+                implicitWidth: chipLabel.implicitWidth + 24
+                implicitHeight: 28
+                radius: height / 2
+                color: Qt.rgba(root.statusColor.r, root.statusColor.g, root.statusColor.b, 0.12)
+
+                Label {
+                    id: chipLabel
+                    objectName: "sshStatusLabel"
+                    anchors.centerIn: parent
+                    text: root.statusText
+                    color: root.statusColor
+                    font.weight: Font.DemiBold
+                    font.pixelSize: 13
+                }
+            }
+        }
+
+        TabBar {
+            id: tabs
+            objectName: "shellTabs"
+            Layout.fillWidth: true
+            TabButton {
+                text: "代码与输出"
+            }
+            TabButton {
+                objectName: "terminalTabButton"
+                text: "SSH 终端"
+            }
+            onCurrentIndexChanged: {
+                if (currentIndex === 1)
+                    controller.focusTerminal();
+            }
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: tabs.currentIndex
+
+            Loader {
+                sourceComponent: root.codeTab
+            }
+
+            Item {
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: 16
+                    color: "black"
+                    radius: 12
+
+                    TerminalView {
+                        id: terminalView
+                        objectName: "terminalView"
+                        anchors.fill: parent
+                        anchors.margins: 16
+                        focus: true
+                    }
+                }
+            }
+        }
+    }
+
+    component ShellTextField: TextField {
+        font.pixelSize: 14
+        topPadding: 8
+        bottomPadding: 8
+    }
+}
