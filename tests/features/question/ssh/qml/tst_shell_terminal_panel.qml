@@ -1,0 +1,73 @@
+// No "pragma ComponentBehavior: Bound": the code-tab component is loaded by the panel's own Loader.
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Morvane
+
+Item {
+    id: root
+    width: 1100
+    height: 640
+
+    Component {
+        id: panelComponent
+        ShellTerminalPanel {
+            width: 1100
+            height: 640
+            codeTab: Component {
+                Label { objectName: "codeTabContent"; text: "code" }
+            }
+        }
+    }
+
+    SignalSpy { id: messages; signalName: "showMessage" }
+
+    TestCase {
+        name: "ShellTerminalPanel"
+        when: windowShown
+
+        // No test here edits the form, so nothing is saved to the stores.
+        function makePanel() {
+            const panel = createTemporaryObject(panelComponent, root);
+            messages.clear();
+            messages.target = panel;
+            return panel;
+        }
+
+        function test_connectionBar() {
+            const panel = makePanel();
+            const chip = findChild(panel, "sshStatusLabel");
+            const button = findChild(panel, "sshConnectButton");
+            compare(chip.text, "SSH 未连接");
+            compare(button.text, "连接");
+            verify(button.enabled);
+            compare(findChild(panel, "sshIpField").text, "192.168.*.*");
+            verify(findChild(panel, "sshIpField").width > findChild(panel, "sshUsernameField").width * 1.9);
+            verify(findChild(panel, "codeTabContent") !== null);
+
+            // The placeholder IP is a host; the empty user name is refused first.
+            mouseClick(button);
+            compare(messages.count, 1);
+            compare(messages.signalArguments[0][0], "Please enter the SSH username");
+            compare(messages.signalArguments[0][1], false);
+        }
+
+        function test_passwordEye() {
+            const panel = makePanel();
+            const field = findChild(panel, "sshPasswordField");
+            compare(field.echoMode, TextInput.Password);
+            mouseClick(findChild(panel, "sshPasswordEye"));
+            compare(field.echoMode, TextInput.Normal);
+        }
+
+        function test_typingWithoutSessionShowsTheErrorChip() {
+            const panel = makePanel();
+            panel.currentTab = 1;
+            const view = findChild(panel, "terminalView");
+            tryVerify(() => view.activeFocus);
+            keyClick(Qt.Key_X);
+            compare(findChild(panel, "sshStatusLabel").text, "SSH 异常");
+            compare(findChild(panel, "sshConnectButton").text, "连接");
+        }
+    }
+}
