@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace morvane {
+
+// The state and steps of the login page: the typed fields, its three flags,
+// the field errors of the last submission, and the page's reactions to the
+// session. It lives exactly as long as its page, so work that ends after the
+// page closed finds it gone.
+class LoginPageState : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString account READ account WRITE setAccount NOTIFY accountChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(bool hidePassword READ hidePassword WRITE setHidePassword NOTIFY hidePasswordChanged)
+    Q_PROPERTY(bool rememberAccount READ rememberAccount NOTIFY rememberAccountChanged)
+    Q_PROPERTY(bool consent READ consent WRITE setConsent NOTIFY consentChanged)
+    Q_PROPERTY(QString accountError READ accountError NOTIFY errorsChanged)
+    Q_PROPERTY(QString passwordError READ passwordError NOTIFY errorsChanged)
+    // While a sign-in runs every control of the page is disabled.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // Only the visible top page reacts to the session: a page pushed over
+    // this one shows its own errors.
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+
+public:
+    static const QString privacyAgreementLocation;
+    static const QString consentRequiredText;
+
+    explicit LoginPageState(QObject *parent = nullptr);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+    QString account() const { return m_account; }
+    void setAccount(const QString &account);
+    QString password() const { return m_password; }
+    void setPassword(const QString &password);
+    bool hidePassword() const { return m_hidePassword; }
+    void setHidePassword(bool hide);
+    bool rememberAccount() const { return m_rememberAccount; }
+    bool consent() const { return m_consent; }
+    void setConsent(bool consent);
+    QString accountError() const { return m_accountError; }
+    QString passwordError() const { return m_passwordError; }
+    bool busy() const { return m_busy; }
+    bool active() const { return m_active; }
+    void setActive(bool active);
+
+    // The user's tick: unticking forgets the remembered account at once.
+    Q_INVOKABLE void toggleRememberAccount(bool checked);
+
+    // By the main button or Enter in the password field.
+    Q_INVOKABLE void submit();
+    QCoro::Task<void> submitAsync();
+    // Tells the learner to consent first; false when the consent is missing.
+    Q_INVOKABLE bool ensurePrivacyAgreementAccepted();
+    // Sets the field errors; true when both fields pass.
+    Q_INVOKABLE bool validate();
+    QCoro::Task<void> persistRememberedAccount();
+    QCoro::Task<void> loadRememberedAccount();
+
+    Q_INVOKABLE void openPrivacyAgreement();
+    Q_INVOKABLE void openForgotPassword();
+    Q_INVOKABLE void openRegister();
+
+signals:
+    void accountChanged();
+    void passwordChanged();
+    void hidePasswordChanged();
+    void rememberAccountChanged();
+    void consentChanged();
+    void errorsChanged();
+    void busyChanged();
+    void activeChanged();
+    // A snack bar for the page to show: plain, or on the error red.
+    void messageRequested(const QString &text, bool isError, int durationMs);
+
+private:
+    void setRememberAccount(bool remember);
+    void onSessionChanged();
+
+    QString m_account;
+    QString m_password;
+    bool m_hidePassword = true;
+    bool m_rememberAccount = false;
+    bool m_consent = false;
+    QString m_accountError;
+    QString m_passwordError;
+    bool m_busy = false;
+    bool m_active = true;
+    // Between a valid submission and the sign-in call; a second press is ignored.
+    bool m_submitting = false;
+};
+
+} // namespace morvane
