@@ -1,0 +1,133 @@
+pragma Singleton
+pragma ComponentBehavior: Bound
+import QtQuick
+import Morvane
+
+// The app's light and dark themes. The root window sets `isDark`; every
+// control reads the current colours below, which fade over 200 ms.
+QtObject {
+    id: theme
+
+    property bool isDark: false
+
+    readonly property ThemePalette light: ThemePalette {
+        isDark: false
+        primary: "#2196F3"
+        foregroundOnPrimary: "#FFFFFF"
+        secondary: "#64B5F6"
+        surface: "#FFFFFF"
+        foreground: "#DE000000"
+        foregroundMuted: "#8A000000"
+        hint: "#61000000"
+        pageBackground: "#F5F7FA"
+        topBarBackground: "#F5F7FA"
+        topBarForeground: "#DE000000"
+        card: "#FFFFFF"
+        fieldFill: "#FFFFFF"
+        fieldOutline: "#EEEEEE"
+        fieldFocusedOutline: "#2196F3"
+        divider: "#EEEEEE"
+        railBackground: "#F0F4F8"
+        railIcon: "#8A000000"
+        railSelectedIcon: "#2196F3"
+        snackBarBackground: "#313033"
+        snackBarText: "#F4EFF4"
+    }
+
+    readonly property ThemePalette dark: ThemePalette {
+        isDark: true
+        primary: "#64B5F6"
+        foregroundOnPrimary: "#002F54"
+        secondary: "#FF9800"
+        surface: "#1E293B"
+        foreground: "#FFFFFF"
+        foregroundMuted: "#B3FFFFFF"
+        hint: "#80FFFFFF"
+        pageBackground: "#0F172A"
+        topBarBackground: "#0F172A"
+        topBarForeground: "#FFFFFF"
+        card: "#1E293B"
+        fieldFill: "#1E293B"
+        fieldOutline: "#1FFFFFFF"
+        fieldFocusedOutline: "#64B5F6"
+        divider: "#1FFFFFFF"
+        railBackground: "#111827"
+        railIcon: "#B3FFFFFF"
+        railSelectedIcon: "#FFFFFF"
+        snackBarBackground: "#E6E1E5"
+        snackBarText: "#313033"
+    }
+
+    readonly property ThemePalette palette: isDark ? dark : light
+    readonly property int colorAnimationDuration: 200
+
+    property color primary: palette.primary
+    property color foregroundOnPrimary: palette.foregroundOnPrimary
+    property color secondary: palette.secondary
+    property color error: palette.error
+    property color surface: palette.surface
+    property color foreground: palette.foreground
+    property color foregroundMuted: palette.foregroundMuted
+    property color hint: palette.hint
+    property color pageBackground: palette.pageBackground
+    property color topBarBackground: palette.topBarBackground
+    property color topBarForeground: palette.topBarForeground
+    property color card: palette.card
+    property color fieldFill: palette.fieldFill
+    property color fieldOutline: palette.fieldOutline
+    property color fieldFocusedOutline: palette.fieldFocusedOutline
+    property color divider: palette.divider
+
+    Behavior on primary { ColorAnimation { duration: theme.colorAnimationDuration } }
+    Behavior on foregroundOnPrimary { ColorAnimation { duration: theme.colorAnimationDuration } }
+    Behavior on secondary { ColorAnimation { duration: theme.colorAnimationDuration } }
+    Behavior on surface { ColorAnimation { duration: theme.colorAnimationDuration } }
+    Behavior on foreground { ColorAnimation { duration: theme.colorAnimationDuration } }
+    Behavior on foregroundMuted { ColorAnimation { duration: theme.colorAnimationDuration } }
+    Behavior on hint { ColorAnimation { duration: theme.colorAnimationDuration } }
+    Behavior on pageBackground { ColorAnimation { duration: theme.colorAnimationDuration } }
+    Behavior on topBarBackground { ColorAnimation { duration: theme.colorAnimationDuration } }
+    Behavior on topBarForeground { ColorAnimation { duration: theme.colorAnimationDuration } }
+    Behavior on card { ColorAnimation { duration: theme.colorAnimationDuration } }
+    Behavior on fieldFill { ColorAnimation { duration: theme.colorAnimationDuration } }
+    Behavior on fieldOutline { ColorAnimation { duration: theme.colorAnimationDuration } }
+    Behavior on fieldFocusedOutline { ColorAnimation { duration: theme.colorAnimationDuration } }
+    Behavior on divider { ColorAnimation { duration: theme.colorAnimationDuration } }
+
+    // Colours that mean the same in both themes.
+    readonly property color primaryBlue: "#2196F3"
+    readonly property color errorRed: "#E53935"
+    readonly property color successGreen: "#4CAF50"
+
+    // The app's fixed light shell (navigation rail and wide-layout header).
+    readonly property color shellRailBackground: "#F0F4F8"
+    readonly property color shellHeaderBackground: "#FFFFFF"
+    readonly property color shellLine: "#EEEEEE"
+    readonly property color shellText: "#DE000000"
+    readonly property color shellIcon: "#8A000000"
+    readonly property color shellSubtleText: "#9E9E9E"
+
+    readonly property string fontFamily: "Noto Sans CJK SC"
+    readonly property string monoFontFamily: "Noto Sans Mono CJK SC"
+    readonly property string iconFontFamily: ThemeSupport.iconFontFamily
+
+    readonly property font displayLarge: Qt.font({ family: fontFamily, pixelSize: 32, weight: Font.Bold, letterSpacing: -0.5 })
+    readonly property font displayMedium: Qt.font({ family: fontFamily, pixelSize: 28, weight: Font.Bold })
+    readonly property font displaySmall: Qt.font({ family: fontFamily, pixelSize: 24, weight: Font.Bold })
+    readonly property font headlineLarge: Qt.font({ family: fontFamily, pixelSize: 22, weight: Font.Bold })
+    readonly property font headlineMedium: Qt.font({ family: fontFamily, pixelSize: 20, weight: Font.Bold })
+    readonly property font headlineSmall: Qt.font({ family: fontFamily, pixelSize: 18, weight: Font.Bold })
+    readonly property font titleLarge: Qt.font({ family: fontFamily, pixelSize: 18, weight: Font.Medium })
+    readonly property font titleMedium: Qt.font({ family: fontFamily, pixelSize: 16, weight: Font.Medium })
+    readonly property font titleSmall: Qt.font({ family: fontFamily, pixelSize: 14, weight: Font.Medium })
+    readonly property font bodyLarge: Qt.font({ family: fontFamily, pixelSize: 16, weight: Font.Normal })
+    readonly property font bodyMedium: Qt.font({ family: fontFamily, pixelSize: 14, weight: Font.Normal })
+    readonly property font bodySmall: Qt.font({ family: fontFamily, pixelSize: 12, weight: Font.Normal })
+    readonly property font labelLarge: Qt.font({ family: fontFamily, pixelSize: 14, weight: Font.Medium })
+    readonly property font labelMedium: Qt.font({ family: fontFamily, pixelSize: 12, weight: Font.Medium })
+    readonly property font labelSmall: Qt.font({ family: fontFamily, pixelSize: 10, weight: Font.Medium })
+
+    function getVipColor(level: string): color {
+        return ThemeSupport.getVipColor(level)
+    }
+}
