@@ -43,10 +43,10 @@ FocusScope {
     LineNumberGutter {
         id: gutter
         objectName: "editorGutter"
-        anchors.left: parent.left
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        width: implicitWidth
+        anchors.left: root.left
+        anchors.top: root.top
+        anchors.bottom: root.bottom
+        width: gutter.implicitWidth
         document: edit.textDocument
         fontSize: root.fontSize
         fontFamily: root.fontFamily

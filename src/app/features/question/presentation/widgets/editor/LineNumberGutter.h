@@ -62,7 +62,7 @@ private:
     qreal m_fontSize = 14;
     QString m_fontFamily = QStringLiteral("Noto Sans Mono CJK SC");
     qreal m_contentY = 0;
-    QColor m_color = QColor(0xFF, 0x9E, 0x9E, 0x9E);
+    QColor m_color = QColor(0x9E, 0x9E, 0x9E);
     int m_lineCount = 1;
 };
 

@@ -24,14 +24,13 @@ ListView {
         required property int index
         objectName: "symbolButton" + index
         y: (root.height - height) / 2
-        implicitWidth: Math.max(36, label.implicitWidth + 16)
+        implicitWidth: Math.max(36, implicitContentWidth + 16)
         implicitHeight: 32
         focusPolicy: Qt.NoFocus
         text: modelData
         onClicked: root.symbolPressed(symbolButton.modelData)
 
         contentItem: Text {
-            id: label
             text: symbolButton.text
             font.family: "Noto Sans Mono CJK SC"
             font.pixelSize: 15
