@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "app/AppEngine.h"
+#include "core/state/RootScope.h"
 
 #include <QGuiApplication>
 
@@ -10,10 +11,15 @@ int main(int argc, char *argv[])
 {
     AppEngine::prepareApplication();
     QGuiApplication app(argc, argv);
-    AppEngine engine;
-    if (!engine.load())
-        return 1;
-    return QGuiApplication::exec();
+    int status = 1;
+    {
+        AppEngine engine;
+        if (engine.load())
+            status = QGuiApplication::exec();
+    }
+    // Holders go before the application object they live on.
+    RootScope::reset();
+    return status;
 }
 
 } // namespace morvane

@@ -1,5 +1,12 @@
 #include "app/AppEngine.h"
 
+#include "app/AppProviders.h"
+#include "app/ImageCache.h"
+#include "core/state/RootScope.h"
+#include "features/settings/presentation/providers/PreferenceProviders.h"
+
+#include <QCoro/QCoroQml>
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QLocale>
@@ -28,10 +35,22 @@ void AppEngine::prepareApplication()
 void AppEngine::configureEngine(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/"));
+    static ImageCacheFactory imageCache;
+    engine.setNetworkAccessManagerFactory(&imageCache);
+    QCoro::Qml::registerTypes();
+}
+
+void AppEngine::startUp()
+{
+    // The preferences request goes out first; the session check starts next
+    // and runs alongside it.
+    themeModeProvider();
+    appRouterProvider();
 }
 
 bool AppEngine::load()
 {
+    startUp();
     QQmlApplicationEngine::load(QUrl(QStringLiteral("qrc:/Morvane/app/TavlixApp.qml")));
     return !rootObjects().isEmpty();
 }

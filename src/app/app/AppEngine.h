@@ -17,6 +17,8 @@ public:
     static void prepareApplication();
     // Gives any engine (tests included) our import path and network access.
     static void configureEngine(QQmlEngine &engine);
+    // Reads the first holders in start-up order.
+    static void startUp();
 };
 
 } // namespace morvane

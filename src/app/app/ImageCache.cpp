@@ -1,0 +1,19 @@
+#include "app/ImageCache.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QStandardPaths>
+
+namespace morvane {
+
+QNetworkAccessManager *ImageCacheFactory::create(QObject *parent)
+{
+    auto *manager = new QNetworkAccessManager(parent);
+    auto *cache = new QNetworkDiskCache(manager);
+    cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images"));
+    cache->setMaximumCacheSize(100LL * 1024 * 1024);
+    manager->setCache(cache);
+    return manager;
+}
+
+} // namespace morvane
