@@ -184,6 +184,8 @@ Page {
 
                 CheckBox {
                     objectName: "consentCheckBox"
+                    // No label of its own: keeps its box in line with the one above.
+                    spacing: 0
                     enabled: !root.busy
                     checked: pageState.consent
                     onToggled: pageState.consent = checked
@@ -192,7 +194,7 @@ Page {
                 Label {
                     text: "我已阅读并同意"
                     font: AppTheme.bodyMedium
-                    color: AppTheme.foreground
+                    color: root.busy ? AppTheme.hint : AppTheme.foreground
                 }
 
                 Label {
@@ -236,6 +238,9 @@ Page {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 Layout.preferredHeight: 48
+                // The whole 48 px is the button, not a 36-px one inside a touch area.
+                topInset: 0
+                bottomInset: 0
                 text: AppLocalizations.login
                 enabled: !root.busy
                 onClicked: pageState.submit()
