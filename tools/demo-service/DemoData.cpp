@@ -1,6 +1,7 @@
 #include "DemoData.h"
 
 #include "DemoAuth.h"
+#include "DemoCatalog.h"
 
 namespace morvane::demo {
 
@@ -8,6 +9,7 @@ DemoData::DemoData(service::FakeService &service)
     : m_service(service)
 {
     registerAuth(m_service);
+    registerQSets(m_service);
 }
 
 } // namespace morvane::demo

@@ -144,7 +144,8 @@ private slots:
         QCOMPARE(page->variant(), PageVariant::News);
         QCOMPARE(page->difficultyStars(), 5);
         QCOMPARE(page->styleBadge(), QStringLiteral("资讯阅读"));
-        QCOMPARE(page->layoutFor(true), Layout::Reading);
+        page->setMobile(true);
+        QCOMPARE(page->layout(), Layout::Reading);
     }
 
     void intentsWaitForTheQuestionExceptRunAndHelp()

@@ -1,6 +1,7 @@
 #include "support/qml/QmlTestSetup.h"
 
 #include "app/AppEngine.h"
+#include "support/qml/QmlFakeService.h"
 
 namespace morvane::test {
 
@@ -11,6 +12,7 @@ void QmlTestSetup::applicationAvailable()
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     AppEngine::configureEngine(*engine);
+    registerQmlFakeService();
 }
 
 void QmlTestSetup::cleanupTestCase()

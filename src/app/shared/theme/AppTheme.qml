@@ -99,10 +99,8 @@ QtObject {
     readonly property color errorRed: "#E53935"
     readonly property color successGreen: "#4CAF50"
 
-    // The app's fixed light shell (navigation rail and wide-layout header).
+    // The navigation rail's fixed light look, the same in both themes.
     readonly property color shellRailBackground: "#F0F4F8"
-    readonly property color shellHeaderBackground: "#FFFFFF"
-    readonly property color shellLine: "#EEEEEE"
     readonly property color shellText: "#DE000000"
     readonly property color shellIcon: "#8A000000"
     readonly property color shellSubtleText: "#9E9E9E"

@@ -5,6 +5,8 @@ import Morvane
 
 // The frame of every main screen. Narrow windows get a top bar and a bottom
 // bar; wider ones the navigation rail, a 1-px divider and a 64-px header.
+// Only the rail keeps its light look in the dark theme; the header follows
+// the theme so that the screen's actions stay visible on it.
 // The screen wires navigation: `destinationSelected` replaces the whole
 // stack with `location`, `settingsRequested` pushes "/settings" and
 // `profileRequested` pushes "/me".
@@ -69,7 +71,7 @@ Item {
         x: rail.width
         width: 1
         height: scaffold.height
-        color: AppTheme.shellLine
+        color: AppTheme.divider
     }
 
     Rectangle {
@@ -79,7 +81,7 @@ Item {
         anchors.left: railDivider.right
         anchors.right: scaffold.right
         height: 64
-        color: AppTheme.shellHeaderBackground
+        color: AppTheme.topBarBackground
 
         Item {
             id: headerTitleHost
@@ -104,7 +106,7 @@ Item {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
-            color: AppTheme.shellLine
+            color: AppTheme.divider
         }
     }
 
@@ -127,7 +129,7 @@ Item {
             visible: scaffold.titleItem === null
             text: scaffold.title
             font: AppTheme.titleLarge
-            color: scaffold.mobile ? AppTheme.topBarForeground : AppTheme.shellText
+            color: AppTheme.topBarForeground
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
         }

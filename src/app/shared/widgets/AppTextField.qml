@@ -13,7 +13,7 @@ TextField {
     topPadding: 14
     bottomPadding: 14
     font: AppTheme.bodyLarge
-    color: AppTheme.foreground
+    color: field.enabled ? AppTheme.foreground : AppTheme.hint
     placeholderTextColor: AppTheme.hint
     selectionColor: Qt.alpha(AppTheme.primary, 0.4)
     selectedTextColor: AppTheme.foreground

@@ -12,6 +12,7 @@ namespace morvane {
 QuestionDetailPageState::QuestionDetailPageState(QObject *parent)
     : QObject(parent)
 {
+    connect(this, &QuestionDetailPageState::questionChanged, this, &QuestionDetailPageState::layoutChanged);
 }
 
 QuestionDetailPageState::~QuestionDetailPageState()
@@ -111,9 +112,12 @@ QuestionDetailPageState::Layout QuestionDetailPageState::layoutFor(PageVariant v
     return variant == PageVariant::Shell ? Workspace : Split;
 }
 
-QuestionDetailPageState::Layout QuestionDetailPageState::layoutFor(bool mobile) const
+void QuestionDetailPageState::setMobile(bool mobile)
 {
-    return layoutFor(variant(), mobile);
+    if (mobile == m_mobile)
+        return;
+    m_mobile = mobile;
+    emit layoutChanged();
 }
 
 void QuestionDetailPageState::retry()

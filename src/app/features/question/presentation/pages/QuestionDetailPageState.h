@@ -34,6 +34,9 @@ class QuestionDetailPageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString title READ title NOTIFY questionChanged)
     Q_PROPERTY(int difficultyStars READ difficultyStars NOTIFY questionChanged)
     Q_PROPERTY(QString styleBadge READ styleBadge NOTIFY questionChanged)
+    // The page's width class: phones get tabs.
+    Q_PROPERTY(bool mobile READ isMobile WRITE setMobile NOTIFY layoutChanged)
+    Q_PROPERTY(morvane::QuestionDetailPageState::Layout layout READ layout NOTIFY layoutChanged)
 
 public:
     enum Layout { Tabs, Split, Workspace, Reading };
@@ -67,9 +70,11 @@ public:
     // The badge text of the question's style, empty for the classic page.
     QString styleBadge() const;
 
+    bool isMobile() const { return m_mobile; }
+    void setMobile(bool mobile);
+    Layout layout() const { return layoutFor(variant(), m_mobile); }
     // Tabs on phones, side by side wider up; news reads the same at every width.
     static Layout layoutFor(PageVariant variant, bool mobile);
-    Q_INVOKABLE morvane::QuestionDetailPageState::Layout layoutFor(bool mobile) const;
 
     Q_INVOKABLE void retry();
     Q_INVOKABLE void toggleFavorite();
@@ -80,16 +85,6 @@ public:
     // there is none yet.
     Q_INVOKABLE bool performIntent(morvane::QuestionDetailPageState::Intent intent);
 
-    Q_INVOKABLE static QString toPlainText(const QString &html) { return morvane::toPlainText(html); }
-    Q_INVOKABLE static int resolveDifficultyStars(const QString &difficulty)
-    {
-        return morvane::resolveDifficultyStars(difficulty);
-    }
-    Q_INVOKABLE static morvane::QuestionPageVariant::Variant resolveVariant(const QString &style)
-    {
-        return morvane::resolveVariant(style);
-    }
-    Q_INVOKABLE static QString styleBadgeText(const QString &style) { return morvane::styleBadgeText(style); }
 
 signals:
     void questionIdChanged();
@@ -97,6 +92,7 @@ signals:
     void detailChanged();
     void runChanged();
     void questionChanged();
+    void layoutChanged();
     void snackBarRequested(const QString &text, bool isError, int durationMs);
     // Actions that belong to the page's panels (run, submit, set navigation,
     // AI tutor) and to its dialogs.
@@ -113,6 +109,7 @@ private:
     int m_questionId = 0;
     std::optional<int> m_qsetId;
     bool m_complete = false;
+    bool m_mobile = false;
     QPointer<QuestionDetailNotifier> m_detail;
     QPointer<RunNotifier> m_run;
     QMetaObject::Connection m_detailConnection;

@@ -1,5 +1,9 @@
 #include "features/question/presentation/utils/QuestionPageRules.h"
 
+#include "core/utils/ResourceUrl.h"
+
+#include <QDesktopServices>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace morvane {
@@ -80,6 +84,25 @@ QString questionCopyText(const Question &question)
     if (!question.outputData.isEmpty())
         text += u'\n' + QStringLiteral("示例输出") + u'\n' + question.outputData + u'\n';
     return text.trimmed();
+}
+
+QString QuestionPageRulesQml::normalizeHtml(const QString &html) const
+{
+    return normalizeHtmlResourceUrls(html);
+}
+
+bool QuestionPageRulesQml::hasComponent(const QUrl &url) const
+{
+    return url.scheme() == u"qrc" && QFile::exists(u':' + url.path());
+}
+
+bool QuestionPageRulesQml::openLink(const QString &link) const
+{
+    const QUrl url(link, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        return false;
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace morvane

@@ -4,14 +4,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace morvane {
 
 // The layouts of the question page.
-class QuestionPageVariant
+class QuestionPageVariant : public QObject
 {
-    Q_GADGET
+    Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("An enumeration")
 public:
@@ -32,5 +33,33 @@ QString styleBadgeText(const QString &style);
 QString toPlainText(const QString &html);
 // What "复制题目" puts on the clipboard.
 QString questionCopyText(const Question &question);
+
+// The rules above for the page's QML, as the singleton `QuestionPageRules`.
+class QuestionPageRulesQml : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(QuestionPageRules)
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE morvane::QuestionPageVariant::Variant resolveVariant(const QString &style) const
+    {
+        return morvane::resolveVariant(style);
+    }
+    Q_INVOKABLE int resolveDifficultyStars(const QString &difficulty) const
+    {
+        return morvane::resolveDifficultyStars(difficulty);
+    }
+    Q_INVOKABLE QString styleBadgeText(const QString &style) const { return morvane::styleBadgeText(style); }
+    Q_INVOKABLE QString toPlainText(const QString &html) const { return morvane::toPlainText(html); }
+    // The question's HTML with its resource addresses made absolute.
+    Q_INVOKABLE QString normalizeHtml(const QString &html) const;
+    // Whether a component of the app's module is built in: the page places
+    // its panels only when they exist and shows a placeholder otherwise.
+    Q_INVOKABLE bool hasComponent(const QUrl &url) const;
+    // Opens a link of the question's HTML in the browser, http and https only.
+    Q_INVOKABLE bool openLink(const QString &link) const;
+};
 
 } // namespace morvane

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "features/home/data/models/QSet.h"
+#include "features/qset/data/models/QSetQuestion.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace morvane {
+
+// The list filter. Held behind a shared pointer and compared by identity:
+// every new filter, even an equal one, reloads the list.
+struct QSetFilter
+{
+    std::optional<QString> query = std::nullopt;
+    std::optional<int> difficulty = std::nullopt;
+    bool joinedOnly = false;
+};
+
+struct QSetListInitial
+{
+};
+struct QSetListLoading
+{
+};
+struct QSetListLoaded
+{
+    QList<QSet> qsets;
+    qint64 total = 0;
+    qint64 page = 1; // the last page loaded
+    bool hasNext = false;
+    bool isLoadingMore = false;
+
+    struct Changes
+    {
+        std::optional<QList<QSet>> qsets = std::nullopt;
+        std::optional<bool> isLoadingMore = std::nullopt;
+    };
+    QSetListLoaded copyWith(Changes changes) const
+    {
+        QSetListLoaded copy = *this;
+        if (changes.qsets)
+            copy.qsets = std::move(*changes.qsets);
+        if (changes.isLoadingMore)
+            copy.isLoadingMore = *changes.isLoadingMore;
+        return copy;
+    }
+};
+struct QSetListError
+{
+    QString message;
+};
+using QSetListState = std::variant<QSetListInitial, QSetListLoading, QSetListLoaded, QSetListError>;
+
+struct QSetDetailInitial
+{
+};
+struct QSetDetailLoading
+{
+};
+struct QSetDetailLoaded
+{
+    QSet qset;
+    QList<QSetQuestion> questions;
+};
+struct QSetDetailError
+{
+    QString message;
+};
+using QSetDetailState = std::variant<QSetDetailInitial, QSetDetailLoading, QSetDetailLoaded, QSetDetailError>;
+
+// The outcome of one join attempt: success, an invite code is needed, or a
+// failure with the text to show.
+class JoinResult
+{
+    Q_GADGET
+    QML_VALUE_TYPE(joinResult)
+    Q_PROPERTY(Kind kind READ kind CONSTANT)
+    Q_PROPERTY(QString msg READ msg CONSTANT)
+    // For QML, which cannot reach the enum of a value type.
+    Q_PROPERTY(bool succeeded READ succeeded CONSTANT)
+    Q_PROPERTY(bool needsInviteCode READ needsInviteCode CONSTANT)
+    Q_PROPERTY(bool failed READ isFailed CONSTANT)
+public:
+    enum Kind { JoinSuccess, JoinNeedInviteCode, JoinFailed };
+    Q_ENUM(Kind)
+
+    JoinResult() = default;
+    static JoinResult success() { return JoinResult(JoinSuccess, {}); }
+    static JoinResult needInviteCode() { return JoinResult(JoinNeedInviteCode, {}); }
+    static JoinResult failed(QString msg) { return JoinResult(JoinFailed, std::move(msg)); }
+
+    Kind kind() const { return m_kind; }
+    const QString &msg() const { return m_msg; }
+    bool succeeded() const { return m_kind == JoinSuccess; }
+    bool needsInviteCode() const { return m_kind == JoinNeedInviteCode; }
+    bool isFailed() const { return m_kind == JoinFailed; }
+    bool operator==(const JoinResult &other) const = default;
+
+private:
+    JoinResult(Kind kind, QString msg)
+        : m_kind(kind)
+        , m_msg(std::move(msg))
+    {
+    }
+    Kind m_kind = JoinFailed;
+    QString m_msg;
+};
+
+} // namespace morvane
+
+Q_DECLARE_METATYPE(morvane::JoinResult)

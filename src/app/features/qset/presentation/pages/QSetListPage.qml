@@ -1,0 +1,344 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Window
+import Morvane
+
+// The question-set list at "/qsets": search, filter chips and a masonry grid
+// that loads further pages near its end. This is the page body; the frame
+// (title "题表", main destination 1) is the shell's.
+Item {
+    id: root
+    objectName: "qsetListPage"
+
+    readonly property string title: "题表"
+    readonly property int selectedIndex: 1
+    // The width class follows the window, not the body beside the rail.
+    property real screenWidth: root.Window.window ? root.Window.window.width : root.width
+    // Anything with push(location); the detail location is pushed there.
+    property var router: null
+
+    signal openSet(int id)
+
+    readonly property QSetListNotifier list: QSetProviders.qsetListProvider
+    readonly property int columns: Responsive.gridColumns(root.screenWidth)
+    readonly property var items: QSetDisplay.priorityItems(root.list.qsets)
+
+    // The page's own copies of the chip selections; they start cleared.
+    property var selectedDifficulty: null
+    property bool joinedOnly: false
+
+    readonly property var difficulties: [
+        { value: 1, label: "入门" }, { value: 2, label: "简单" }, { value: 3, label: "中等" },
+        { value: 4, label: "困难" }, { value: 5, label: "挑战" }
+    ]
+
+    // A new filter always reloads page 1, even with unchanged values. The
+    // query is the text as typed, blanks included.
+    function applyFilter() {
+        const text = searchField.text
+        QSetProviders.qsetFilterProvider.setFilter(text.length > 0 ? text : null,
+                                                    root.selectedDifficulty, root.joinedOnly)
+    }
+
+    function clearSearch() {
+        searchField.text = ""
+        root.applyFilter()
+    }
+
+    function toggleJoinedOnly() {
+        root.joinedOnly = !root.joinedOnly
+        root.applyFilter()
+    }
+
+    function toggleDifficulty(value: int) {
+        root.selectedDifficulty = root.selectedDifficulty === value ? null : value
+        root.applyFilter()
+    }
+
+    // Called on every scroll: within 200 px of the end asks for the next
+    // page, which the notifier ignores unless one exists and none loads.
+    function onScroll() {
+        const maxExtent = grid.contentHeight - grid.height
+        if (grid.contentY >= maxExtent - 200)
+            root.list.loadMore()
+    }
+
+    function open(id: int) {
+        root.openSet(id)
+        if (root.router)
+            root.router.push(RouteNames.qsetDetail(id))
+    }
+
+    Component.onCompleted: root.list.ensureStarted()
+
+    Column {
+        id: searchAndFilter
+        objectName: "searchAndFilter"
+        width: parent.width
+        topPadding: 12
+        bottomPadding: 8
+        spacing: 8
+
+        TextField {
+            id: searchField
+            objectName: "searchField"
+            x: 16
+            width: parent.width - 32
+            placeholderText: "搜索题表"
+            leftPadding: 40
+            rightPadding: clearButton.visible ? 40 : 12
+            selectByMouse: true
+            onAccepted: root.applyFilter()
+
+            Text {
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                font.family: "Material Icons"
+                font.pixelSize: 20
+                opacity: 0.6
+                color: searchField.color
+                text: "\ue8b6" // search
+            }
+
+            ToolButton {
+                id: clearButton
+                objectName: "clearSearchButton"
+                visible: searchField.text.length > 0
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                font.family: "Material Icons"
+                font.pixelSize: 18
+                text: "\ue14c" // clear
+                onClicked: root.clearSearch()
+            }
+        }
+
+        Flickable {
+            id: chipRow
+            objectName: "chipRow"
+            width: parent.width
+            height: chips.implicitHeight
+            contentWidth: chips.implicitWidth + 32
+            flickableDirection: Flickable.HorizontalFlick
+            clip: true
+
+            Row {
+                id: chips
+                x: 16
+                spacing: 8
+
+                FilterChip {
+                    objectName: "joinedChip"
+                    text: "已加入"
+                    selected: root.joinedOnly
+                    onToggled: root.toggleJoinedOnly()
+                }
+                Repeater {
+                    model: root.difficulties
+                    delegate: FilterChip {
+                        required property var modelData
+                        objectName: "difficultyChip" + modelData.value
+                        text: modelData.label
+                        selected: root.selectedDifficulty === modelData.value
+                        onToggled: root.toggleDifficulty(modelData.value)
+                    }
+                }
+            }
+        }
+    }
+
+    component FilterChip: AbstractButton {
+        id: chip
+        property bool selected: false
+        signal toggled()
+        implicitWidth: chipLabel.implicitWidth + 28
+        implicitHeight: 32
+        onClicked: chip.toggled()
+        background: Rectangle {
+            radius: 8
+            color: chip.selected ? Qt.rgba(0.12, 0.53, 0.9, 0.16) : "transparent"
+            border.color: chip.selected ? "#1E88E5" : Qt.rgba(0.5, 0.5, 0.5, 0.5)
+        }
+        contentItem: Label {
+            id: chipLabel
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: 13
+            color: chip.selected ? "#1E88E5" : chip.Material.foreground
+            text: chip.text
+        }
+    }
+
+    Item {
+        id: body
+        objectName: "qsetListBody"
+        anchors.top: searchAndFilter.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        readonly property bool loading: root.list.kind === QSetListNotifier.Initial
+                                        || root.list.kind === QSetListNotifier.Loading
+        readonly property bool failed: root.list.kind === QSetListNotifier.Error
+        readonly property bool empty: root.list.kind === QSetListNotifier.Loaded && root.items.length === 0
+        readonly property bool filled: root.list.kind === QSetListNotifier.Loaded && root.items.length > 0
+
+        LoadingIndicator {
+            objectName: "listLoading"
+            anchors.centerIn: parent
+            visible: body.loading
+        }
+
+        Column {
+            objectName: "listError"
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 32, 420)
+            visible: body.failed
+            spacing: 12
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                font.family: "Material Icons"
+                font.pixelSize: 48
+                color: "#E53935"
+                text: "\ue000" // error
+            }
+            Label {
+                objectName: "errorMessage"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: root.list.message
+            }
+            Button {
+                id: retryButton
+                objectName: "retryButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "重试"
+                onClicked: root.list.loadQSets()
+                contentItem: Row {
+                    spacing: 6
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        font.family: "Material Icons"
+                        font.pixelSize: 18
+                        color: retryButton.Material.foreground
+                        text: "\ue5d5" // refresh
+                    }
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: retryButton.text
+                    }
+                }
+            }
+        }
+
+        Column {
+            objectName: "listEmpty"
+            anchors.centerIn: parent
+            visible: body.empty
+            spacing: 8
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                font.family: "Material Icons"
+                font.pixelSize: 48
+                opacity: 0.4
+                color: root.Material.foreground
+                text: "\ue865" // book
+            }
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                opacity: 0.6
+                text: "暂无题表"
+            }
+        }
+
+        Flickable {
+            id: grid
+            objectName: "qsetGrid"
+            anchors.fill: parent
+            visible: body.filled
+            clip: true
+            // Always scrollable, so a short list can still be pulled to refresh.
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            contentWidth: width
+            contentHeight: cards.height + footer.height + 16
+
+            readonly property real spacing: 12
+            readonly property real columnWidth: (cards.width - grid.spacing * (root.columns - 1)) / root.columns
+            property var layout: ({ placements: [], height: 0 })
+            property bool refreshArmed: false
+
+            function relayout() {
+                const heights = []
+                for (let i = 0; i < cardRepeater.count; ++i) {
+                    const item = cardRepeater.itemAt(i)
+                    heights.push(item ? item.implicitHeight : 0)
+                }
+                grid.layout = QSetDisplay.masonry(heights, root.columns, cards.width, grid.spacing)
+            }
+
+            onColumnWidthChanged: Qt.callLater(grid.relayout)
+            onContentYChanged: {
+                if (grid.contentY < -72 && grid.dragging)
+                    grid.refreshArmed = true
+                root.onScroll()
+            }
+            onDraggingChanged: {
+                if (!grid.dragging && grid.refreshArmed) {
+                    grid.refreshArmed = false
+                    root.list.loadQSets()
+                }
+            }
+
+            Item {
+                id: cards
+                x: 16
+                y: 4
+                width: grid.width - 32
+                height: grid.layout.height
+
+                Repeater {
+                    id: cardRepeater
+                    model: root.items
+                    onCountChanged: Qt.callLater(grid.relayout)
+                    delegate: QSetWaterfallCard {
+                        required property var modelData
+                        required property int index
+                        readonly property var placement: grid.layout.placements[index]
+                        objectName: "qsetCard" + qset.id
+                        qset: modelData.qset
+                        recommended: modelData.recommended
+                        width: grid.columnWidth
+                        height: implicitHeight
+                        x: placement ? placement.x : 0
+                        y: placement ? placement.y : 0
+                        onImplicitHeightChanged: Qt.callLater(grid.relayout)
+                        onTapped: root.open(qset.id)
+                    }
+                }
+            }
+
+            Item {
+                id: footer
+                objectName: "listFooter"
+                y: cards.y + cards.height
+                width: grid.width
+                height: 56
+                BusyIndicator {
+                    objectName: "loadMoreSpinner"
+                    anchors.centerIn: parent
+                    visible: root.list.hasNext && root.list.isLoadingMore
+                    running: visible
+                }
+            }
+        }
+    }
+
+    onColumnsChanged: Qt.callLater(grid.relayout)
+    onItemsChanged: Qt.callLater(grid.relayout)
+}

@@ -1,0 +1,194 @@
+#include "features/qset/presentation/providers/QSetDetailNotifier.h"
+
+#include "core/network/RequestError.h"
+#include "core/storage/SecureStorage.h"
+#include "features/qset/presentation/providers/QSetListNotifier.h"
+
+#include <QPointer>
+
+namespace morvane {
+
+namespace {
+
+using StatePtr = std::shared_ptr<const QSetDetailState>;
+
+const StatePtr &initialState()
+{
+    static const StatePtr state = std::make_shared<const QSetDetailState>(QSetDetailInitial{});
+    return state;
+}
+
+const StatePtr &loadingState()
+{
+    static const StatePtr state = std::make_shared<const QSetDetailState>(QSetDetailLoading{});
+    return state;
+}
+
+// A service that refuses a join with `ok` false asks for a code in the
+// refused body: data.needInviteCode is the JSON boolean true.
+bool refusalAsksForInviteCode(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestError &refused) {
+        if (!refused.response())
+            return false;
+        const json::object *data = json::objectField(refused.response()->body, "data");
+        return data && json::asBool(json::field(*data, "needInviteCode")) == true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QCoro::Task<void> saveCurrentLearningSet(int setId)
+{
+    try {
+        co_await SecureStorage::saveLocalValue(SecureStorage::currentLearningQsetIdKey, QString::number(setId));
+    } catch (...) {
+        // Best effort: the marking on screen stands without it.
+    }
+}
+
+} // namespace
+
+QSetDetailNotifier::QSetDetailNotifier(QSetRepository &repository, int setId)
+    : m_repository(repository)
+    , m_setId(setId)
+    , m_state(this, initialState())
+{
+}
+
+void QSetDetailNotifier::build()
+{
+    m_state.set(initialState());
+    m_pendingStart = true;
+}
+
+void QSetDetailNotifier::ensureStarted()
+{
+    if (m_pendingStart)
+        loadDetail();
+}
+
+void QSetDetailNotifier::loadDetail()
+{
+    fetchDetail();
+}
+
+QCoro::Task<void> QSetDetailNotifier::fetchDetail()
+{
+    m_pendingStart = false;
+    const Ticket ticket = this->ticket();
+    const quint64 load = ++m_loadGeneration;
+    QSetRepository &repository = m_repository;
+    const int setId = m_setId;
+    m_state.set(loadingState());
+
+    std::optional<QSetDetailResponse> reply;
+    std::exception_ptr error;
+    try {
+        reply = co_await repository.getQSetDetail(setId);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!ticket || load != m_loadGeneration)
+        co_return;
+    if (reply)
+        m_state.set(QSetDetailLoaded{std::move(reply->qset), std::move(reply->questions)});
+    else
+        m_state.set(QSetDetailError{QSetListNotifier::extractErrorMessage(error)});
+}
+
+QCoro::Task<JoinResult> QSetDetailNotifier::join(std::optional<QString> inviteCode)
+{
+    const Ticket ticket = this->ticket();
+    QSetRepository &repository = m_repository;
+    const int setId = m_setId;
+
+    std::optional<JoinQSetResponse> reply;
+    std::exception_ptr error;
+    try {
+        reply = co_await repository.joinQSet(setId, std::move(inviteCode));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (reply) {
+        if (reply->ok) {
+            if (ticket)
+                co_await fetchDetail();
+            co_return JoinResult::success();
+        }
+        if (reply->needInviteCode)
+            co_return JoinResult::needInviteCode();
+        // An empty message would show an empty snack bar.
+        const QString msg = reply->msg.value_or(QString());
+        co_return JoinResult::failed(msg.trimmed().isEmpty() ? QStringLiteral("加入失败") : msg);
+    }
+    if (refusalAsksForInviteCode(error))
+        co_return JoinResult::needInviteCode();
+    co_return JoinResult::failed(QSetListNotifier::extractErrorMessage(error));
+}
+
+QCoro::Task<std::optional<ResumeQSetResponse>> QSetDetailNotifier::resume()
+{
+    QSetRepository &repository = m_repository;
+    const int setId = m_setId;
+    try {
+        co_return co_await repository.resumeQSet(setId);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+void QSetDetailNotifier::markCurrentLearning()
+{
+    if (const auto *loaded = std::get_if<QSetDetailLoaded>(&m_state.get()))
+        m_state.set(QSetDetailLoaded{loaded->qset.copyWith({.joined = true, .isCurrent = true}), loaded->questions});
+    saveCurrentLearningSet(m_setId);
+}
+
+void QSetDetailNotifier::requestJoin(const QVariant &inviteCode)
+{
+    std::optional<QString> code;
+    if (inviteCode.isValid() && !inviteCode.isNull())
+        code = inviteCode.toString();
+    [](QPointer<QSetDetailNotifier> self, std::optional<QString> c) -> QCoro::Task<void> {
+        const JoinResult result = co_await self->join(std::move(c));
+        if (self)
+            emit self->joinFinished(result);
+    }(this, std::move(code));
+}
+
+void QSetDetailNotifier::requestResume()
+{
+    [](QPointer<QSetDetailNotifier> self) -> QCoro::Task<void> {
+        const std::optional<ResumeQSetResponse> response = co_await self->resume();
+        if (self)
+            emit self->resumeFinished(response ? QVariant::fromValue(*response) : QVariant::fromValue(nullptr));
+    }(this);
+}
+
+QSet QSetDetailNotifier::qset() const
+{
+    const auto *loaded = std::get_if<QSetDetailLoaded>(&m_state.get());
+    return loaded ? loaded->qset : QSet();
+}
+
+QVariantList QSetDetailNotifier::questionsVariant() const
+{
+    QVariantList list;
+    if (const auto *loaded = std::get_if<QSetDetailLoaded>(&m_state.get())) {
+        list.reserve(loaded->questions.size());
+        for (const QSetQuestion &question : loaded->questions)
+            list.append(QVariant::fromValue(question));
+    }
+    return list;
+}
+
+QString QSetDetailNotifier::message() const
+{
+    const auto *error = std::get_if<QSetDetailError>(&m_state.get());
+    return error ? error->message : QString();
+}
+
+} // namespace morvane

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/state/Holder.h"
+#include "features/qset/data/QSetRepository.h"
+#include "features/qset/domain/QSetState.h"
+
+#include <QCoro/QCoroTask>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace morvane {
+
+// The detail of one set with its questions, one notifier per set id. Also
+// joins and resumes the set; neither ever throws to its caller.
+class QSetDetailNotifier : public Holder
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Holders live in the root scope")
+    Q_PROPERTY(int qsetId READ qsetId CONSTANT)
+    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
+    // Valid only while loaded.
+    Q_PROPERTY(morvane::QSet qset READ qset NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList questions READ questionsVariant NOTIFY stateChanged)
+    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+public:
+    enum Kind { Initial, Loading, Loaded, Error };
+    Q_ENUM(Kind)
+
+    QSetDetailNotifier(QSetRepository &repository, int setId);
+
+    int qsetId() const { return m_setId; }
+    const QSetDetailState &state() const { return m_state.get(); }
+    const std::shared_ptr<const QSetDetailState> &statePtr() const { return m_state.ptr(); }
+
+    Q_INVOKABLE void loadDetail();
+    Q_INVOKABLE void ensureStarted();
+    // The set becomes joined and current here, and is kept locally as the
+    // set being studied.
+    Q_INVOKABLE void markCurrentLearning();
+    // QML's way to join and resume: the outcome comes back as a signal.
+    Q_INVOKABLE void requestJoin(const QVariant &inviteCode = {});
+    Q_INVOKABLE void requestResume();
+
+    QCoro::Task<void> fetchDetail();
+    // A success reloads the detail before it is reported.
+    QCoro::Task<JoinResult> join(std::optional<QString> inviteCode = std::nullopt);
+    // None when the call fails for any reason.
+    QCoro::Task<std::optional<ResumeQSetResponse>> resume();
+
+    Kind kind() const { return Kind(m_state->index()); }
+    QSet qset() const;
+    QVariantList questionsVariant() const;
+    QString message() const;
+
+signals:
+    void joinFinished(const morvane::JoinResult &result);
+    // A ResumeQSetResponse, or null.
+    void resumeFinished(const QVariant &response);
+
+protected:
+    void build() override;
+
+private:
+    QSetRepository &m_repository;
+    const int m_setId;
+    StateCell<QSetDetailState> m_state;
+    quint64 m_loadGeneration = 0;
+    bool m_pendingStart = false;
+};
+
+} // namespace morvane

@@ -1,0 +1,206 @@
+#include "features/qset/presentation/providers/QSetListNotifier.h"
+
+#include "core/network/ApiException.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace morvane {
+
+namespace {
+
+using StatePtr = std::shared_ptr<const QSetListState>;
+
+// Shared so that a data-less state set twice notifies once.
+const StatePtr &initialState()
+{
+    static const StatePtr state = std::make_shared<const QSetListState>(QSetListInitial{});
+    return state;
+}
+
+const StatePtr &loadingState()
+{
+    static const StatePtr state = std::make_shared<const QSetListState>(QSetListLoading{});
+    return state;
+}
+
+int clampedInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+QSetListNotifier::QSetListNotifier(QSetRepository &repository, FilterSource filter)
+    : m_repository(repository)
+    , m_filterSource(std::move(filter))
+    , m_state(this, initialState())
+{
+}
+
+void QSetListNotifier::build()
+{
+    m_filter = m_filterSource ? m_filterSource() : nullptr;
+    if (!m_filter)
+        m_filter = std::make_shared<const QSetFilter>();
+    m_state.set(initialState());
+    m_pendingStart = true;
+}
+
+void QSetListNotifier::ensureStarted()
+{
+    if (!m_pendingStart)
+        return;
+    m_pendingStart = false;
+    loadQSets();
+}
+
+void QSetListNotifier::restart()
+{
+    invalidate();
+    ensureStarted();
+}
+
+void QSetListNotifier::loadQSets()
+{
+    m_pendingStart = false;
+    fetchFirstPage();
+}
+
+void QSetListNotifier::loadMore()
+{
+    fetchNextPage();
+}
+
+QCoro::Task<void> QSetListNotifier::fetchFirstPage()
+{
+    const Ticket ticket = this->ticket();
+    const quint64 load = ++m_loadGeneration;
+    const std::shared_ptr<const QSetFilter> filter = m_filter;
+    QSetRepository &repository = m_repository;
+    m_state.set(loadingState());
+
+    std::optional<QSetListResponse> reply;
+    std::exception_ptr error;
+    try {
+        reply = co_await repository.getQSets(
+                {.query = filter->query, .difficulty = filter->difficulty, .joinedOnly = filter->joinedOnly});
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!ticket || load != m_loadGeneration)
+        co_return;
+    if (reply) {
+        m_state.set(QSetListLoaded{std::move(reply->list), reply->total, reply->page, reply->hasNext, false});
+    } else {
+        m_state.set(QSetListError{extractErrorMessage(error)});
+    }
+}
+
+QCoro::Task<void> QSetListNotifier::fetchNextPage()
+{
+    const QSetListLoaded *current = loaded();
+    if (!current || !current->hasNext || current->isLoadingMore)
+        co_return;
+    const Ticket ticket = this->ticket();
+    const quint64 load = m_loadGeneration;
+    const std::shared_ptr<const QSetFilter> filter = m_filter;
+    QSetRepository &repository = m_repository;
+    const qint64 nextPage = current->page + 1;
+    m_state.set(current->copyWith({.isLoadingMore = true}));
+
+    std::optional<QSetListResponse> reply;
+    try {
+        reply = co_await repository.getQSets({.query = filter->query,
+                                              .difficulty = filter->difficulty,
+                                              .joinedOnly = filter->joinedOnly,
+                                              .page = nextPage});
+    } catch (...) {
+        // Silent: the loaded sets stay and scrolling to the end retries.
+    }
+    // A refresh started meanwhile owns the state now.
+    if (!ticket || load != m_loadGeneration)
+        co_return;
+    const QSetListLoaded *now = loaded();
+    if (!now)
+        co_return;
+    if (!reply) {
+        m_state.set(now->copyWith({.isLoadingMore = false}));
+        co_return;
+    }
+    QList<QSet> qsets = now->qsets;
+    qsets.append(reply->list);
+    m_state.set(QSetListLoaded{std::move(qsets), reply->total, reply->page, reply->hasNext, false});
+}
+
+void QSetListNotifier::markCurrentLearning(int setId)
+{
+    const QSetListLoaded *current = loaded();
+    if (!current)
+        return;
+    QList<QSet> qsets;
+    qsets.reserve(current->qsets.size());
+    for (const QSet &qset : current->qsets)
+        qsets.append(qset.copyWith({.isCurrent = qset.id() == setId}));
+    m_state.set(current->copyWith({.qsets = std::move(qsets)}));
+}
+
+QString QSetListNotifier::extractErrorMessage(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &failure) {
+        if (QString::fromUtf8(failure.what()).contains(QLatin1String("Invalid /qsets/items payload")))
+            return QStringLiteral("题表题目接口返回结构异常，请确认后端 /api/v1/qsets/items 已正确映射到 items()。");
+        return errorMessage(failure);
+    } catch (...) {
+        return errorMessage(std::current_exception());
+    }
+}
+
+QVariantList QSetListNotifier::qsetsVariant() const
+{
+    const QSetListLoaded *current = loaded();
+    if (!current)
+        return {};
+    if (m_variantOf != m_state.ptr()) {
+        m_variant.clear();
+        m_variant.reserve(current->qsets.size());
+        for (const QSet &qset : current->qsets)
+            m_variant.append(QVariant::fromValue(qset));
+        m_variantOf = m_state.ptr();
+    }
+    return m_variant;
+}
+
+int QSetListNotifier::total() const
+{
+    const QSetListLoaded *current = loaded();
+    return current ? clampedInt(current->total) : 0;
+}
+
+int QSetListNotifier::page() const
+{
+    const QSetListLoaded *current = loaded();
+    return current ? clampedInt(current->page) : 0;
+}
+
+bool QSetListNotifier::hasNext() const
+{
+    const QSetListLoaded *current = loaded();
+    return current && current->hasNext;
+}
+
+bool QSetListNotifier::isLoadingMore() const
+{
+    const QSetListLoaded *current = loaded();
+    return current && current->isLoadingMore;
+}
+
+QString QSetListNotifier::message() const
+{
+    const auto *error = std::get_if<QSetListError>(&m_state.get());
+    return error ? error->message : QString();
+}
+
+} // namespace morvane

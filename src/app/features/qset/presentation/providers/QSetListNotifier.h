@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/state/Holder.h"
+#include "features/qset/data/QSetRepository.h"
+#include "features/qset/domain/QSetState.h"
+
+#include <QCoro/QCoroTask>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace morvane {
+
+// The paged list of sets for the current filter; the only writer of its
+// state. A rebuild (filter change, sign-out) starts over at page 1 and drops
+// every reply still on its way.
+class QSetListNotifier : public Holder
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Holders live in the root scope")
+    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
+    // In the service's order; the page sorts for display.
+    Q_PROPERTY(QVariantList qsets READ qsetsVariant NOTIFY stateChanged)
+    Q_PROPERTY(int total READ total NOTIFY stateChanged)
+    Q_PROPERTY(int page READ page NOTIFY stateChanged)
+    Q_PROPERTY(bool hasNext READ hasNext NOTIFY stateChanged)
+    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
+    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+public:
+    enum Kind { Initial, Loading, Loaded, Error };
+    Q_ENUM(Kind)
+    using FilterSource = std::function<std::shared_ptr<const QSetFilter>()>;
+
+    QSetListNotifier(QSetRepository &repository, FilterSource filter);
+
+    const QSetListState &state() const { return m_state.get(); }
+    const std::shared_ptr<const QSetListState> &statePtr() const { return m_state.ptr(); }
+    const std::shared_ptr<const QSetFilter> &filter() const { return m_filter; }
+
+    // Page 1 of the filter; pull-to-refresh and retry. The latest call wins.
+    Q_INVOKABLE void loadQSets();
+    // The next page, only when loaded with a next page and none loading.
+    Q_INVOKABLE void loadMore();
+    Q_INVOKABLE void markCurrentLearning(int setId);
+    // Starts the first load of a fresh build; the holder's readers call it.
+    Q_INVOKABLE void ensureStarted();
+    // A new filter: the list starts over as if new.
+    void restart();
+
+    // The same operations, awaitable.
+    QCoro::Task<void> fetchFirstPage();
+    QCoro::Task<void> fetchNextPage();
+
+    // The text a failed load shows; shared with the detail notifier.
+    static QString extractErrorMessage(const std::exception_ptr &error);
+
+    Kind kind() const { return Kind(m_state->index()); }
+    QVariantList qsetsVariant() const;
+    int total() const;
+    int page() const;
+    bool hasNext() const;
+    bool isLoadingMore() const;
+    QString message() const;
+
+protected:
+    void build() override;
+
+private:
+    const QSetListLoaded *loaded() const { return std::get_if<QSetListLoaded>(&m_state.get()); }
+
+    QSetRepository &m_repository;
+    FilterSource m_filterSource;
+    std::shared_ptr<const QSetFilter> m_filter;
+    StateCell<QSetListState> m_state;
+    // Bumped by every first-page load: older replies, next pages included, are dropped.
+    quint64 m_loadGeneration = 0;
+    bool m_pendingStart = false;
+    mutable std::shared_ptr<const QSetListState> m_variantOf;
+    mutable QVariantList m_variant;
+};
+
+} // namespace morvane

@@ -1,0 +1,114 @@
+#include "features/qset/presentation/providers/QSetProviders.h"
+
+#include "core/network/ApiClient.h"
+#include "core/state/RootScope.h"
+
+#include <QQmlEngine>
+
+namespace morvane {
+
+namespace {
+
+// Holders belong to the root scope; QML must never collect them.
+template<typename T>
+T *keptByCpp(T &holder)
+{
+    QQmlEngine::setObjectOwnership(&holder, QQmlEngine::CppOwnership);
+    return &holder;
+}
+
+} // namespace
+
+QSetFilterHolder::QSetFilterHolder()
+    : m_state(this, std::make_shared<const QSetFilter>())
+{
+}
+
+void QSetFilterHolder::setFilter(QSetFilter filter)
+{
+    m_state.set(std::make_shared<const QSetFilter>(std::move(filter)));
+}
+
+void QSetFilterHolder::setFilter(const QVariant &query, const QVariant &difficulty, bool joinedOnly)
+{
+    QSetFilter filter;
+    filter.joinedOnly = joinedOnly;
+    if (query.isValid() && !query.isNull())
+        filter.query = query.toString();
+    if (difficulty.isValid() && !difficulty.isNull()) {
+        bool ok = false;
+        const int value = difficulty.toInt(&ok);
+        if (ok)
+            filter.difficulty = value;
+    }
+    setFilter(std::move(filter));
+}
+
+QVariant QSetFilterHolder::queryValue() const
+{
+    return m_state->query ? QVariant(*m_state->query) : QVariant::fromValue(nullptr);
+}
+
+QVariant QSetFilterHolder::difficultyValue() const
+{
+    return m_state->difficulty ? QVariant(*m_state->difficulty) : QVariant::fromValue(nullptr);
+}
+
+QSetRepositoryHolder::QSetRepositoryHolder()
+    : m_repository(ApiClient::sharedClient())
+{
+}
+
+QSetRepository &qsetRepositoryProvider()
+{
+    return RootScope::instance()
+            .read<QSetRepositoryHolder>(qsetHolders::repository, [] { return std::make_unique<QSetRepositoryHolder>(); })
+            .repository();
+}
+
+QSetFilterHolder &qsetFilterProvider()
+{
+    return RootScope::instance().read<QSetFilterHolder>(qsetHolders::filter,
+                                                        [] { return std::make_unique<QSetFilterHolder>(); });
+}
+
+QSetListNotifier &qsetListProvider()
+{
+    QSetFilterHolder &filter = qsetFilterProvider();
+    QSetRepository &repository = qsetRepositoryProvider();
+    QSetListNotifier &list = RootScope::instance().read<QSetListNotifier>(qsetHolders::list, [&] {
+        auto created = std::make_unique<QSetListNotifier>(repository, [holder = &filter] { return holder->filter(); });
+        QObject::connect(&filter, &Holder::stateChanged, created.get(),
+                         [notifier = created.get()] { notifier->restart(); });
+        return created;
+    });
+    list.ensureStarted();
+    return list;
+}
+
+QSetDetailNotifier &qsetDetailProvider(int id)
+{
+    QSetRepository &repository = qsetRepositoryProvider();
+    QSetDetailNotifier &detail = RootScope::instance().readKeyed<QSetDetailNotifier>(
+            qsetHolders::detail, QString::number(id),
+            [&] { return std::make_unique<QSetDetailNotifier>(repository, id); });
+    detail.ensureStarted();
+    return detail;
+}
+
+QSetFilterHolder *QSetProviders::filter() const
+{
+    return keptByCpp(qsetFilterProvider());
+}
+
+QSetListNotifier *QSetProviders::list() const
+{
+    return keptByCpp(qsetListProvider());
+}
+
+QSetDetailNotifier *QSetProviders::qsetDetailProvider(int id) const
+{
+    return keptByCpp(morvane::qsetDetailProvider(id));
+}
+
+} // namespace morvane

@@ -1,0 +1,73 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Morvane
+
+// The list of the question page's keyboard shortcuts.
+Dialog {
+    id: root
+
+    readonly property var shortcuts: [
+        { keys: "F1", description: "打开快捷键帮助" },
+        { keys: "Alt + /", description: "打开 AI 助手" },
+        { keys: "Alt + Enter", description: "运行代码" },
+        { keys: "Alt + Shift + Enter", description: "提交答案" },
+        { keys: "Alt + Left", description: "上一题（题表内）" },
+        { keys: "Alt + Right", description: "下一题（题表内）" }
+    ]
+
+    objectName: "shortcutHelpDialog"
+    title: "快捷键"
+    width: 320
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    font: AppTheme.bodyMedium
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 10
+
+        Repeater {
+            model: root.shortcuts
+
+            RowLayout {
+                id: shortcutRow
+                required property var modelData
+                spacing: 12
+
+                Rectangle {
+                    implicitWidth: keyText.implicitWidth + 12
+                    implicitHeight: keyText.implicitHeight + 6
+                    radius: 4
+                    color: "#F5F5F5"
+                    border.color: "#E0E0E0"
+
+                    Text {
+                        id: keyText
+                        anchors.centerIn: parent
+                        text: shortcutRow.modelData.keys
+                        font.family: AppTheme.monoFontFamily
+                        font.pixelSize: 12
+                        color: "#DE000000"
+                    }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: shortcutRow.modelData.description
+                    font: AppTheme.bodyMedium
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "closeShortcutHelp"
+            text: "关闭"
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+    }
+}
