@@ -2,8 +2,6 @@
 
 #include "core/network/ApiClient.h"
 
-#include <cmath>
-
 namespace morvane {
 
 namespace {
@@ -86,14 +84,8 @@ QSetDetailResponse QSetDetailResponse::fromJson(const json::value &payload)
 
 std::optional<qint64> QSetItemsResponse::toInt(const json::value *value)
 {
-    if (auto integer = json::asInteger(value))
-        return integer;
-    if (value && value->is_double()) {
-        const double number = value->get_double();
-        if (std::isfinite(number) && std::fabs(number) < 9.0e18)
-            return qint64(std::trunc(number));
-    }
-    return std::nullopt;
+    // On a number the loose reader truncates; text never reaches it here.
+    return value && value->is_number() ? json::asIntegerLoose(value) : std::nullopt;
 }
 
 QSetItemsResponse QSetItemsResponse::fromJson(const json::value &payload)
@@ -186,7 +178,7 @@ QSet QSetRepository::mergeQsetFromItems(const QSet &qset, const QSetItemsRespons
     return qset.copyWith(changes);
 }
 
-QCoro::Task<QSetListResponse> QSetRepository::getQSets(QSetQuery query)
+QCoro::Task<QSetListResponse> QSetRepository::getQSets(const QSetQuery &query)
 {
     ApiClient::Query arguments;
     if (query.query && !query.query->isEmpty())
@@ -196,7 +188,13 @@ QCoro::Task<QSetListResponse> QSetRepository::getQSets(QSetQuery query)
     arguments.append({QStringLiteral("joinedOnly"), query.joinedOnly ? QStringLiteral("true") : QStringLiteral("false")});
     arguments.append({QStringLiteral("page"), QString::number(query.page)});
     arguments.append({QStringLiteral("pageSize"), QString::number(query.pageSize)});
-    const Response response = co_await m_client.get(QStringLiteral("/qsets"), std::move(arguments));
+    QCoro::Task<Response> reply = m_client.get(QStringLiteral("/qsets"), std::move(arguments));
+    return readList(std::move(reply));
+}
+
+QCoro::Task<QSetListResponse> QSetRepository::readList(QCoro::Task<Response> reply)
+{
+    const Response response = co_await reply;
     co_return QSetListResponse::fromJson(response.data());
 }
 
@@ -238,7 +236,13 @@ QCoro::Task<JoinQSetResponse> QSetRepository::joinQSet(int id, std::optional<QSt
     ApiClient::Query arguments{{QStringLiteral("id"), QString::number(id)}};
     if (inviteCode)
         arguments.append({QStringLiteral("inviteCode"), *inviteCode});
-    const Response response = co_await m_client.postQuery(QStringLiteral("/qsets/join"), std::move(arguments));
+    QCoro::Task<Response> reply = m_client.postQuery(QStringLiteral("/qsets/join"), std::move(arguments));
+    return readJoin(std::move(reply));
+}
+
+QCoro::Task<JoinQSetResponse> QSetRepository::readJoin(QCoro::Task<Response> reply)
+{
+    const Response response = co_await reply;
     co_return JoinQSetResponse::fromJson(response.body);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/network/RequestError.h"
 #include "features/home/data/models/QSet.h"
 #include "features/qset/data/models/QSetQuestion.h"
 
@@ -103,7 +104,7 @@ class QSetRepository
 public:
     explicit QSetRepository(ApiClient &client);
 
-    QCoro::Task<QSetListResponse> getQSets(QSetQuery query = {});
+    QCoro::Task<QSetListResponse> getQSets(const QSetQuery &query = {});
     // "/qsets/detail" then "/qsets/items", one after the other, merged.
     QCoro::Task<QSetDetailResponse> getQSetDetail(int id);
     QCoro::Task<JoinQSetResponse> joinQSet(int id, std::optional<QString> inviteCode = std::nullopt);
@@ -115,6 +116,11 @@ public:
     static QSet mergeQsetFromItems(const QSet &qset, const QSetItemsResponse &items);
 
 private:
+    // The coroutines take only values moved in: GCC 12 can destroy a
+    // temporary argument of a coroutine twice.
+    static QCoro::Task<QSetListResponse> readList(QCoro::Task<Response> reply);
+    static QCoro::Task<JoinQSetResponse> readJoin(QCoro::Task<Response> reply);
+
     ApiClient &m_client;
 };
 

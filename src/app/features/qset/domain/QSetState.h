@@ -75,6 +75,15 @@ struct QSetDetailError
 };
 using QSetDetailState = std::variant<QSetDetailInitial, QSetDetailLoading, QSetDetailLoaded, QSetDetailError>;
 
+// One shared object per data-less variant, so that setting it twice
+// notifies once.
+template<typename Family, typename Variant>
+const std::shared_ptr<const Family> &sharedState()
+{
+    static const std::shared_ptr<const Family> state = std::make_shared<const Family>(Variant{});
+    return state;
+}
+
 // The outcome of one join attempt: success, an invite code is needed, or a
 // failure with the text to show.
 class JoinResult

@@ -15,12 +15,9 @@ namespace {
 qint64 requireTruncatedNumber(const json::object &o, std::string_view key)
 {
     const json::value *found = json::field(o, key);
-    if (auto integer = json::asInteger(found))
-        return *integer;
-    if (found && found->is_double()) {
-        const double number = found->get_double();
-        if (std::isfinite(number) && std::fabs(number) < 9.0e18)
-            return qint64(std::trunc(number));
+    if (found && found->is_number()) {
+        if (auto number = json::asIntegerLoose(found))
+            return *number;
     }
     throw json::JsonTypeError("field '" + std::string(key) + "' must be a number");
 }

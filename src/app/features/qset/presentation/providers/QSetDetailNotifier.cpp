@@ -10,18 +10,14 @@ namespace morvane {
 
 namespace {
 
-using StatePtr = std::shared_ptr<const QSetDetailState>;
-
-const StatePtr &initialState()
+const std::shared_ptr<const QSetDetailState> &initialState()
 {
-    static const StatePtr state = std::make_shared<const QSetDetailState>(QSetDetailInitial{});
-    return state;
+    return sharedState<QSetDetailState, QSetDetailInitial>();
 }
 
-const StatePtr &loadingState()
+const std::shared_ptr<const QSetDetailState> &loadingState()
 {
-    static const StatePtr state = std::make_shared<const QSetDetailState>(QSetDetailLoading{});
-    return state;
+    return sharedState<QSetDetailState, QSetDetailLoading>();
 }
 
 // A service that refuses a join with `ok` false asks for a code in the
@@ -101,6 +97,13 @@ QCoro::Task<void> QSetDetailNotifier::fetchDetail()
 
 QCoro::Task<JoinResult> QSetDetailNotifier::join(std::optional<QString> inviteCode)
 {
+    // Moved into the coroutine: GCC 12 can destroy a temporary argument of a
+    // coroutine twice.
+    return runJoin(std::move(inviteCode));
+}
+
+QCoro::Task<JoinResult> QSetDetailNotifier::runJoin(std::optional<QString> inviteCode)
+{
     const Ticket ticket = this->ticket();
     QSetRepository &repository = m_repository;
     const int setId = m_setId;
@@ -152,20 +155,24 @@ void QSetDetailNotifier::requestJoin(const QVariant &inviteCode)
     std::optional<QString> code;
     if (inviteCode.isValid() && !inviteCode.isNull())
         code = inviteCode.toString();
-    [](QPointer<QSetDetailNotifier> self, std::optional<QString> c) -> QCoro::Task<void> {
-        const JoinResult result = co_await self->join(std::move(c));
-        if (self)
-            emit self->joinFinished(result);
-    }(this, std::move(code));
+    QPointer<QSetDetailNotifier> self(this);
+    QCoro::Task<JoinResult> joining = join(std::move(code));
+    [](QPointer<QSetDetailNotifier> notifier, QCoro::Task<JoinResult> task) -> QCoro::Task<void> {
+        const JoinResult result = co_await task;
+        if (notifier)
+            emit notifier->joinFinished(result);
+    }(self, std::move(joining));
 }
 
 void QSetDetailNotifier::requestResume()
 {
-    [](QPointer<QSetDetailNotifier> self) -> QCoro::Task<void> {
-        const std::optional<ResumeQSetResponse> response = co_await self->resume();
-        if (self)
-            emit self->resumeFinished(response ? QVariant::fromValue(*response) : QVariant::fromValue(nullptr));
-    }(this);
+    QPointer<QSetDetailNotifier> self(this);
+    QCoro::Task<std::optional<ResumeQSetResponse>> resuming = resume();
+    [](QPointer<QSetDetailNotifier> notifier, QCoro::Task<std::optional<ResumeQSetResponse>> task) -> QCoro::Task<void> {
+        const std::optional<ResumeQSetResponse> response = co_await task;
+        if (notifier)
+            emit notifier->resumeFinished(response ? QVariant::fromValue(*response) : QVariant::fromValue(nullptr));
+    }(self, std::move(resuming));
 }
 
 QSet QSetDetailNotifier::qset() const

@@ -65,6 +65,8 @@ protected:
     void build() override;
 
 private:
+    QCoro::Task<JoinResult> runJoin(std::optional<QString> inviteCode);
+
     QSetRepository &m_repository;
     const int m_setId;
     StateCell<QSetDetailState> m_state;

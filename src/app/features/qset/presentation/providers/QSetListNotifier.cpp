@@ -9,19 +9,24 @@ namespace morvane {
 
 namespace {
 
-using StatePtr = std::shared_ptr<const QSetListState>;
-
-// Shared so that a data-less state set twice notifies once.
-const StatePtr &initialState()
+const std::shared_ptr<const QSetListState> &initialState()
 {
-    static const StatePtr state = std::make_shared<const QSetListState>(QSetListInitial{});
-    return state;
+    return sharedState<QSetListState, QSetListInitial>();
 }
 
-const StatePtr &loadingState()
+const std::shared_ptr<const QSetListState> &loadingState()
 {
-    static const StatePtr state = std::make_shared<const QSetListState>(QSetListLoading{});
-    return state;
+    return sharedState<QSetListState, QSetListLoading>();
+}
+
+QSetQuery queryFor(const QSetFilter &filter, qint64 page)
+{
+    QSetQuery query;
+    query.query = filter.query;
+    query.difficulty = filter.difficulty;
+    query.joinedOnly = filter.joinedOnly;
+    query.page = page;
+    return query;
 }
 
 int clampedInt(qint64 value)
@@ -78,13 +83,13 @@ QCoro::Task<void> QSetListNotifier::fetchFirstPage()
     const quint64 load = ++m_loadGeneration;
     const std::shared_ptr<const QSetFilter> filter = m_filter;
     QSetRepository &repository = m_repository;
+    const QSetQuery query = queryFor(*filter, 1);
     m_state.set(loadingState());
 
     std::optional<QSetListResponse> reply;
     std::exception_ptr error;
     try {
-        reply = co_await repository.getQSets(
-                {.query = filter->query, .difficulty = filter->difficulty, .joinedOnly = filter->joinedOnly});
+        reply = co_await repository.getQSets(query);
     } catch (...) {
         error = std::current_exception();
     }
@@ -106,15 +111,12 @@ QCoro::Task<void> QSetListNotifier::fetchNextPage()
     const quint64 load = m_loadGeneration;
     const std::shared_ptr<const QSetFilter> filter = m_filter;
     QSetRepository &repository = m_repository;
-    const qint64 nextPage = current->page + 1;
+    const QSetQuery query = queryFor(*filter, current->page + 1);
     m_state.set(current->copyWith({.isLoadingMore = true}));
 
     std::optional<QSetListResponse> reply;
     try {
-        reply = co_await repository.getQSets({.query = filter->query,
-                                              .difficulty = filter->difficulty,
-                                              .joinedOnly = filter->joinedOnly,
-                                              .page = nextPage});
+        reply = co_await repository.getQSets(query);
     } catch (...) {
         // Silent: the loaded sets stay and scrolling to the end retries.
     }
