@@ -25,19 +25,6 @@ private slots:
         QCOMPARE(await(store.read("jwt_token")), std::optional<QString>());
         QVERIFY(!store.usingMemoryFallback());
     }
-
-    void withoutServiceSecretsStayInMemory()
-    {
-        // No session bus at all: the store falls back to memory, never to disk.
-        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-        KeychainCredentialStore store(QStringLiteral("MorvaneTest"));
-        QCOMPARE(await(store.read("jwt_token")), std::optional<QString>());
-        await(store.write("jwt_token", "t"));
-        QCOMPARE(await(store.read("jwt_token")), std::optional<QString>("t"));
-        QVERIFY(store.usingMemoryFallback());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
-    }
 };
 
 QTEST_GUILESS_MAIN(KeychainIntegrationTest)

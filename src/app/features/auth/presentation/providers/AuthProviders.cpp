@@ -183,14 +183,16 @@ QCoro::Task<void> AuthNotifier::logout()
 
 void AuthNotifier::signOut()
 {
-    [](QPointer<AuthNotifier> self) -> QCoro::Task<void> {
+    // Named, not a temporary: GCC 12 destroys temporaries passed to a coroutine twice.
+    const QPointer<AuthNotifier> self(this);
+    [](QPointer<AuthNotifier> notifier) -> QCoro::Task<void> {
         try {
-            co_await self->logout();
+            co_await notifier->logout();
         } catch (...) {
-            if (self)
-                emit self->signOutFailed(morvane::errorMessage(std::current_exception()));
+            if (notifier)
+                emit notifier->signOutFailed(morvane::errorMessage(std::current_exception()));
         }
-    }(this);
+    }(self);
 }
 
 void AuthNotifier::updateUser(const User &user)
@@ -213,24 +215,18 @@ void AuthNotifier::clearUserCache()
 
 QCoro::QmlTask AuthNotifier::requestSmsCode(const QString &phone)
 {
-    return [](AuthNotifier *self, QString p) -> QCoro::Task<QVariant> {
-        co_return QVariant(co_await self->sendSmsCode(p));
-    }(this, phone);
+    return sendSmsCode(phone);
 }
 
 QCoro::QmlTask AuthNotifier::requestPasswordResetCode(const QString &channel, const QString &identifier)
 {
-    return [](AuthNotifier *self, QString c, QString i) -> QCoro::Task<QVariant> {
-        co_return QVariant(co_await self->sendPasswordResetCode(c, i));
-    }(this, channel, identifier);
+    return sendPasswordResetCode(channel, identifier);
 }
 
 QCoro::QmlTask AuthNotifier::requestPasswordReset(const QString &channel, const QString &identifier,
                                                   const QString &code, const QString &newPassword)
 {
-    return [](AuthNotifier *self, QString c, QString i, QString k, QString p) -> QCoro::Task<QVariant> {
-        co_return QVariant(co_await self->resetPassword(c, i, k, p));
-    }(this, channel, identifier, code, newPassword);
+    return resetPassword(channel, identifier, code, newPassword);
 }
 
 // --- derived holders ------------------------------------------------------

@@ -1,0 +1,33 @@
+#include "support/TestEnvironment.h"
+
+#include "core/storage/CredentialStore.h"
+
+#include <QTest>
+
+using namespace morvane;
+using namespace morvane::test;
+
+// A process of its own: the session bus connection is made once per process,
+// so only a process that never had one can show a machine without it.
+class KeychainFallbackTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        qunsetenv("DISPLAY");
+    }
+
+    void withoutServiceSecretsStayInMemory()
+    {
+        KeychainCredentialStore store(QStringLiteral("MorvaneTest"));
+        QCOMPARE(await(store.read("jwt_token")), std::optional<QString>());
+        await(store.write("jwt_token", "t"));
+        QCOMPARE(await(store.read("jwt_token")), std::optional<QString>("t"));
+        QVERIFY(store.usingMemoryFallback());
+    }
+};
+
+QTEST_GUILESS_MAIN(KeychainFallbackTest)
+#include "tst_keychain_fallback.moc"
