@@ -48,4 +48,8 @@ bool demoQuestionFinished(int questionId);
 // and the set thumbnails under "/res/qs/".
 void registerQSets(service::FakeService &service);
 
+// "/questions/…", "/runs/…" and "/submissions/judge" for every catalogue
+// question.
+void registerQuestions(service::FakeService &service);
+
 } // namespace morvane::demo

@@ -10,6 +10,7 @@ DemoData::DemoData(service::FakeService &service)
 {
     registerAuth(m_service);
     registerQSets(m_service);
+    registerQuestions(m_service);
 }
 
 } // namespace morvane::demo

@@ -2,6 +2,10 @@
 
 #include "app/AppProviders.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
+#include "features/qset/presentation/providers/QSetProviders.h"
+#include "features/question/presentation/providers/QuestionDetailNotifier.h"
+#include "features/question/presentation/providers/QuestionProviders.h"
+#include "features/question/presentation/providers/RunNotifier.h"
 #include "features/settings/presentation/providers/PreferenceProviders.h"
 
 #include <QObject>
@@ -24,16 +28,27 @@ class Providers : public QObject
     Q_PROPERTY(morvane::ThemeModeNotifier *themeModeProvider READ themeModeProvider CONSTANT)
     Q_PROPERTY(morvane::EditorFontSizeNotifier *editorFontSizeProvider READ editorFontSizeProvider CONSTANT)
     Q_PROPERTY(morvane::AppRouter *appRouterProvider READ appRouterProvider CONSTANT)
+    Q_PROPERTY(morvane::QSetFilterHolder *qsetFilterProvider READ qsetFilterProvider CONSTANT)
+    Q_PROPERTY(morvane::QSetListNotifier *qsetListProvider READ qsetListProvider CONSTANT)
+    Q_PROPERTY(morvane::AsyncHolder *languagesProvider READ languagesProvider CONSTANT)
 public:
     using QObject::QObject;
 
-    AuthNotifier *authProvider() const { return &morvane::authProvider(); }
-    CurrentUserHolder *currentUserProvider() const { return &morvane::currentUserProvider(); }
-    DerivedHolder *isLoggedInProvider() const { return &morvane::isLoggedInProvider(); }
-    AsyncHolder *userStatsProvider() const { return &morvane::userStatsProvider(); }
-    ThemeModeNotifier *themeModeProvider() const { return &morvane::themeModeProvider(); }
-    EditorFontSizeNotifier *editorFontSizeProvider() const { return &morvane::editorFontSizeProvider(); }
-    AppRouter *appRouterProvider() const { return &morvane::appRouterProvider(); }
+    AuthNotifier *authProvider() const;
+    CurrentUserHolder *currentUserProvider() const;
+    DerivedHolder *isLoggedInProvider() const;
+    AsyncHolder *userStatsProvider() const;
+    ThemeModeNotifier *themeModeProvider() const;
+    EditorFontSizeNotifier *editorFontSizeProvider() const;
+    AppRouter *appRouterProvider() const;
+    QSetFilterHolder *qsetFilterProvider() const;
+    QSetListNotifier *qsetListProvider() const;
+    AsyncHolder *languagesProvider() const;
+
+    // Keyed families and watched holders are reached through calls.
+    Q_INVOKABLE morvane::QSetDetailNotifier *qsetDetailProvider(int id) const;
+    Q_INVOKABLE morvane::QuestionDetailNotifier *questionDetailProvider(int questionId) const;
+    Q_INVOKABLE morvane::RunNotifier *runStateProvider() const;
 };
 
 } // namespace morvane

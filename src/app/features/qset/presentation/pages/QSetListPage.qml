@@ -21,7 +21,7 @@ Item {
 
     signal openSet(int id)
 
-    readonly property QSetListNotifier list: QSetProviders.qsetListProvider
+    readonly property QSetListNotifier list: Providers.qsetListProvider
     readonly property int columns: Responsive.gridColumns(root.screenWidth)
     readonly property var items: QSetDisplay.priorityItems(root.list.qsets)
 
@@ -38,7 +38,7 @@ Item {
     // query is the text as typed, blanks included.
     function applyFilter() {
         const text = searchField.text
-        QSetProviders.qsetFilterProvider.setFilter(text.length > 0 ? text : null,
+        Providers.qsetFilterProvider.setFilter(text.length > 0 ? text : null,
                                                     root.selectedDifficulty, root.joinedOnly)
     }
 

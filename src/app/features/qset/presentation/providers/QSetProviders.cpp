@@ -3,21 +3,7 @@
 #include "core/network/ApiClient.h"
 #include "core/state/RootScope.h"
 
-#include <QQmlEngine>
-
 namespace morvane {
-
-namespace {
-
-// Holders belong to the root scope; QML must never collect them.
-template<typename T>
-T *keptByCpp(T &holder)
-{
-    QQmlEngine::setObjectOwnership(&holder, QQmlEngine::CppOwnership);
-    return &holder;
-}
-
-} // namespace
 
 QSetFilterHolder::QSetFilterHolder()
     : m_state(this, std::make_shared<const QSetFilter>())
@@ -94,21 +80,6 @@ QSetDetailNotifier &qsetDetailProvider(int id)
             [&] { return std::make_unique<QSetDetailNotifier>(repository, id); });
     detail.ensureStarted();
     return detail;
-}
-
-QSetFilterHolder *QSetProviders::filter() const
-{
-    return keptByCpp(qsetFilterProvider());
-}
-
-QSetListNotifier *QSetProviders::list() const
-{
-    return keptByCpp(qsetListProvider());
-}
-
-QSetDetailNotifier *QSetProviders::qsetDetailProvider(int id) const
-{
-    return keptByCpp(morvane::qsetDetailProvider(id));
 }
 
 } // namespace morvane

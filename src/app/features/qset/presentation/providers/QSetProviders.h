@@ -68,21 +68,4 @@ QSetListNotifier &qsetListProvider();
 // One notifier per set id, kept for the scope's life.
 QSetDetailNotifier &qsetDetailProvider(int id);
 
-// The question-set holders for QML, until the app-wide Providers singleton
-// carries them.
-class QSetProviders : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(morvane::QSetFilterHolder *qsetFilterProvider READ filter CONSTANT)
-    Q_PROPERTY(morvane::QSetListNotifier *qsetListProvider READ list CONSTANT)
-public:
-    using QObject::QObject;
-
-    QSetFilterHolder *filter() const;
-    QSetListNotifier *list() const;
-    Q_INVOKABLE morvane::QSetDetailNotifier *qsetDetailProvider(int id) const;
-};
-
 } // namespace morvane

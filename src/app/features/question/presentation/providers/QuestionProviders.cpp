@@ -7,7 +7,6 @@
 #include "features/question/presentation/providers/QuestionDetailNotifier.h"
 #include "features/question/presentation/providers/RunNotifier.h"
 
-#include <QQmlEngine>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -23,13 +22,6 @@ struct RepositoryHolder : Holder
 };
 
 const QString runStateKey = QStringLiteral("app");
-
-template<typename T>
-T *cppOwned(T &object)
-{
-    QQmlEngine::setObjectOwnership(&object, QQmlEngine::CppOwnership);
-    return &object;
-}
 
 } // namespace
 
@@ -76,21 +68,6 @@ RunNotifier &runStateProvider()
         scope.disposeWhenUnwatched(questionHolders::runState, runStateKey, *notifier);
         return notifier;
     });
-}
-
-QuestionDetailNotifier *QuestionProviders::questionDetailProvider(int questionId) const
-{
-    return cppOwned(morvane::questionDetailProvider(questionId));
-}
-
-AsyncHolder *QuestionProviders::languagesProvider() const
-{
-    return cppOwned(morvane::languagesProvider());
-}
-
-RunNotifier *QuestionProviders::runStateProvider() const
-{
-    return cppOwned(morvane::runStateProvider());
 }
 
 } // namespace morvane

@@ -35,18 +35,4 @@ LanguagesHolder &languagesProvider();
 // watches it: watchers call retain() and release().
 RunNotifier &runStateProvider();
 
-// The question holders for QML, until they join the app-wide Providers.
-class QuestionProviders : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-public:
-    using QObject::QObject;
-
-    Q_INVOKABLE morvane::QuestionDetailNotifier *questionDetailProvider(int questionId) const;
-    Q_INVOKABLE morvane::AsyncHolder *languagesProvider() const;
-    Q_INVOKABLE morvane::RunNotifier *runStateProvider() const;
-};
-
 } // namespace morvane
