@@ -2,27 +2,22 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Window
 import Morvane
 
 // The question-set list at "/qsets": search, filter chips and a masonry grid
-// that loads further pages near its end. This is the page body; the frame
-// (title "题表", main destination 1) is the shell's.
-Item {
+// that loads further pages near its end, in the signed-in shell.
+MainScaffold {
     id: root
     objectName: "qsetListPage"
 
-    readonly property string title: "题表"
-    readonly property int selectedIndex: 1
-    // The width class follows the window, not the body beside the rail.
-    property real screenWidth: root.Window.window ? root.Window.window.width : root.width
-    // Anything with push(location); the detail location is pushed there.
-    property var router: null
+    title: "题表"
+    selectedIndex: 1
 
     signal openSet(int id)
 
     readonly property QSetListNotifier list: Providers.qsetListProvider
-    readonly property int columns: Responsive.gridColumns(root.screenWidth)
+    // The shell fills the window, so its width classifies the screen.
+    readonly property int columns: Responsive.gridColumns(root.width)
     readonly property var items: QSetDisplay.priorityItems(root.list.qsets)
 
     // The page's own copies of the chip selections; they start cleared.
@@ -67,94 +62,16 @@ Item {
 
     function open(id: int) {
         root.openSet(id)
-        if (root.router)
-            root.router.push(RouteNames.qsetDetail(id))
+        root.navigator().push(RouteNames.qsetDetail(id))
     }
 
     Component.onCompleted: root.list.ensureStarted()
-
-    Column {
-        id: searchAndFilter
-        objectName: "searchAndFilter"
-        width: parent.width
-        topPadding: 12
-        bottomPadding: 8
-        spacing: 8
-
-        TextField {
-            id: searchField
-            objectName: "searchField"
-            x: 16
-            width: parent.width - 32
-            placeholderText: "搜索题表"
-            leftPadding: 40
-            rightPadding: clearButton.visible ? 40 : 12
-            selectByMouse: true
-            onAccepted: root.applyFilter()
-
-            Text {
-                anchors.left: parent.left
-                anchors.leftMargin: 12
-                anchors.verticalCenter: parent.verticalCenter
-                font.family: "Material Icons"
-                font.pixelSize: 20
-                opacity: 0.6
-                color: searchField.color
-                text: "\ue8b6" // search
-            }
-
-            ToolButton {
-                id: clearButton
-                objectName: "clearSearchButton"
-                visible: searchField.text.length > 0
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                font.family: "Material Icons"
-                font.pixelSize: 18
-                text: "\ue14c" // clear
-                onClicked: root.clearSearch()
-            }
-        }
-
-        Flickable {
-            id: chipRow
-            objectName: "chipRow"
-            width: parent.width
-            height: chips.implicitHeight
-            contentWidth: chips.implicitWidth + 32
-            flickableDirection: Flickable.HorizontalFlick
-            clip: true
-
-            Row {
-                id: chips
-                x: 16
-                spacing: 8
-
-                FilterChip {
-                    objectName: "joinedChip"
-                    text: "已加入"
-                    selected: root.joinedOnly
-                    onToggled: root.toggleJoinedOnly()
-                }
-                Repeater {
-                    model: root.difficulties
-                    delegate: FilterChip {
-                        required property var modelData
-                        objectName: "difficultyChip" + modelData.value
-                        text: modelData.label
-                        selected: root.selectedDifficulty === modelData.value
-                        onToggled: root.toggleDifficulty(modelData.value)
-                    }
-                }
-            }
-        }
-    }
 
     component FilterChip: AbstractButton {
         id: chip
         property bool selected: false
         signal toggled()
-        implicitWidth: chipLabel.implicitWidth + 28
+        implicitWidth: chip.implicitContentWidth + 28
         implicitHeight: 32
         onClicked: chip.toggled()
         background: Rectangle {
@@ -163,7 +80,6 @@ Item {
             border.color: chip.selected ? "#1E88E5" : Qt.rgba(0.5, 0.5, 0.5, 0.5)
         }
         contentItem: Label {
-            id: chipLabel
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: 13
@@ -172,173 +88,265 @@ Item {
         }
     }
 
-    Item {
-        id: body
-        objectName: "qsetListBody"
-        anchors.top: searchAndFilter.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-
-        readonly property bool loading: root.list.kind === QSetListNotifier.Initial
-                                        || root.list.kind === QSetListNotifier.Loading
-        readonly property bool failed: root.list.kind === QSetListNotifier.Error
-        readonly property bool empty: root.list.kind === QSetListNotifier.Loaded && root.items.length === 0
-        readonly property bool filled: root.list.kind === QSetListNotifier.Loaded && root.items.length > 0
-
-        LoadingIndicator {
-            objectName: "listLoading"
-            anchors.centerIn: parent
-            visible: body.loading
-        }
+    body: Item {
+        id: content
 
         Column {
-            objectName: "listError"
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 32, 420)
-            visible: body.failed
-            spacing: 12
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                font.family: "Material Icons"
-                font.pixelSize: 48
-                color: "#E53935"
-                text: "\ue000" // error
-            }
-            Label {
-                objectName: "errorMessage"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                text: root.list.message
-            }
-            Button {
-                id: retryButton
-                objectName: "retryButton"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "重试"
-                onClicked: root.list.loadQSets()
-                contentItem: Row {
-                    spacing: 6
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        font.family: "Material Icons"
-                        font.pixelSize: 18
-                        color: retryButton.Material.foreground
-                        text: "\ue5d5" // refresh
-                    }
-                    Label {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: retryButton.text
-                    }
-                }
-            }
-        }
-
-        Column {
-            objectName: "listEmpty"
-            anchors.centerIn: parent
-            visible: body.empty
+            id: searchAndFilter
+            objectName: "searchAndFilter"
+            width: parent.width
+            topPadding: 12
+            bottomPadding: 8
             spacing: 8
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                font.family: "Material Icons"
-                font.pixelSize: 48
-                opacity: 0.4
-                color: root.Material.foreground
-                text: "\ue865" // book
+
+            TextField {
+                id: searchField
+                objectName: "searchField"
+                x: 16
+                width: parent.width - 32
+                placeholderText: "搜索题表"
+                leftPadding: 40
+                rightPadding: clearButton.visible ? 40 : 12
+                selectByMouse: true
+                onAccepted: root.applyFilter()
+
+                Text {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    font.family: "Material Icons"
+                    font.pixelSize: 20
+                    opacity: 0.6
+                    color: searchField.color
+                    text: "\ue8b6" // search
+                }
+
+                ToolButton {
+                    id: clearButton
+                    objectName: "clearSearchButton"
+                    visible: searchField.text.length > 0
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    font.family: "Material Icons"
+                    font.pixelSize: 18
+                    text: "\ue14c" // clear
+                    onClicked: root.clearSearch()
+                }
             }
-            Label {
-                anchors.horizontalCenter: parent.horizontalCenter
-                opacity: 0.6
-                text: "暂无题表"
+
+            Flickable {
+                id: chipRow
+                objectName: "chipRow"
+                width: parent.width
+                height: chips.implicitHeight
+                contentWidth: chips.implicitWidth + 32
+                flickableDirection: Flickable.HorizontalFlick
+                clip: true
+
+                Row {
+                    id: chips
+                    x: 16
+                    spacing: 8
+
+                    FilterChip {
+                        objectName: "joinedChip"
+                        text: "已加入"
+                        selected: root.joinedOnly
+                        onToggled: root.toggleJoinedOnly()
+                    }
+                    Repeater {
+                        model: root.difficulties
+                        delegate: FilterChip {
+                            required property var modelData
+                            objectName: "difficultyChip" + modelData.value
+                            text: modelData.label
+                            selected: root.selectedDifficulty === modelData.value
+                            onToggled: root.toggleDifficulty(modelData.value)
+                        }
+                    }
+                }
             }
         }
 
-        Flickable {
-            id: grid
-            objectName: "qsetGrid"
-            anchors.fill: parent
-            visible: body.filled
-            clip: true
-            // Always scrollable, so a short list can still be pulled to refresh.
-            flickableDirection: Flickable.VerticalFlick
-            boundsBehavior: Flickable.DragAndOvershootBounds
-            contentWidth: width
-            contentHeight: cards.height + footer.height + 16
+        Item {
+            id: body
+            objectName: "qsetListBody"
+            anchors.top: searchAndFilter.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
 
-            readonly property real spacing: 12
-            readonly property real columnWidth: (cards.width - grid.spacing * (root.columns - 1)) / root.columns
-            property var layout: ({ placements: [], height: 0 })
-            property bool refreshArmed: false
+            readonly property bool loading: root.list.kind === QSetListNotifier.Initial
+                                            || root.list.kind === QSetListNotifier.Loading
+            readonly property bool failed: root.list.kind === QSetListNotifier.Error
+            readonly property bool empty: root.list.kind === QSetListNotifier.Loaded && root.items.length === 0
+            readonly property bool filled: root.list.kind === QSetListNotifier.Loaded && root.items.length > 0
 
-            function relayout() {
-                const heights = []
-                for (let i = 0; i < cardRepeater.count; ++i) {
-                    const item = cardRepeater.itemAt(i)
-                    heights.push(item ? item.implicitHeight : 0)
+            LoadingIndicator {
+                objectName: "listLoading"
+                anchors.centerIn: parent
+                visible: body.loading
+            }
+
+            Column {
+                objectName: "listError"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 32, 420)
+                visible: body.failed
+                spacing: 12
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    font.family: "Material Icons"
+                    font.pixelSize: 48
+                    color: "#E53935"
+                    text: "\ue000" // error
                 }
-                grid.layout = QSetDisplay.masonry(heights, root.columns, cards.width, grid.spacing)
-            }
-
-            onColumnWidthChanged: Qt.callLater(grid.relayout)
-            onContentYChanged: {
-                if (grid.contentY < -72 && grid.dragging)
-                    grid.refreshArmed = true
-                root.onScroll()
-            }
-            onDraggingChanged: {
-                if (!grid.dragging && grid.refreshArmed) {
-                    grid.refreshArmed = false
-                    root.list.loadQSets()
+                Label {
+                    objectName: "errorMessage"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: root.list.message
                 }
-            }
-
-            Item {
-                id: cards
-                x: 16
-                y: 4
-                width: grid.width - 32
-                height: grid.layout.height
-
-                Repeater {
-                    id: cardRepeater
-                    model: root.items
-                    onCountChanged: Qt.callLater(grid.relayout)
-                    delegate: QSetWaterfallCard {
-                        required property var modelData
-                        required property int index
-                        readonly property var placement: grid.layout.placements[index]
-                        objectName: "qsetCard" + qset.id
-                        qset: modelData.qset
-                        recommended: modelData.recommended
-                        width: grid.columnWidth
-                        height: implicitHeight
-                        x: placement ? placement.x : 0
-                        y: placement ? placement.y : 0
-                        onImplicitHeightChanged: Qt.callLater(grid.relayout)
-                        onTapped: root.open(qset.id)
+                Button {
+                    id: retryButton
+                    objectName: "retryButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "重试"
+                    onClicked: root.list.loadQSets()
+                    contentItem: Row {
+                        spacing: 6
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            font.family: "Material Icons"
+                            font.pixelSize: 18
+                            color: retryButton.Material.foreground
+                            text: "\ue5d5" // refresh
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: retryButton.text
+                        }
                     }
                 }
             }
 
-            Item {
-                id: footer
-                objectName: "listFooter"
-                y: cards.y + cards.height
-                width: grid.width
-                height: 56
-                BusyIndicator {
-                    objectName: "loadMoreSpinner"
-                    anchors.centerIn: parent
-                    visible: root.list.hasNext && root.list.isLoadingMore
-                    running: visible
+            Column {
+                objectName: "listEmpty"
+                anchors.centerIn: parent
+                visible: body.empty
+                spacing: 8
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    font.family: "Material Icons"
+                    font.pixelSize: 48
+                    opacity: 0.4
+                    color: root.Material.foreground
+                    text: "\ue865" // book
+                }
+                Label {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    opacity: 0.6
+                    text: "暂无题表"
+                }
+            }
+
+            Flickable {
+                id: grid
+                objectName: "qsetGrid"
+                anchors.fill: parent
+                visible: body.filled
+                clip: true
+                // Always scrollable, so a short list can still be pulled to refresh.
+                flickableDirection: Flickable.VerticalFlick
+                boundsBehavior: Flickable.DragAndOvershootBounds
+                contentWidth: width
+                contentHeight: cards.height + footer.height + 16
+
+                readonly property real spacing: 12
+                readonly property real columnWidth: (cards.width - grid.spacing * (root.columns - 1)) / root.columns
+                property var layout: ({ placements: [], height: 0 })
+                property bool refreshArmed: false
+
+                // One layout pass after a burst of size and count changes.
+                function scheduleRelayout() {
+                    relayoutTimer.restart()
+                }
+
+                Timer {
+                    id: relayoutTimer
+                    interval: 0
+                    onTriggered: grid.relayout()
+                }
+
+                function relayout() {
+                    const heights = []
+                    for (let i = 0; i < cardRepeater.count; ++i) {
+                        const item = cardRepeater.itemAt(i)
+                        heights.push(item ? item.implicitHeight : 0)
+                    }
+                    grid.layout = QSetDisplay.masonry(heights, root.columns, cards.width, grid.spacing)
+                }
+
+                onColumnWidthChanged: grid.scheduleRelayout()
+                onContentYChanged: {
+                    if (grid.contentY < -72 && grid.dragging)
+                        grid.refreshArmed = true
+                    root.onScroll()
+                }
+                onDraggingChanged: {
+                    if (!grid.dragging && grid.refreshArmed) {
+                        grid.refreshArmed = false
+                        root.list.loadQSets()
+                    }
+                }
+
+                Item {
+                    id: cards
+                    x: 16
+                    y: 4
+                    width: grid.width - 32
+                    height: grid.layout.height
+
+                    Repeater {
+                        id: cardRepeater
+                        model: root.items
+                        onCountChanged: grid.scheduleRelayout()
+                        delegate: QSetWaterfallCard {
+                            required property var modelData
+                            required property int index
+                            readonly property var placement: grid.layout.placements[index]
+                            objectName: "qsetCard" + qset.id
+                            qset: modelData.qset
+                            recommended: modelData.recommended
+                            width: grid.columnWidth
+                            height: implicitHeight
+                            x: placement ? placement.x : 0
+                            y: placement ? placement.y : 0
+                            onImplicitHeightChanged: grid.scheduleRelayout()
+                            onTapped: root.open(qset.id)
+                        }
+                    }
+                }
+
+                Item {
+                    id: footer
+                    objectName: "listFooter"
+                    y: cards.y + cards.height
+                    width: grid.width
+                    height: 56
+                    BusyIndicator {
+                        objectName: "loadMoreSpinner"
+                        anchors.centerIn: parent
+                        visible: root.list.hasNext && root.list.isLoadingMore
+                        running: visible
+                    }
                 }
             }
         }
     }
 
-    onColumnsChanged: Qt.callLater(grid.relayout)
-    onItemsChanged: Qt.callLater(grid.relayout)
+    onColumnsChanged: grid.scheduleRelayout()
+    onItemsChanged: grid.scheduleRelayout()
 }

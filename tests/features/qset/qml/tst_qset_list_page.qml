@@ -1,0 +1,224 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtTest
+import Morvane
+import Morvane.Test
+
+Item {
+    id: root
+    width: 1400
+    height: 800
+
+    Component {
+        id: serviceComponent
+        FakeService {}
+    }
+
+    Component {
+        id: routerComponent
+        AppRouter {}
+    }
+
+    Component {
+        id: pageComponent
+        QSetListPage {
+            height: 800
+        }
+    }
+
+    TestCase {
+        id: testCase
+        name: "QSetListPage"
+        when: windowShown
+
+        property FakeService service: null
+
+        function init() {
+            // Pages of the previous test go before their holders do.
+            wait(0)
+            testCase.service = createTemporaryObject(serviceComponent, root)
+        }
+
+        function cleanup() {
+            if (SidebarNotifier.collapsed)
+                SidebarNotifier.toggle()
+        }
+
+        // One reply page of `count` sets numbered from `first`; the
+        // descriptions vary so the cards differ in height.
+        function listPage(first, count, page, hasNext) {
+            const list = []
+            for (let id = first; id < first + count; ++id)
+                list.push({ id: id, title: "题表 " + id, description: "说明".repeat(1 + (id % 4) * 12),
+                            difficulty: 1 + id % 5, questionCount: id })
+            return JSON.stringify({ list: list, total: 99, page: page, hasNext: hasNext })
+        }
+
+        function reply(data, delayMs) {
+            return { body: JSON.stringify({ ok: true, code: 0, msg: "ok", data: JSON.parse(data) }),
+                     delayMs: delayMs || 0 }
+        }
+
+        function openPage(width, extra) {
+            const page = createTemporaryObject(pageComponent, root, Object.assign({ width: width }, extra || {}))
+            verify(page)
+            tryVerify(() => page.list.kind === QSetListNotifier.Loaded, 3000)
+            return page
+        }
+
+        function control(page, name) {
+            const item = findChild(page, name)
+            verify(item, name)
+            return item
+        }
+
+        function lastQuery() {
+            const sent = testCase.service.requests("/qsets")
+            verify(sent.length > 0)
+            return sent[sent.length - 1].query
+        }
+
+        function awaitRequests(count) {
+            tryVerify(() => testCase.service.count("/qsets") === count, 3000,
+                      "expected " + count + " list requests")
+        }
+
+        function test_searchAppliesOnEnterAndOnClear() {
+            testCase.service.onOk("GET", "/qsets", listPage(1, 3, 1, false))
+            const page = openPage(1300)
+            awaitRequests(1)
+            verify(!("q" in lastQuery()))
+
+            const field = control(page, "searchField")
+            mouseClick(field)
+            for (const ch of "  ")
+                keyClick(ch)
+            // Typing alone sends nothing.
+            wait(100)
+            compare(testCase.service.count("/qsets"), 1)
+            keyClick(Qt.Key_Return)
+            awaitRequests(2)
+            // Blanks only are a query, sent as typed.
+            compare(lastQuery().q, "  ")
+            compare(lastQuery().page, "1")
+
+            keyClick("p")
+            keyClick("y")
+            keyClick(Qt.Key_Enter)
+            awaitRequests(3)
+            compare(lastQuery().q, "  py")
+
+            const clear = control(page, "clearSearchButton")
+            verify(clear.visible)
+            mouseClick(clear)
+            awaitRequests(4)
+            compare(field.text, "")
+            verify(!("q" in lastQuery()))
+            verify(!clear.visible)
+        }
+
+        function test_chipsKeepOneDifficultyAndTheJoinedFlag() {
+            testCase.service.onOk("GET", "/qsets", listPage(1, 3, 1, false))
+            const page = openPage(1300)
+            awaitRequests(1)
+            const hard = control(page, "difficultyChip4")
+            const medium = control(page, "difficultyChip3")
+
+            mouseClick(hard)
+            awaitRequests(2)
+            compare(lastQuery().difficulty, "4")
+            mouseClick(medium)
+            awaitRequests(3)
+            compare(lastQuery().difficulty, "3")
+            verify(medium.selected)
+            verify(!hard.selected)
+
+            mouseClick(control(page, "joinedChip"))
+            awaitRequests(4)
+            compare(lastQuery().joinedOnly, "true")
+            compare(lastQuery().difficulty, "3")
+
+            // Tapping the selected chip again clears it.
+            mouseClick(medium)
+            awaitRequests(5)
+            verify(!("difficulty" in lastQuery()))
+            verify(!medium.selected)
+            compare(lastQuery().joinedOnly, "true")
+            compare(lastQuery().page, "1")
+        }
+
+        function test_gridColumnsAndFrameFollowTheWidth_data() {
+            return [
+                { tag: "767", width: 767, columns: 2, rail: 0 },
+                { tag: "768", width: 768, columns: 3, rail: 72 },
+                { tag: "1199", width: 1199, columns: 3, rail: 72 },
+                { tag: "1200", width: 1200, columns: 4, rail: 240 },
+            ]
+        }
+
+        function test_gridColumnsAndFrameFollowTheWidth(data) {
+            testCase.service.onOk("GET", "/qsets", listPage(1, 8, 1, false))
+            const page = openPage(data.width)
+            compare(page.title, "题表")
+            compare(page.selectedIndex, 1)
+            compare(page.mobile, data.rail === 0)
+            if (data.rail > 0)
+                tryCompare(page.navigationRail, "width", data.rail, 2000)
+            else
+                verify(control(page, "bottomBar").visible)
+
+            // The masonry places the cards in as many distinct columns.
+            const columnsSeen = {}
+            tryVerify(() => {
+                const card = findChild(page, "qsetCard8")
+                return card !== null && card.width > 0 && card.y > 0
+            }, 2000)
+            for (let id = 1; id <= 8; ++id)
+                columnsSeen[Math.round(control(page, "qsetCard" + id).x)] = true
+            compare(Object.keys(columnsSeen).length, data.columns)
+        }
+
+        function test_scrollingNearTheEndLoadsTheNextPageOnce() {
+            testCase.service.onSequence("GET", "/qsets", [reply(listPage(1, 20, 1, true)),
+                                                          reply(listPage(21, 5, 2, false), 400)])
+            const page = openPage(900)
+            const grid = control(page, "qsetGrid")
+            tryVerify(() => grid.contentHeight > grid.height + 400, 2000)
+            awaitRequests(1)
+
+            // Far from the end nothing is asked for.
+            grid.contentY = 100
+            wait(50)
+            compare(testCase.service.count("/qsets"), 1)
+
+            grid.contentY = grid.contentHeight - grid.height - 150
+            awaitRequests(2)
+            compare(lastQuery().page, "2")
+            verify(page.list.isLoadingMore)
+            // Scrolling on while the page loads asks for nothing more.
+            grid.contentY = grid.contentHeight - grid.height
+            grid.contentY = grid.contentHeight - grid.height - 10
+            tryVerify(() => !page.list.isLoadingMore, 3000)
+            compare(testCase.service.count("/qsets"), 2)
+            verify(control(page, "qsetCard25"))
+
+            // The last page has no next one.
+            tryVerify(() => grid.contentHeight > 0)
+            grid.contentY = grid.contentHeight - grid.height
+            wait(100)
+            compare(testCase.service.count("/qsets"), 2)
+        }
+
+        function test_tapOpensTheSetOnTopOfTheList() {
+            testCase.service.onOk("GET", "/qsets", listPage(5, 2, 1, false))
+            const router = createTemporaryObject(routerComponent, root)
+            router.setAuthPhase(AuthPhase.Authenticated)
+            router.go("/qsets")
+            const page = openPage(1300, { router: router })
+            const card = control(page, "qsetCard6")
+            tryVerify(() => card.width > 0)
+            mouseClick(card)
+            compare(router.stack, ["/qsets", "/qsets/6"])
+        }
+    }
+}
