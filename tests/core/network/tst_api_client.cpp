@@ -203,11 +203,61 @@ private slots:
         const ApiException refused = failureOf(client->get("/x"));
         QCOMPARE(refused.code(), -2);
         QCOMPARE(refused.message(), QString("当前网络不可用"));
+    }
 
-        env.service().on("GET", "/api/v1/drop", ScriptedReply::closed());
-        const ApiException dropped = failureOf(env.client().get("/drop"));
+    // Qt's HTTP layer would send the request again on the dropped
+    // connection; an order or a submission must never arrive twice.
+    void droppedConnectionIsNeverResent_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addRow("GET") << "GET";
+        QTest::addRow("JSON POST") << "POST";
+        QTest::addRow("form POST") << "FORM";
+        QTest::addRow("multipart POST") << "MULTIPART";
+    }
+    void droppedConnectionIsNeverResent()
+    {
+        QFETCH(QString, method);
+        TestEnvironment env;
+        env.service().on("*", "/api/v1/drop", ScriptedReply::closed());
+        env.service().on("GET", "/api/v1/after", ScriptedReply::ok("1"));
+        RequestOptions options;
+        options.path = QStringLiteral("/drop");
+        options.method = method == QLatin1String("GET") ? method : QStringLiteral("POST");
+        if (method == QLatin1String("POST"))
+            options.body = R"({"orderNo":"A1"})";
+        if (method == QLatin1String("FORM"))
+            options.body = ApiClient::formEncode({{"password", "p"}});
+        if (method == QLatin1String("MULTIPART"))
+            options.multipart = {{"file", "a.png", "image/png", QByteArray(64 * 1024, 'x')}};
+
+        const ApiException dropped = failureOf(env.client().request(options));
         QCOMPARE(dropped.code(), -999);
-        QVERIFY(!dropped.message().isEmpty());
+        QCOMPARE(dropped.message(), QString("服务器关闭了连接"));
+        QTest::qWait(100);
+        QCOMPARE(env.service().countOf("/api/v1/drop"), 1);
+        // The client goes on working on a new connection.
+        QCOMPARE(await(env.client().get("/after")).data().as_int64(), 1);
+    }
+
+    void multipartBody()
+    {
+        TestEnvironment env;
+        env.service().on("POST", "/api/v1/avatar/upload", ScriptedReply::ok("null"));
+        RequestOptions options;
+        options.method = QStringLiteral("POST");
+        options.path = QStringLiteral("/avatar/upload");
+        options.multipart = {{"file", "me\"\r\n.png", "image/png", QByteArray("\x89PNG\r\n", 6)}, {"note", {}, {}, "hi"}};
+        await(env.client().request(options));
+
+        const auto sent = env.service().requests().at(0);
+        const QByteArray type = sent.header("Content-Type");
+        QVERIFY(type.startsWith("multipart/form-data; boundary="));
+        const QByteArray boundary = type.mid(type.indexOf('=') + 1);
+        QCOMPARE(sent.body,
+                 "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"me%22%0D%0A.png\"\r\n"
+                 "Content-Type: image/png\r\n\r\n\x89PNG\r\n\r\n--" + boundary
+                 + "\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhi\r\n--" + boundary + "--\r\n");
     }
 
     void encodesQueriesAndForms()

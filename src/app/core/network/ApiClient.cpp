@@ -1,15 +1,17 @@
 #include "core/network/ApiClient.h"
 
 #include <QCoro/QCoroSignal>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <cstring>
 #include <variant>
 
 namespace morvane {
@@ -30,6 +32,63 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
     QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
 };
+
+// A request body that can be read once and never rewound. QNetworkAccessManager
+// silently sends a request again when the connection closes before the reply
+// starts (even a POST); it needs to rewind the body for that, and when it
+// cannot it fails the reply with ContentReSendError instead. So every request,
+// bodiless ones included, goes out with this device: nothing reaches the
+// service twice.
+class OneShotBody : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray data)
+        : m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 size() const override { return m_data.size(); }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_read >= m_data.size() && QIODevice::bytesAvailable() == 0; }
+    bool reset() override { return false; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, m_data.size() - m_read);
+        std::memcpy(data, m_data.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
+
+// Quotes and line breaks in a part's name or file name are percent-encoded,
+// as browsers do, so they cannot end the header early.
+QByteArray dispositionValue(QByteArray text)
+{
+    return text.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+}
+
+QByteArray multipartBody(const QList<FormPart> &parts, const QByteArray &boundary)
+{
+    QByteArray body;
+    for (const FormPart &part : parts) {
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + dispositionValue(part.name) + '"';
+        if (!part.fileName.isEmpty())
+            body += "; filename=\"" + dispositionValue(part.fileName) + '"';
+        body += "\r\n";
+        if (!part.contentType.isEmpty())
+            body += "Content-Type: " + part.contentType + "\r\n";
+        body += "\r\n" + part.data + "\r\n";
+    }
+    return body + "--" + boundary + "--\r\n";
+}
 
 // Our own connect, send and receive timers over one reply.
 class ReplyTimer : public QObject
@@ -105,7 +164,8 @@ QString describe(QNetworkReply::NetworkError error, std::optional<int> status)
     switch (error) {
     case QNetworkReply::OperationCanceledError: return QStringLiteral("请求已取消");
     case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("安全连接失败，证书无效");
-    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("服务器关闭了连接");
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError: return QStringLiteral("服务器关闭了连接");
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError: return QStringLiteral("代理服务器不可用");
     default: return QStringLiteral("网络请求失败 (%1)").arg(int(error));
@@ -204,17 +264,10 @@ QUrl ApiClient::urlFor(const RequestOptions &options) const
     const bool absolute = options.path.startsWith(QLatin1String("http://"))
             || options.path.startsWith(QLatin1String("https://"));
     QString address = absolute ? options.path : m_baseUrl + options.path;
-    if (!options.query.isEmpty()) {
-        // Percent-encode every value ourselves: QUrlQuery leaves "+" alone,
-        // which a server reads as a space.
-        QByteArray query;
-        for (const auto &[key, value] : options.query) {
-            if (!query.isEmpty())
-                query += '&';
-            query += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
-        }
-        address += QLatin1Char('?') + QString::fromLatin1(query);
-    }
+    // Percent-encoded by hand: QUrlQuery leaves "+" alone, which a server
+    // reads as a space.
+    if (!options.query.isEmpty())
+        address += QLatin1Char('?') + QString::fromLatin1(formEncode(options.query));
     return QUrl(address, QUrl::StrictMode);
 }
 
@@ -227,19 +280,24 @@ QCoro::Task<std::variant<Response, Failure>> ApiClient::send(const RequestOption
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setRawHeader("Accept", "application/json");
-    if (!options.multipart)
+    QByteArray body = options.body;
+    if (options.multipart.isEmpty()) {
         request.setRawHeader("Content-Type", options.contentType);
+    } else {
+        const QByteArray boundary = "----MorvaneBoundary"
+                + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        body = multipartBody(options.multipart, boundary);
+        request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+    }
     for (const auto &[name, value] : options.headers)
         request.setRawHeader(name, value);
+    // Streamed from the one-shot device as it is, so the length must be known.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
 
-    const QByteArray verb = options.method.toUpper().toLatin1();
-    QNetworkReply *reply = nullptr;
-    if (options.multipart)
-        reply = m_manager->sendCustomRequest(request, verb, options.multipart.get());
-    else if (options.hasBody)
-        reply = m_manager->sendCustomRequest(request, verb, options.body);
-    else
-        reply = m_manager->sendCustomRequest(request, verb);
+    auto *device = new OneShotBody(std::move(body));
+    QNetworkReply *reply = m_manager->sendCustomRequest(request, options.method.toUpper().toLatin1(), device);
+    device->setParent(reply);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *r) { r->deleteLater(); });
     auto *timer = new ReplyTimer(reply, m_timeouts, options);
 
@@ -310,7 +368,6 @@ QCoro::Task<Response> ApiClient::post(const QString &path, const json::value &bo
     options.path = path;
     options.query = std::move(query);
     options.body = json::serialize(body);
-    options.hasBody = true;
     return request(std::move(options));
 }
 
@@ -329,7 +386,6 @@ QCoro::Task<Response> ApiClient::postForm(const QString &path, const Query &fiel
     options.method = QStringLiteral("POST");
     options.path = path;
     options.body = formEncode(fields);
-    options.hasBody = true;
     options.contentType = "application/x-www-form-urlencoded";
     return request(std::move(options));
 }

@@ -11,9 +11,16 @@
 #include <optional>
 #include <utility>
 
-class QHttpMultiPart;
-
 namespace morvane {
+
+// One part of a multipart/form-data body.
+struct FormPart
+{
+    QByteArray name;
+    QByteArray fileName; // empty: a plain field
+    QByteArray contentType;
+    QByteArray data;
+};
 
 // What a repository asks of the client for one request.
 struct RequestOptions
@@ -25,14 +32,13 @@ struct RequestOptions
     // Query arguments in order; values are percent-encoded on the wire.
     QList<std::pair<QString, QString>> query;
     QByteArray body;
-    bool hasBody = false;
     QByteArray contentType = "application/json";
     // Set by AuthInterceptor and friends; never logged.
     QList<std::pair<QByteArray, QByteArray>> headers;
     std::optional<int> sendTimeoutMs;
     std::optional<int> receiveTimeoutMs;
-    // A multipart body (avatar upload); the client takes ownership.
-    std::shared_ptr<QHttpMultiPart> multipart;
+    // A multipart/form-data body (avatar upload) in place of `body`.
+    QList<FormPart> multipart;
 };
 
 // A reply that reached the client with an HTTP status.
