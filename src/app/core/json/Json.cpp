@@ -204,14 +204,21 @@ const array &requireArray(const object &o, std::string_view key)
     typeError(key, "a list");
 }
 
-std::optional<QString> optionalString(const object &o, std::string_view key)
+std::optional<boost::json::string_view> optionalStringView(const object &o, std::string_view key)
 {
     const value *found = field(o, key);
     if (!found || found->is_null())
         return std::nullopt;
     if (!found->is_string())
         typeError(key, "text or null");
-    return toQString(found->get_string());
+    return boost::json::string_view(found->get_string());
+}
+
+std::optional<QString> optionalString(const object &o, std::string_view key)
+{
+    if (auto text = optionalStringView(o, key))
+        return toQString(*text);
+    return std::nullopt;
 }
 
 std::optional<qint64> optionalInteger(const object &o, std::string_view key)

@@ -78,6 +78,8 @@ const object &requireObject(const value &v, std::string_view what);
 const array &requireArray(const object &o, std::string_view key);
 // Absent or null gives none; any other kind than the expected one throws.
 std::optional<QString> optionalString(const object &o, std::string_view key);
+// As optionalString, without copying the text out of the document.
+std::optional<boost::json::string_view> optionalStringView(const object &o, std::string_view key);
 std::optional<qint64> optionalInteger(const object &o, std::string_view key);
 std::optional<bool> optionalBool(const object &o, std::string_view key);
 std::optional<double> optionalNumber(const object &o, std::string_view key);

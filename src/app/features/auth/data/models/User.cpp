@@ -1,5 +1,6 @@
 #include "features/auth/data/models/User.h"
 
+#include "core/utils/IsoDateTime.h"
 #include "core/utils/ResourceUrl.h"
 
 namespace morvane {
@@ -47,8 +48,8 @@ User User::fromJson(const json::value &value)
 {
     const json::object &o = json::requireObject(value, "user");
     std::optional<QDateTime> expiry;
-    if (auto text = json::optionalString(o, "vipExpireAt")) {
-        const QDateTime parsed = QDateTime::fromString(*text, Qt::ISODateWithMs);
+    if (auto text = json::optionalStringView(o, "vipExpireAt")) {
+        const QDateTime parsed = parseIsoDateTime(std::string_view(text->data(), text->size()));
         if (!parsed.isValid())
             throw json::JsonTypeError("field 'vipExpireAt' must be an ISO-8601 date-time");
         expiry = parsed;
