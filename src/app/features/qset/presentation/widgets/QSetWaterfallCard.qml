@@ -43,7 +43,9 @@ Item {
             // Shown while there is no picture: no address, loading, or failed.
             Rectangle {
                 objectName: "thumbnailPlaceholder"
-                anchors.fill: parent
+                // Taller than the area, which clips it: only the top corners round.
+                width: parent.width
+                height: parent.height + radius
                 visible: thumbnail.status !== Image.Ready
                 radius: 12
                 gradient: Gradient {
@@ -52,6 +54,7 @@ Item {
                 }
                 Text {
                     anchors.centerIn: parent
+                    anchors.verticalCenterOffset: -parent.radius / 2
                     font.family: card.iconFont
                     font.pixelSize: 40
                     color: "#64B5F6"
