@@ -264,7 +264,11 @@ ScriptedReply resumeSet(const RecordedRequest &request)
     if (!progress().joined.contains(set->id))
         return refusal(4005, QStringLiteral("请先加入题表"));
     progress().currentSet = set->id;
-    return ScriptedReply::json(envelope(QJsonObject{{"qsetId", set->id}, {"questionId", resumeQuestion(*set)}}));
+    QJsonObject data{{"qsetId", set->id}};
+    // An empty set has nowhere to continue: the reply names no question.
+    if (const int question = resumeQuestion(*set))
+        data.insert("questionId", question);
+    return ScriptedReply::json(envelope(data));
 }
 
 // --- thumbnails: small PNGs drawn in code, so the demo needs no files -------

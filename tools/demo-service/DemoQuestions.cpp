@@ -220,8 +220,11 @@ ScriptedReply adjacent(const RecordedRequest &request, bool next)
     if (!set)
         return refusal(404, QStringLiteral("题表不存在"));
     const qsizetype at = set->questionIds.indexOf(questionId);
+    // A question outside the set has no neighbours and no place in it.
     if (at < 0)
-        return ScriptedReply::json(envelope(QJsonValue::Null));
+        return ScriptedReply::json(
+            envelope(QJsonObject{{"questionSetId", set->id}, {next ? "hasNextQuestion" : "hasPreQuestion", false}}));
+    // The set's list is its display order ("displayOrder" counts from 1).
     const qsizetype neighbour = next ? at + 1 : at - 1;
     const bool exists = neighbour >= 0 && neighbour < set->questionIds.size();
     QJsonObject data{{"questionSetId", set->id},

@@ -1,0 +1,142 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Morvane
+
+// The question page's title inside a set: "<set> · <question>" with a
+// chevron (a spinner while resuming), the set's progress bar under it and
+// the counts as a tooltip; a tap resumes the set where the learner stopped.
+// Without the set's header data it is the page's plain title.
+Item {
+    id: block
+
+    required property QsetNavigator navigator
+    // The question's title, empty until it has loaded.
+    property string questionTitle
+    // Shown outside a set, or until the set has loaded.
+    property string fallbackTitle
+    property bool mobile: false
+
+    readonly property bool showsSet: block.navigator.hasHeader
+    readonly property string firstLine: {
+        // Read here so the line follows every change of the header.
+        const setTitle = block.navigator.header.title
+        return block.showsSet && setTitle.length > 0 ? block.navigator.appBarTitle(block.questionTitle) : ""
+    }
+    // Touch has no hover: a long press shows the counts for a while.
+    property bool pressedLong: false
+
+    function resume() {
+        if (!block.showsSet || block.navigator.isResumingQset)
+            return
+        block.navigator.jumpToQsetResumeQuestion(block.navigator.header.qsetId)
+    }
+
+    implicitWidth: block.showsSet ? setColumn.implicitWidth : plainTitle.implicitWidth
+    implicitHeight: block.showsSet ? setColumn.implicitHeight : plainTitle.implicitHeight
+
+    Label {
+        id: plainTitle
+        objectName: "qsetPlainTitle"
+        anchors.fill: parent
+        visible: !block.showsSet
+        text: block.fallbackTitle
+        font: AppTheme.titleLarge
+        color: AppTheme.topBarForeground
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    Column {
+        id: setColumn
+        objectName: "qsetTitleBlock"
+        visible: block.showsSet
+        width: Math.min(implicitWidth, block.width)
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+
+        ToolTip.visible: block.showsSet && (hover.hovered || block.pressedLong)
+        ToolTip.text: block.navigator.progressTooltip
+        ToolTip.delay: block.pressedLong ? 0 : 300
+
+        Row {
+            spacing: 4
+            width: Math.min(implicitWidth, block.width)
+
+            Label {
+                id: titleText
+                objectName: "qsetTitleText"
+                width: Math.min(implicitWidth, block.width - 22)
+                anchors.verticalCenter: parent.verticalCenter
+                text: block.firstLine
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 16
+                font.weight: Font.Bold
+                color: AppTheme.topBarForeground
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+
+            Item {
+                width: 18
+                height: 18
+                anchors.verticalCenter: parent.verticalCenter
+
+                BusyIndicator {
+                    objectName: "qsetResumeSpinner"
+                    anchors.centerIn: parent
+                    width: 14
+                    height: 14
+                    padding: 0
+                    visible: block.navigator.isResumingQset
+                    running: visible
+                    Material.accent: AppTheme.primaryBlue
+                }
+                AppIcon {
+                    objectName: "qsetResumeChevron"
+                    anchors.centerIn: parent
+                    visible: !block.navigator.isResumingQset
+                    icon: "\ue5cc" // chevron_right
+                    size: 18
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "qsetProgressBar"
+            readonly property real value: block.navigator.header.fraction
+            width: block.mobile ? 150 : 220
+            height: 4
+            radius: 2
+            color: AppTheme.divider
+
+            Rectangle {
+                objectName: "qsetProgressFill"
+                width: parent.width * parent.value
+                height: parent.height
+                radius: 2
+                color: AppTheme.primaryBlue
+            }
+        }
+
+        HoverHandler {
+            id: hover
+            enabled: block.showsSet
+        }
+        TapHandler {
+            objectName: "qsetTitleTap"
+            enabled: block.showsSet
+            onTapped: block.resume()
+            onLongPressed: {
+                block.pressedLong = true
+                longPressTimer.restart()
+            }
+        }
+        Timer {
+            id: longPressTimer
+            interval: 3000
+            onTriggered: block.pressedLong = false
+        }
+    }
+}
