@@ -215,6 +215,141 @@ private slots:
         QTRY_VERIFY(!run); // nothing watches it any more
     }
 
+    void submitTrimsTheAnswerAndRefusesAnEmptyOne()
+    {
+        TestEnvironment env;
+        env.service().on("GET", path("/questions/detail"), ScriptedReply::ok(R"({"id":5})"));
+        env.service().on("POST", path("/submissions/judge"), ScriptedReply::json(R"({"ok":true,"correct":false})"));
+        auto page = openPage(5);
+        QTRY_VERIFY(page->isLoaded());
+        QSignalSpy snack(page.get(), &QuestionDetailPageState::snackBarRequested);
+
+        page->setAnswerText(QStringLiteral(" \n\t"));
+        QVERIFY(!page->onSubmit());
+        QCOMPARE(snack.count(), 1);
+        QCOMPARE(snack.first().at(0).toString(), QStringLiteral("请输入答案后再提交"));
+        QCOMPARE(page->run()->kind(), RunNotifier::Idle);
+
+        page->setAnswerText(QStringLiteral("  3 4\n"));
+        QVERIFY(page->onSubmit());
+        QVERIFY(page->runView().busy);
+        QTRY_COMPARE(env.service().countOf(path("/submissions/judge")), 1);
+        const QByteArray body = env.service().requestsTo(path("/submissions/judge")).first().body;
+        QCOMPARE(body, QByteArray(R"({"questionId":5,"answer":"3 4"})"));
+    }
+
+    void feedbackFollowsTheVerdicts()
+    {
+        TestEnvironment env;
+        env.service().on("GET", path("/questions/detail"), ScriptedReply::ok(R"({"id":5,"rewardPoints":5})"));
+        const QByteArray correct = R"({"ok":true,"msg":"回答正确","data":{"correct":true,"firstCorrect":true,"points":0}})";
+        const QByteArray wrong = R"({"ok":false,"code":400,"msg":"答案错误","correct":false})";
+        const QByteArray broken = R"({"ok":false,"msg":"boom"})";
+        auto page = openPage(5);
+        QTRY_VERIFY(page->isLoaded());
+        QSignalSpy dialog(page.get(), &QuestionDetailPageState::judgeSuccessDialogRequested);
+        QSignalSpy snack(page.get(), &QuestionDetailPageState::snackBarRequested);
+        const auto judge = [&](const QByteArray &reply, int status) {
+            env.service().on("POST", path("/submissions/judge"), ScriptedReply::json(reply, status));
+            page->run()->submitCode(QStringLiteral("3"), 5);
+            QTRY_VERIFY(!page->run()->isBusy());
+        };
+
+        judge(correct, 200);
+        QCOMPARE(dialog.count(), 1);
+        QCOMPARE(dialog.first().at(0).toString(), QStringLiteral("回答正确"));
+        QCOMPARE(dialog.first().at(1).toString(), QStringLiteral("恭喜积分增加 +5"));
+        QCOMPARE(dialog.first().at(2).toBool(), false);
+        QVERIFY(page->isSuccessDialogShown());
+
+        // One dialog at a time; the next correct verdict opens it again.
+        judge(correct, 200);
+        QCOMPARE(dialog.count(), 1);
+        page->successDialogClosed();
+        QVERIFY(!page->isSuccessDialogShown());
+        judge(correct, 200);
+        QCOMPARE(dialog.count(), 2);
+        page->successDialogClosed();
+        QCOMPARE(snack.count(), 0);
+
+        judge(wrong, 400);
+        QCOMPARE(snack.count(), 1);
+        QCOMPARE(snack.last().at(0).toString(), QStringLiteral("答案错误"));
+        QCOMPARE(snack.last().at(1).toBool(), true);
+        QCOMPARE(page->runView().badgeText, QStringLiteral("未通过"));
+
+        judge(broken, 500);
+        QCOMPARE(snack.count(), 2);
+        QCOMPARE(snack.last().at(0).toString(), QStringLiteral("boom"));
+        QCOMPARE(snack.last().at(1).toBool(), true);
+        QCOMPARE(page->runView().text, QStringLiteral("boom"));
+        QCOMPARE(dialog.count(), 2);
+    }
+
+    void aPageOpenedAfterAVerdictShowsNoDialog()
+    {
+        TestEnvironment env;
+        env.service().on("GET", path("/questions/detail"), ScriptedReply::ok(R"({"id":5})"));
+        env.service().on("POST", path("/submissions/judge"), ScriptedReply::json(R"({"ok":true,"correct":true})"));
+        auto first = openPage(5);
+        QSignalSpy firstDialog(first.get(), &QuestionDetailPageState::judgeSuccessDialogRequested);
+        first->run()->submitCode(QStringLiteral("1"), 5);
+        QTRY_COMPARE(firstDialog.count(), 1);
+
+        auto second = std::make_unique<QuestionDetailPageState>();
+        QSignalSpy secondDialog(second.get(), &QuestionDetailPageState::judgeSuccessDialogRequested);
+        QSignalSpy secondSnack(second.get(), &QuestionDetailPageState::snackBarRequested);
+        second->classBegin();
+        second->setQuestionId(6);
+        second->componentComplete();
+        QTest::qWait(20);
+        QCOMPARE(secondDialog.count(), 0);
+        QCOMPARE(secondSnack.count(), 0);
+        QVERIFY(second->runView().idle);
+        QCOMPARE(firstDialog.count(), 1);
+    }
+
+    void runOutputBecomesTheAnswer()
+    {
+        TestEnvironment env;
+        env.service().on("GET", path("/questions/detail"), ScriptedReply::ok(R"({"id":5})"));
+        env.service().on("POST", path("/runs"), ScriptedReply::ok(R"({"taskId":"t-1"})"));
+        env.service().on("POST", path("/submissions/judge"), ScriptedReply::json(R"({"ok":true,"correct":true})"));
+        auto page = openPage(5);
+        QTRY_VERIFY(page->isLoaded());
+        QSignalSpy snack(page.get(), &QuestionDetailPageState::snackBarRequested);
+        const auto runTo = [&](const QByteArray &status) {
+            env.service().on("GET", path("/runs/status"), ScriptedReply::ok(status));
+            page->onRun(QStringLiteral("print(8)"), QStringLiteral("python3"));
+            QTRY_VERIFY_WITH_TIMEOUT(page->run()->kind() == RunNotifier::Complete, 5000);
+        };
+
+        // Outside a finished run there is nothing to take.
+        QVERIFY(!page->submitRunOutputAsAnswer());
+        QCOMPARE(snack.count(), 0);
+
+        page->setRunInputText(QStringLiteral("1 2"));
+        runTo(R"({"status":"done","output":"   "})");
+        const QByteArray runBody = env.service().requestsTo(path("/runs")).first().body;
+        QVERIFY2(runBody.contains(R"("input":"1 2")"), runBody.constData());
+        QVERIFY(!page->runView().canSubmitOutput);
+        QCOMPARE(page->runView().text, QStringLiteral("   "));
+        QVERIFY(!page->submitRunOutputAsAnswer());
+        QCOMPARE(snack.last().at(0).toString(), QStringLiteral("暂无可提交的输出内容"));
+
+        page->setAnswerText(QStringLiteral("old"));
+        runTo(R"({"status":"done","output":" 8\n"})");
+        QVERIFY(page->runView().canSubmitOutput);
+        QVERIFY(page->submitRunOutputAsAnswer());
+        QCOMPARE(page->answerText(), QStringLiteral("8"));
+        QTRY_COMPARE(env.service().countOf(path("/submissions/judge")), 1);
+        QVERIFY(env.service().requestsTo(path("/submissions/judge")).first().body.contains(R"("answer":"8")"));
+
+        page->resetRun();
+        QVERIFY(page->runView().idle);
+        QCOMPARE(page->runInputText(), QStringLiteral("1 2"));
+    }
+
     void setIdReadsNumbersOnly()
     {
         QuestionDetailPageState page;

@@ -37,12 +37,31 @@ Item {
         visible: false
     }
 
+    // Snack bars the page asked for, newest last.
+    property var messages: []
+    Connections {
+        target: AppMessages
+        function onRequested(text: string, isError: bool, durationMs: int) {
+            root.messages = root.messages.concat([{ text: text, isError: isError }])
+        }
+    }
+
+    // Records where the page navigates.
+    QtObject {
+        id: fakeRouter
+        property var pushed: []
+        function push(location) { fakeRouter.pushed = fakeRouter.pushed.concat([location]) }
+        function go(location) {}
+    }
+
     TestCase {
         id: testCase
         name: "QuestionDetailPage"
         when: windowShown
 
         function init() {
+            root.messages = []
+            fakeRouter.pushed = []
             service.reset()
             service.onOk("GET", "/runs/languages", JSON.stringify({ languages: [{ id: "python3", name: "Python 3" }] }))
         }
@@ -51,9 +70,10 @@ Item {
             service.onOk("GET", "/questions/detail", JSON.stringify(question))
         }
 
-        function openPage(question, width) {
+        function openPage(question, width, extra) {
             testCase.scriptDetail(question)
-            const page = createTemporaryObject(pageComponent, root, { id: question.id, width: width, height: 800 })
+            const properties = Object.assign({ id: question.id, width: width, height: 800 }, extra || {})
+            const page = createTemporaryObject(pageComponent, root, properties)
             verify(page !== null)
             tryVerify(() => page.loaded, 3000)
             return page
@@ -213,6 +233,134 @@ Item {
             const body = JSON.parse(service.requests("/runs")[0].body)
             compare(body.lang, "python3")
             verify(body.input === undefined)
+        }
+
+        function test_runShowsTheOutputAndClears() {
+            service.onOk("POST", "/runs", JSON.stringify({ taskId: "t-1" }))
+            service.onSequence("GET", "/runs/status", [
+                { body: JSON.stringify({ ok: true, data: { status: "running" } }) },
+                { body: JSON.stringify({ ok: true, data: { status: "Accepted", output: "3\n" } }) }
+            ])
+            const page = openPage(root.questions["1"], 1280)
+            const output = findChild(page, "outputText")
+            const runButton = findChild(page, "runButton")
+            compare(output.text, "点击\"运行\"执行代码")
+            compare(findChild(page, "outputLabel").text, "输出")
+            verify(!findChild(page, "clearOutputButton").visible)
+
+            const input = findChild(page, "runInputField")
+            input.forceActiveFocus()
+            keyClick(Qt.Key_1)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_2)
+            mouseClick(runButton)
+            compare(runButton.text, "运行中...")
+            verify(!runButton.enabled && !input.enabled)
+            tryCompare(output, "text", "正在执行...", 3000)
+            tryCompare(output, "text", "3\n", 6000)
+            compare(JSON.parse(service.requests("/runs")[0].body).input, "1 2")
+            const badge = findChild(page, "runBadge")
+            verify(badge.visible)
+            compare(findChild(badge, "runBadgeText").text, "完成")
+            verify(findChild(page, "submitOutputButton").visible)
+            compare(runButton.text, "运行")
+
+            mouseClick(findChild(page, "clearOutputButton"))
+            compare(output.text, "点击\"运行\"执行代码")
+            verify(!badge.visible)
+            compare(input.text, "1 2")
+        }
+
+        function test_submitAnswers_data() {
+            return [
+                { tag: "in a set", qsetId: 9, completedSet: false, next: true, back: false },
+                { tag: "set completed", qsetId: 9, completedSet: true, next: false, back: true },
+                { tag: "outside a set", qsetId: null, completedSet: false, next: false, back: false }
+            ]
+        }
+        function test_submitAnswers(data) {
+            const question = Object.assign({ rewardPoints: 5 }, root.questions["1"])
+            const page = openPage(question, 1280, { qsetId: data.qsetId, router: fakeRouter })
+            const answer = findChild(page, "answerField")
+            const submit = findChild(page, "submitAnswerButton")
+            compare(answer.placeholderText, "请输入答案（支持多行）")
+            compare(findChild(page, "previousQuestionButton").visible, data.qsetId !== null)
+
+            // Blanks only: a message and nothing sent.
+            answer.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Space)
+            mouseClick(submit)
+            compare(root.messages[root.messages.length - 1].text, "请输入答案后再提交")
+            compare(service.count("/submissions/judge"), 0)
+
+            service.on("POST", "/submissions/judge", JSON.stringify({
+                ok: true, msg: "回答正确",
+                data: { correct: true, firstCorrect: true, completedSet: data.completedSet, points: 0 }
+            }), 200, 100)
+            answer.forceActiveFocus()
+            keyClick(Qt.Key_3)
+            keyClick(Qt.Key_Return)
+            compare(page.pageState.answerText, "  3\n")
+            mouseClick(submit)
+            verify(!submit.enabled && !answer.enabled)
+            compare(findChild(page, "outputLabel").text, "判题结果")
+            const dialog = findChild(page, "judgeSuccessDialog")
+            tryVerify(() => dialog.opened, 3000)
+            compare(JSON.parse(service.requests("/submissions/judge")[0].body).answer, "3")
+            compare(findChild(page, "outputText").text, "")
+            compare(findChild(findChild(page, "runBadge"), "runBadgeText").text, "通过")
+            verify(page.pageState.isSuccessDialogShown)
+            compare(dialog.pointsLine, "恭喜积分增加 +5")
+            compare(dialog.message, "回答正确")
+            const fireworks = findChild(dialog.background, "fireworks")
+            verify(fireworks.running)
+            verify(!fireworks.enabled)
+            const buttons = dialog.contentItem
+            compare(findChild(buttons, "dialogNextQuestionButton").visible, data.next)
+            compare(findChild(buttons, "dialogBackToSetButton").visible, data.back)
+            verify(findChild(buttons, "dialogContinueButton").visible)
+
+            if (data.back) {
+                mouseClick(findChild(buttons, "dialogBackToSetButton"))
+                compare(fakeRouter.pushed, ["/qsets/9"])
+            } else if (data.next) {
+                let asked = 0
+                page.nextQuestionRequested.connect(() => asked++)
+                mouseClick(findChild(buttons, "dialogNextQuestionButton"))
+                compare(asked, 1)
+            } else {
+                mouseClick(findChild(buttons, "dialogContinueButton"))
+            }
+            tryVerify(() => !dialog.visible)
+            verify(!page.pageState.isSuccessDialogShown)
+        }
+
+        function test_dialogClosedByEscapeOpensAgainForTheNextVerdict() {
+            service.on("POST", "/submissions/judge", JSON.stringify({ ok: true, msg: "回答正确", correct: true }))
+            const page = openPage(root.questions["1"], 1280)
+            const dialog = findChild(page, "judgeSuccessDialog")
+            page.pageState.answerText = "3"
+            page.onSubmit()
+            tryVerify(() => dialog.opened, 3000)
+            verify(dialog.pointsLine === "")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !dialog.visible)
+            verify(!page.pageState.isSuccessDialogShown)
+            page.onSubmit()
+            tryVerify(() => dialog.opened, 3000)
+            dialog.close()
+        }
+
+        function test_wrongAnswerShowsARedMessage() {
+            service.on("POST", "/submissions/judge",
+                       JSON.stringify({ ok: false, code: 400, msg: "答案错误", correct: false }), 400)
+            const page = openPage(root.questions["1"], 1280)
+            page.pageState.answerText = "4"
+            page.onSubmit()
+            tryCompare(findChild(findChild(page, "runBadge"), "runBadgeText"), "text", "未通过", 3000)
+            compare(root.messages[root.messages.length - 1], { text: "答案错误", isError: true })
+            verify(!findChild(page, "judgeSuccessDialog").visible)
         }
     }
 }

@@ -35,6 +35,19 @@ Item {
     // The code editor's model; it outlives layout changes so the code stays.
     property QtObject codeController: null
 
+    // The question's neighbours in its set and the moves between them. Set
+    // navigation provides them; until a neighbour is known its button waits.
+    property var previousQuestionId: null
+    property var nextQuestionId: null
+    property bool isLoadingAdjacent: false
+    property bool isGoingToNextQuestion: false
+    readonly property bool runBusy: pageState.runView.busy
+
+    // Asked of set navigation: the previous (`next` false) or next question
+    // of the set, and the next one after a correct answer.
+    signal adjacentQuestionRequested(bool next)
+    signal nextQuestionRequested()
+
     readonly property string editorPanelUrl: "qrc:/Morvane/features/question/presentation/widgets/editor/CodeEditorPanel.qml"
     readonly property string languageMenuUrl: "qrc:/Morvane/features/question/presentation/widgets/editor/LanguageMenu.qml"
     readonly property string shellPanelUrl: "qrc:/Morvane/features/question/presentation/widgets/terminal/ShellTerminalPanel.qml"
@@ -52,9 +65,37 @@ Item {
 
     // Runs the editor's whole text; on phones the code tab shows the output.
     function onRun() {
-        pageState.onRun(root.codeController ? root.codeController.text : "", "", root.selectedLanguage())
+        pageState.onRun(root.codeController ? root.codeController.text : "", root.selectedLanguage())
         if (root.mobile)
             root.tabIndex = 1
+    }
+
+    // Judges the answer box's text; on phones the code tab shows the verdict.
+    function onSubmit() {
+        if (pageState.onSubmit() && root.mobile)
+            root.tabIndex = 1
+    }
+
+    function submitRunOutputAsAnswer() {
+        if (pageState.submitRunOutputAsAnswer() && root.mobile)
+            root.tabIndex = 1
+    }
+
+    function jumpToAdjacentQuestion(next: bool) {
+        root.adjacentQuestionRequested(next)
+    }
+
+    function goToNextQuestion() {
+        root.nextQuestionRequested()
+    }
+
+    function pageRouter(): var {
+        return root.router ? root.router : Providers.appRouterProvider
+    }
+
+    function openQsetPage() {
+        if (root.qsetId !== null && root.qsetId !== undefined)
+            root.pageRouter().push(RouteNames.qsetDetail(root.qsetId))
     }
 
     function showShortcutHelpDialog() {
@@ -64,8 +105,7 @@ Item {
     function onNavDestinationSelected(index: int, location: string) {
         if (index < 0 || index > 4)
             return
-        const router = root.router ? root.router : Providers.appRouterProvider
-        router.go(location)
+        root.pageRouter().go(location)
     }
 
     function createCodeController() {
@@ -92,7 +132,11 @@ Item {
         mobile: root.mobile
         onSnackBarRequested: (text, isError, durationMs) => root.showSnackBar(text, isError, durationMs)
         onRunRequested: root.onRun()
+        onSubmitRequested: root.onSubmit()
+        onAdjacentQuestionRequested: next => root.jumpToAdjacentQuestion(next)
         onShortcutHelpRequested: root.showShortcutHelpDialog()
+        onJudgeSuccessDialogRequested: (message, pointsLine, completedSet) =>
+                                           successDialog.show(message, pointsLine, completedSet)
     }
 
     // A question with its defaults, for bindings before the detail exists.
@@ -270,6 +314,15 @@ Item {
         id: helpDialog
     }
 
+    JudgeSuccessDialog {
+        id: successDialog
+        hasQset: pageState.hasQset
+        isGoingToNextQuestion: root.isGoingToNextQuestion
+        onClosed: pageState.successDialogClosed()
+        onNextQuestionRequested: root.goToNextQuestion()
+        onBackToSetRequested: root.openQsetPage()
+    }
+
     Component {
         id: errorView
 
@@ -319,42 +372,43 @@ Item {
         }
     }
 
-    // The run button until the run panel brings its own.
     Component {
         id: runButton
 
-        Button {
-            id: runButtonItem
-            objectName: "runButton"
-            readonly property bool busy: pageState.run !== null && pageState.run.busy
-            text: busy ? "运行中..." : "运行"
-            enabled: !busy
-            font: AppTheme.labelLarge
-            leftPadding: 16
-            rightPadding: 16
+        RunButton {
+            busy: root.runBusy
             onClicked: root.onRun()
-            contentItem: Text {
-                text: runButtonItem.text
-                font: runButtonItem.font
-                color: "#FFFFFF"
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            background: Rectangle {
-                implicitHeight: 36
-                radius: 18
-                color: runButtonItem.enabled ? (runButtonItem.down ? "#388E3C" : AppTheme.successGreen) : "#A5D6A7"
-            }
         }
     }
 
-    // The output box until the run panel brings its own.
     Component {
-        id: outputPlaceholder
+        id: outputBoxComponent
 
-        SlotPlaceholder {
-            objectName: "outputPlaceholder"
-            text: "运行结果"
+        OutputSection {
+            view: pageState.runView
+            runInputText: pageState.runInputText
+            mobile: root.mobile
+            onRunInputEdited: text => pageState.runInputText = text
+            onClearRequested: pageState.resetRun()
+            onSubmitOutputRequested: root.submitRunOutputAsAnswer()
+        }
+    }
+
+    Component {
+        id: answerBoxComponent
+
+        AnswerSubmitSection {
+            answerText: pageState.answerText
+            busy: root.runBusy
+            hasQset: pageState.hasQset
+            canGoPrevious: !root.runBusy && !root.isLoadingAdjacent && root.previousQuestionId !== null
+                           && root.previousQuestionId !== undefined
+            canGoNext: !root.runBusy && !root.isLoadingAdjacent && root.nextQuestionId !== null
+                       && root.nextQuestionId !== undefined
+            onAnswerEdited: text => pageState.answerText = text
+            onSubmitRequested: root.onSubmit()
+            onPreviousRequested: root.jumpToAdjacentQuestion(false)
+            onNextRequested: root.jumpToAdjacentQuestion(true)
         }
     }
 
@@ -366,6 +420,7 @@ Item {
             question: root.question
             mobile: root.mobile
             stars: pageState.difficultyStars
+            answerBox: answerBoxComponent
             showStyleBadge: root.mobile ? pageState.variant === QuestionPageVariant.WithAiRight
                                           || pageState.variant === QuestionPageVariant.Shell
                                         : pageState.variant === QuestionPageVariant.Shell
@@ -386,7 +441,7 @@ Item {
                     controller: root.codeController,
                     mobile: root.mobile,
                     runButton: runButton,
-                    outputBox: outputPlaceholder
+                    outputBox: outputBoxComponent
                 })
             }
             Binding {

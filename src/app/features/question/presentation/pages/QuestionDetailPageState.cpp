@@ -1,5 +1,6 @@
 #include "features/question/presentation/pages/QuestionDetailPageState.h"
 
+#include "app/AppMessages.h"
 #include "features/question/presentation/providers/QuestionDetailNotifier.h"
 #include "features/question/presentation/providers/QuestionProviders.h"
 #include "features/question/presentation/providers/RunNotifier.h"
@@ -70,7 +71,27 @@ void QuestionDetailPageState::watchRun()
     m_run->retain();
     // A newly opened page never shows another question's run or verdict.
     m_run->reset();
+    // Connected after the reset: the page reacts to what happens while it
+    // is open, never to the state it found.
+    connect(m_run, &Holder::stateChanged, this, &QuestionDetailPageState::onRunStateChanged);
     emit runChanged();
+    emit runViewChanged();
+}
+
+void QuestionDetailPageState::onRunStateChanged()
+{
+    emit runViewChanged();
+    const RunState &state = m_run->state();
+    if (const auto *error = std::get_if<RunError>(&state)) {
+        emit snackBarRequested(error->message, true, AppMessages::defaultDurationMs);
+    } else if (const auto *judged = std::get_if<RunJudgeComplete>(&state)) {
+        if (judged->result.correct) {
+            const std::optional<int> rewardPoints = isLoaded() ? m_detail->question().rewardPoints : std::nullopt;
+            showJudgeSuccessDialog(judged->result, rewardPoints);
+        } else {
+            emit snackBarRequested(judged->result.msg, true, AppMessages::defaultDurationMs);
+        }
+    }
 }
 
 AsyncHolder *QuestionDetailPageState::languages() const
@@ -140,10 +161,84 @@ void QuestionDetailPageState::copyQuestionContent()
     emit snackBarRequested(QStringLiteral("题目内容已复制"), false, 4000);
 }
 
-void QuestionDetailPageState::onRun(const QString &code, const QString &input, const QString &language)
+RunPanelView QuestionDetailPageState::runView() const
+{
+    return m_run ? RunPanelView::of(m_run->state()) : RunPanelView::of(RunState(RunIdle{}));
+}
+
+void QuestionDetailPageState::setAnswerText(const QString &text)
+{
+    if (text == m_answerText)
+        return;
+    m_answerText = text;
+    emit answerTextChanged();
+}
+
+void QuestionDetailPageState::setRunInputText(const QString &text)
+{
+    if (text == m_runInputText)
+        return;
+    m_runInputText = text;
+    emit runInputTextChanged();
+}
+
+void QuestionDetailPageState::onRun(const QString &code, const QString &language)
 {
     if (m_run)
-        m_run->runCode(code, input, language);
+        m_run->runCode(code, m_runInputText, language);
+}
+
+bool QuestionDetailPageState::onSubmit()
+{
+    const QString answer = m_answerText.trimmed();
+    if (answer.isEmpty()) {
+        emit snackBarRequested(QStringLiteral("请输入答案后再提交"), false, AppMessages::defaultDurationMs);
+        return false;
+    }
+    if (!m_run)
+        return false;
+    // Only the answer is judged, never the editor's code.
+    m_run->submitCode(answer, isLoaded() ? m_detail->question().id : m_questionId);
+    return true;
+}
+
+bool QuestionDetailPageState::submitRunOutputAsAnswer()
+{
+    if (!m_run)
+        return false;
+    const auto *complete = std::get_if<RunComplete>(&m_run->state());
+    if (!complete)
+        return false;
+    const QString output = complete->status.outputText().trimmed();
+    if (output.isEmpty()) {
+        emit snackBarRequested(QStringLiteral("暂无可提交的输出内容"), false, AppMessages::defaultDurationMs);
+        return false;
+    }
+    setAnswerText(output);
+    return onSubmit();
+}
+
+void QuestionDetailPageState::resetRun()
+{
+    if (m_run)
+        m_run->reset();
+}
+
+void QuestionDetailPageState::showJudgeSuccessDialog(const JudgeResult &result, std::optional<int> rewardPoints)
+{
+    if (m_successDialogShown)
+        return;
+    m_successDialogShown = true;
+    emit successDialogShownChanged();
+    emit judgeSuccessDialogRequested(result.msg, pointsLine(earnedPoints(result, rewardPoints)), result.completedSet);
+}
+
+void QuestionDetailPageState::successDialogClosed()
+{
+    if (!m_successDialogShown)
+        return;
+    m_successDialogShown = false;
+    emit successDialogShownChanged();
 }
 
 bool QuestionDetailPageState::performIntent(Intent intent)

@@ -4,6 +4,7 @@
 #include "features/question/presentation/providers/QuestionDetailNotifier.h"
 #include "features/question/presentation/providers/RunNotifier.h"
 #include "features/question/presentation/utils/QuestionPageRules.h"
+#include "features/question/presentation/widgets/run/RunPanelRules.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,8 +16,9 @@ namespace morvane {
 
 // The logic of one open question page: which holders it watches, the
 // variant and layout it shows, the header's texts, copying, running and
-// the page's keyboard intents. It lives exactly as long as its page, so
-// work that ends after the page closed finds it gone.
+// judging with the feedback on run state changes, and the page's keyboard
+// intents. It lives exactly as long as its page, so work that ends after
+// the page closed finds it gone.
 class QuestionDetailPageState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -37,6 +39,12 @@ class QuestionDetailPageState : public QObject, public QQmlParserStatus
     // The page's width class: phones get tabs.
     Q_PROPERTY(bool mobile READ isMobile WRITE setMobile NOTIFY layoutChanged)
     Q_PROPERTY(morvane::QuestionDetailPageState::Layout layout READ layout NOTIFY layoutChanged)
+    // The run panel: what the output box shows, and the texts of the answer
+    // box and the run input, which outlive a change of layout.
+    Q_PROPERTY(morvane::RunPanelView runView READ runView NOTIFY runViewChanged)
+    Q_PROPERTY(QString answerText READ answerText WRITE setAnswerText NOTIFY answerTextChanged)
+    Q_PROPERTY(QString runInputText READ runInputText WRITE setRunInputText NOTIFY runInputTextChanged)
+    Q_PROPERTY(bool isSuccessDialogShown READ isSuccessDialogShown NOTIFY successDialogShownChanged)
 
 public:
     enum Layout { Tabs, Split, Workspace, Reading };
@@ -79,8 +87,27 @@ public:
     Q_INVOKABLE void retry();
     Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void copyQuestionContent();
-    // Runs `code` in `language` with the run box's input as typed.
-    Q_INVOKABLE void onRun(const QString &code, const QString &input, const QString &language);
+    RunPanelView runView() const;
+    QString answerText() const { return m_answerText; }
+    void setAnswerText(const QString &text);
+    QString runInputText() const { return m_runInputText; }
+    void setRunInputText(const QString &text);
+    bool isSuccessDialogShown() const { return m_successDialogShown; }
+
+    // Runs `code` in `language` with the run input as typed.
+    Q_INVOKABLE void onRun(const QString &code, const QString &language);
+    // Sends the trimmed answer for judging; false, with a message, when it
+    // is empty.
+    Q_INVOKABLE bool onSubmit();
+    // Puts a finished run's trimmed output into the answer box and submits
+    // it; false when nothing was sent.
+    Q_INVOKABLE bool submitRunOutputAsAnswer();
+    // "清空": back to an idle run state; the texts stay.
+    Q_INVOKABLE void resetRun();
+    // Opens the success dialog unless one is open already.
+    void showJudgeSuccessDialog(const JudgeResult &result, std::optional<int> rewardPoints);
+    // The dialog closed, whichever way.
+    Q_INVOKABLE void successDialogClosed();
     // Acts on a shortcut; false when the intent needs a loaded question and
     // there is none yet.
     Q_INVOKABLE bool performIntent(morvane::QuestionDetailPageState::Intent intent);
@@ -101,10 +128,17 @@ signals:
     void aiAssistantRequested();
     void adjacentQuestionRequested(bool next);
     void shortcutHelpRequested();
+    void runViewChanged();
+    void answerTextChanged();
+    void runInputTextChanged();
+    void successDialogShownChanged();
+    // `pointsLine` is empty when no points were earned.
+    void judgeSuccessDialogRequested(const QString &message, const QString &pointsLine, bool completedSet);
 
 private:
     void watchDetail();
     void watchRun();
+    void onRunStateChanged();
 
     int m_questionId = 0;
     std::optional<int> m_qsetId;
@@ -113,6 +147,9 @@ private:
     QPointer<QuestionDetailNotifier> m_detail;
     QPointer<RunNotifier> m_run;
     QMetaObject::Connection m_detailConnection;
+    QString m_answerText;
+    QString m_runInputText;
+    bool m_successDialogShown = false;
 };
 
 } // namespace morvane

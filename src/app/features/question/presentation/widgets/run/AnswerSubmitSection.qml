@@ -1,0 +1,162 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Morvane
+
+// The answer box under the question: a multi-line answer, inside a set the
+// previous and next question, and "提交答案". Everything waits while a run
+// or judgement is on its way.
+Rectangle {
+    id: root
+
+    required property string answerText
+    property bool busy: false
+    // Inside a question set: the neighbour buttons show.
+    property bool hasQset: false
+    property bool canGoPrevious: false
+    property bool canGoNext: false
+
+    signal answerEdited(string text)
+    signal submitRequested()
+    signal previousRequested()
+    signal nextRequested()
+
+    objectName: "answerSubmitSection"
+    implicitHeight: column.implicitHeight + 24
+    radius: 12
+    color: AppTheme.surface
+    border.width: 1
+    border.color: AppTheme.isDark ? "#33FFFFFF" : "#E0E0E0"
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 10
+
+        ScrollView {
+            Layout.fillWidth: true
+            // Three to six lines high.
+            Layout.preferredHeight: Math.max(3, Math.min(6, answerField.lineCount)) * answerMetrics.height
+                                    + answerField.topPadding + answerField.bottomPadding
+
+            TextArea {
+                id: answerField
+                objectName: "answerField"
+                text: root.answerText
+                enabled: !root.busy
+                placeholderText: "请输入答案（支持多行）"
+                wrapMode: TextEdit.Wrap
+                font: AppTheme.bodyMedium
+                selectByMouse: true
+                onTextChanged: {
+                    if (answerField.text !== root.answerText)
+                        root.answerEdited(answerField.text)
+                }
+            }
+        }
+
+        FontMetrics {
+            id: answerMetrics
+            font: AppTheme.bodyMedium
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Flickable {
+                objectName: "questionNavigation"
+                visible: root.hasQset
+                Layout.preferredWidth: Math.min(navigationRow.implicitWidth, root.width / 2)
+                Layout.preferredHeight: navigationRow.implicitHeight
+                contentWidth: navigationRow.implicitWidth
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+
+                Row {
+                    id: navigationRow
+                    spacing: 8
+
+                    NavigationButton {
+                        objectName: "previousQuestionButton"
+                        glyph: "\ue5c4" // arrow_back
+                        tip: "上一题"
+                        enabled: root.canGoPrevious
+                        onClicked: root.previousRequested()
+                    }
+                    NavigationButton {
+                        objectName: "nextQuestionButton"
+                        glyph: "\ue5c8" // arrow_forward
+                        tip: "下一题"
+                        enabled: root.canGoNext
+                        onClicked: root.nextRequested()
+                    }
+                }
+            }
+
+            Item {
+                Layout.fillWidth: true
+            }
+
+            Button {
+                id: submitButton
+                objectName: "submitAnswerButton"
+                text: "提交答案"
+                enabled: !root.busy
+                font: AppTheme.labelLarge
+                leftPadding: 16
+                rightPadding: 18
+                onClicked: root.submitRequested()
+
+                contentItem: Row {
+                    spacing: 6
+                    AppIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "\ue2c6" // file_upload
+                        size: 18
+                        color: "#FFFFFF"
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: submitButton.text
+                        font: submitButton.font
+                        color: "#FFFFFF"
+                    }
+                }
+                background: Rectangle {
+                    implicitHeight: 38
+                    radius: 10
+                    color: !submitButton.enabled ? "#90CAF9" : submitButton.down ? "#1976D2" : AppTheme.primaryBlue
+                }
+            }
+        }
+    }
+
+    // A small outlined icon button with a tooltip.
+    component NavigationButton: ToolButton {
+        id: navigationButton
+
+        property string glyph
+        property string tip
+
+        implicitWidth: 36
+        implicitHeight: 36
+        ToolTip.visible: hovered
+        ToolTip.text: navigationButton.tip
+
+        contentItem: AppIcon {
+            icon: navigationButton.glyph
+            size: 18
+            color: navigationButton.enabled ? AppTheme.primaryBlue : AppTheme.hint
+        }
+        background: Rectangle {
+            radius: 8
+            color: navigationButton.down ? Qt.alpha(AppTheme.primaryBlue, 0.12) : "transparent"
+            border.width: 1
+            border.color: navigationButton.enabled ? Qt.alpha(AppTheme.primaryBlue, 0.5) : AppTheme.divider
+        }
+    }
+}

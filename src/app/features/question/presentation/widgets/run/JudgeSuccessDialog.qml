@@ -1,0 +1,181 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Morvane
+
+// "回答正确" over a firework: the service's message, the points earned and
+// where to go next. A tap outside or Escape closes it too.
+Popup {
+    id: root
+
+    property string message
+    property string pointsLine
+    property bool completedSet: false
+    // Inside a question set: "下一题" or, once the set is done, "返回题集".
+    property bool hasQset: false
+    property bool isGoingToNextQuestion: false
+
+    signal nextQuestionRequested()
+    signal backToSetRequested()
+
+    // Opens with the verdict's texts and starts the firework.
+    function show(message: string, pointsLine: string, completedSet: bool) {
+        root.message = message
+        root.pointsLine = pointsLine
+        root.completedSet = completedSet
+        root.open()
+        fireworks.start()
+    }
+
+    objectName: "judgeSuccessDialog"
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(420, (root.parent ? root.parent.width : 420) - 32)
+    padding: 24
+    font: AppTheme.bodyMedium
+
+    background: Rectangle {
+        radius: 16
+        color: AppTheme.surface
+        clip: true
+
+        FireworksCelebration {
+            id: fireworks
+            objectName: "fireworks"
+            anchors.fill: parent
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 14
+
+        RowLayout {
+            spacing: 10
+
+            AppIcon {
+                icon: "\uea65" // celebration
+                size: 30
+                color: AppTheme.successGreen
+            }
+            Text {
+                objectName: "judgeSuccessTitle"
+                text: "回答正确"
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 20
+                font.weight: Font.Bold
+                color: AppTheme.foreground
+            }
+        }
+
+        Text {
+            objectName: "judgeSuccessMessage"
+            Layout.fillWidth: true
+            visible: root.message !== ""
+            text: root.message
+            wrapMode: Text.Wrap
+            font: AppTheme.bodyMedium
+            color: AppTheme.foreground
+        }
+
+        Text {
+            objectName: "judgeSuccessPoints"
+            Layout.fillWidth: true
+            visible: root.pointsLine !== ""
+            text: root.pointsLine
+            wrapMode: Text.Wrap
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 15
+            font.weight: Font.Bold
+            color: "#2E7D32"
+        }
+
+        Flow {
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            spacing: 8
+
+            Button {
+                id: nextButton
+                objectName: "dialogNextQuestionButton"
+                visible: root.hasQset && !root.completedSet
+                enabled: !root.isGoingToNextQuestion
+                highlighted: true
+                Material.accent: AppTheme.successGreen
+                implicitWidth: 56
+                ToolTip.visible: hovered
+                ToolTip.text: "下一题"
+                onClicked: {
+                    root.close()
+                    root.nextQuestionRequested()
+                }
+                contentItem: Item {
+                    implicitWidth: 24
+                    implicitHeight: 24
+                    AppIcon {
+                        anchors.centerIn: parent
+                        visible: !root.isGoingToNextQuestion
+                        icon: "\ue5c8" // arrow_forward
+                        size: 22
+                        color: "#FFFFFF"
+                    }
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        visible: root.isGoingToNextQuestion
+                        running: visible
+                        width: 16
+                        height: 16
+                        padding: 0
+                        Material.accent: "#FFFFFF"
+                    }
+                }
+            }
+
+            Button {
+                id: backButton
+                objectName: "dialogBackToSetButton"
+                visible: root.hasQset && root.completedSet
+                flat: false
+                text: "返回题集"
+                font: AppTheme.labelLarge
+                onClicked: {
+                    root.close()
+                    root.backToSetRequested()
+                }
+                contentItem: Row {
+                    spacing: 6
+                    AppIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "\ue86c" // check_circle
+                        size: 18
+                        color: AppTheme.successGreen
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: backButton.text
+                        font: backButton.font
+                        color: AppTheme.successGreen
+                    }
+                }
+                background: Rectangle {
+                    implicitHeight: 40
+                    radius: 10
+                    color: backButton.down ? Qt.alpha(AppTheme.successGreen, 0.12) : "transparent"
+                    border.width: 1
+                    border.color: AppTheme.successGreen
+                }
+            }
+
+            Button {
+                objectName: "dialogContinueButton"
+                flat: true
+                text: "继续做题"
+                font: AppTheme.labelLarge
+                onClicked: root.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,195 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Morvane
+
+// The console under the code editor: the run input, the run's or verdict's
+// badge, "清空", and the output text with "提交为答案" below it.
+Rectangle {
+    id: root
+
+    required property runPanelView view
+    required property string runInputText
+    property bool mobile: false
+
+    signal runInputEdited(string text)
+    signal clearRequested()
+    signal submitOutputRequested()
+
+    function toneColor(tone: int): color {
+        switch (tone) {
+        case RunTone.Plain:
+            return "#FFFFFF"
+        case RunTone.Failure:
+            return "#FF8A80"
+        case RunTone.Success:
+            return "#B9F6CA"
+        default:
+            return "#9E9E9E"
+        }
+    }
+
+    objectName: "outputSection"
+    radius: 10
+    color: "#1E1E2E"
+    clip: true
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 10
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Text {
+                objectName: "outputLabel"
+                text: root.view.label
+                color: "#9E9E9E"
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
+            }
+
+            TextField {
+                id: runInput
+                objectName: "runInputField"
+                Layout.preferredWidth: root.mobile ? 170 : 280
+                Layout.preferredHeight: 30
+                text: root.runInputText
+                enabled: !root.view.busy
+                placeholderText: "在此输入需要键盘输入的内容"
+                placeholderTextColor: "#80FFFFFF"
+                color: "#FFFFFF"
+                font.family: AppTheme.monoFontFamily
+                font.pixelSize: 12
+                leftPadding: 8
+                rightPadding: 8
+                topPadding: 4
+                bottomPadding: 4
+                selectByMouse: true
+                onTextChanged: {
+                    if (runInput.text !== root.runInputText)
+                        root.runInputEdited(runInput.text)
+                }
+                background: Rectangle {
+                    radius: 6
+                    color: "#2D2D3F"
+                    opacity: runInput.enabled ? 1 : 0.6
+                    border.width: runInput.activeFocus ? 1 : 0
+                    border.color: "#64B5F6"
+                }
+            }
+
+            AppIcon {
+                objectName: "runInputInfo"
+                icon: "\ue88f" // info_outline
+                size: 16
+                color: "#9E9E9E"
+                readonly property string tip: "只支持一次读取输入数据。多次会报错 EOFError: EOF when reading a line"
+                ToolTip.visible: infoHover.hovered
+                ToolTip.text: tip
+
+                HoverHandler {
+                    id: infoHover
+                }
+            }
+
+            Item {
+                Layout.fillWidth: true
+            }
+
+            RunBadge {
+                objectName: "runBadge"
+                visible: root.view.hasBadge
+                text: root.view.badgeText
+                tone: root.view.badgeTone
+            }
+
+            ToolButton {
+                id: clearButton
+                objectName: "clearOutputButton"
+                visible: !root.view.idle
+                Layout.leftMargin: 0
+                implicitHeight: 30
+                text: "清空"
+                font: AppTheme.labelMedium
+                onClicked: root.clearRequested()
+                contentItem: Text {
+                    text: clearButton.text
+                    font: clearButton.font
+                    color: "#90CAF9"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+
+        Flickable {
+            id: outputScroll
+            objectName: "outputScroll"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: width
+            contentHeight: outputColumn.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+
+            Column {
+                id: outputColumn
+                width: outputScroll.width
+                spacing: 8
+
+                TextEdit {
+                    objectName: "outputText"
+                    width: parent.width
+                    text: root.view.text
+                    color: root.toneColor(root.view.tone)
+                    font.family: AppTheme.monoFontFamily
+                    font.pixelSize: 13
+                    wrapMode: TextEdit.Wrap
+                    readOnly: true
+                    selectByMouse: true
+                    selectionColor: "#3D5AFE"
+                    textFormat: TextEdit.PlainText
+                }
+
+                Button {
+                    id: submitOutputButton
+                    objectName: "submitOutputButton"
+                    anchors.right: parent.right
+                    visible: root.view.canSubmitOutput
+                    text: "提交为答案"
+                    font: AppTheme.labelMedium
+                    leftPadding: 12
+                    rightPadding: 14
+                    onClicked: root.submitOutputRequested()
+                    contentItem: Row {
+                        spacing: 6
+                        AppIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            icon: "\ue86c" // check_circle
+                            size: 16
+                            color: "#B9F6CA"
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: submitOutputButton.text
+                            font: submitOutputButton.font
+                            color: "#B9F6CA"
+                        }
+                    }
+                    background: Rectangle {
+                        implicitHeight: 32
+                        radius: 8
+                        color: submitOutputButton.down ? "#1FB9F6CA" : "transparent"
+                        border.width: 1
+                        border.color: "#80B9F6CA"
+                    }
+                }
+            }
+        }
+    }
+}
