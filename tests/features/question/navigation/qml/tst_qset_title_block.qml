@@ -80,6 +80,9 @@ Item {
             compare(findChild(page.block, "qsetProgressFill").width, data.barWidth / 2)
             compare(page.navigator.progressTooltip, "已完成3/10，当前题目是第5题")
             verify(findChild(page.block, "qsetResumeChevron").visible)
+            verify(!page.block.tooltipShown)
+            mouseMove(findChild(page.block, "qsetTitleBlock"), 20, 8)
+            tryVerify(() => page.block.tooltipShown)
 
             page.block.questionTitle = ""
             compare(title.text, "入门题表")

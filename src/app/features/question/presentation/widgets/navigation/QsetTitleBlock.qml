@@ -18,17 +18,23 @@ Item {
     property string fallbackTitle
     property bool mobile: false
 
-    readonly property bool showsSet: block.navigator.hasHeader
+    // The navigator may go first when the page closes.
+    readonly property bool showsSet: block.navigator !== null && block.navigator.hasHeader
+    readonly property bool resuming: block.navigator !== null && block.navigator.isResumingQset
+    readonly property real fraction: block.showsSet ? block.navigator.header.fraction : 0
     readonly property string firstLine: {
+        if (!block.showsSet)
+            return ""
         // Read here so the line follows every change of the header.
         const setTitle = block.navigator.header.title
-        return block.showsSet && setTitle.length > 0 ? block.navigator.appBarTitle(block.questionTitle) : ""
+        return setTitle.length > 0 ? block.navigator.appBarTitle(block.questionTitle) : ""
     }
     // Touch has no hover: a long press shows the counts for a while.
     property bool pressedLong: false
+    readonly property bool tooltipShown: block.showsSet && (hover.hovered || block.pressedLong)
 
     function resume() {
-        if (!block.showsSet || block.navigator.isResumingQset)
+        if (!block.showsSet || block.resuming)
             return
         block.navigator.jumpToQsetResumeQuestion(block.navigator.header.qsetId)
     }
@@ -56,8 +62,8 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
 
-        ToolTip.visible: block.showsSet && (hover.hovered || block.pressedLong)
-        ToolTip.text: block.navigator.progressTooltip
+        ToolTip.visible: block.tooltipShown
+        ToolTip.text: block.showsSet ? block.navigator.progressTooltip : ""
         ToolTip.delay: block.pressedLong ? 0 : 300
 
         Row {
@@ -89,14 +95,14 @@ Item {
                     width: 14
                     height: 14
                     padding: 0
-                    visible: block.navigator.isResumingQset
+                    visible: block.resuming
                     running: visible
                     Material.accent: AppTheme.primaryBlue
                 }
                 AppIcon {
                     objectName: "qsetResumeChevron"
                     anchors.centerIn: parent
-                    visible: !block.navigator.isResumingQset
+                    visible: !block.resuming
                     icon: "\ue5cc" // chevron_right
                     size: 18
                 }
@@ -105,7 +111,7 @@ Item {
 
         Rectangle {
             objectName: "qsetProgressBar"
-            readonly property real value: block.navigator.header.fraction
+            readonly property real value: block.fraction
             width: block.mobile ? 150 : 220
             height: 4
             radius: 2
