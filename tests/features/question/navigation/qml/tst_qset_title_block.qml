@@ -47,6 +47,9 @@ Item {
         }
 
         function open(qsetId, mobile) {
+            // The pointer stays where the last test left it; park it outside
+            // the block so hover starts from nothing.
+            mouseMove(root, root.width - 1, root.height - 1)
             const router = createTemporaryObject(routerComponent, root)
             router.setAuthPhase(AuthPhase.Authenticated)
             router.go("/questions/15?qsetId=9")
