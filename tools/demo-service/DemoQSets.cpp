@@ -212,6 +212,34 @@ ScriptedReply listSets(const RecordedRequest &request)
                                                     {"hasNext", first + pageSize < matching.size()}}));
 }
 
+// This set opens its questions one at a time: each one after the current
+// question is locked until the learner gets there. The lock exists only in
+// the detail's own question list (an item of "/qsets/items" never carries
+// one), so the set's items list stays empty and the detail's list stands.
+constexpr int stepByStepSet = 5;
+
+QJsonArray stepByStepQuestions(const DemoQSet &set)
+{
+    const bool joined = progress().joined.contains(set.id);
+    const int current = resumeQuestion(set);
+    QJsonArray questions;
+    bool pastCurrent = false;
+    int order = 0;
+    for (int id : set.questionIds) {
+        const DemoQuestion *question = demoQuestion(id);
+        const bool finished = progress().finished.contains(id);
+        questions.append(QJsonObject{{"id", id},
+                                     {"title", question ? question->title : QString()},
+                                     {"order", ++order},
+                                     {"completed", finished},
+                                     {"locked", pastCurrent && !finished},
+                                     {"isCurrent", joined && id == current}});
+        if (id == current)
+            pastCurrent = true;
+    }
+    return questions;
+}
+
 ScriptedReply setItems(const DemoQSet &set)
 {
     const bool joined = progress().joined.contains(set.id);
@@ -219,6 +247,8 @@ ScriptedReply setItems(const DemoQSet &set)
     QJsonArray items;
     int order = 0;
     for (int id : set.questionIds) {
+        if (set.id == stepByStepSet)
+            break;
         const DemoQuestion *question = demoQuestion(id);
         const bool finished = progress().finished.contains(id);
         items.append(QJsonObject{{"itemId", 10000 + id},
@@ -430,8 +460,10 @@ void registerQSets(service::FakeService &service)
         const DemoQSet *set = setOf(request);
         if (!set)
             return refusal(404, QStringLiteral("题表不存在"));
-        // The questions come from "/qsets/items", as on the real service.
-        return ScriptedReply::json(envelope(QJsonObject{{"qset", setJson(*set)}, {"questions", QJsonArray()}}));
+        // The questions come from "/qsets/items", as on the real service,
+        // but for the set that locks them.
+        const QJsonArray questions = set->id == stepByStepSet ? stepByStepQuestions(*set) : QJsonArray();
+        return ScriptedReply::json(envelope(QJsonObject{{"qset", setJson(*set)}, {"questions", questions}}));
     });
     service.on("GET", "/api/v1/qsets/items", [](const RecordedRequest &request) {
         const DemoQSet *set = setOf(request);

@@ -1,0 +1,43 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Morvane
+
+// The set's picture in a square card, fitted whole; a broken-image icon when
+// it fails to load and a book icon when the set has none.
+Rectangle {
+    id: card
+    objectName: "thumbnailCard"
+
+    required property string thumbnail
+    property real size: 120
+
+    readonly property bool hasThumbnail: card.thumbnail.length > 0
+    readonly property bool failed: image.status === Image.Error
+
+    width: card.size
+    height: card.size
+    radius: AppRadius.medium
+    color: AppTheme.isDark ? "#263238" : "#E3F2FD"
+    clip: true
+
+    Image {
+        id: image
+        objectName: "thumbnailImage"
+        anchors.fill: parent
+        visible: card.hasThumbnail && !card.failed
+        source: card.hasThumbnail ? card.thumbnail : ""
+        fillMode: Image.PreserveAspectFit
+        asynchronous: true
+        sourceSize.width: card.size * 2
+    }
+
+    Text {
+        objectName: "thumbnailIcon"
+        anchors.centerIn: parent
+        visible: !card.hasThumbnail || card.failed
+        font.family: AppTheme.iconFontFamily
+        font.pixelSize: card.size * 0.4
+        color: "#64B5F6"
+        text: card.failed ? "\ue3ad" : "\ue865" // broken_image, book
+    }
+}
