@@ -1,7 +1,9 @@
 // Shell output through the SSH client, the terminal model and the painted
 // view: 10 MB of coloured listing from the local test server. Reports MB/s
 // and the longest time the UI thread could not serve its event loop, against
-// a baseline run through the client alone in the same process.
+// a baseline run through the client alone in the same process. With an X
+// display and xterm installed (bench/terminal_vs_xterm.sh), it also times
+// xterm showing the same 10 MB with cat, at the same number of cells.
 
 #include "features/question/data/ssh/HostKeyStore.h"
 #include "features/question/data/ssh/IoSshTerminalClient.h"
@@ -9,7 +11,10 @@
 #include "support/ssh/SshTestServer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -74,7 +79,22 @@ struct Result
     qint64 bytes = 0;
     int frames = 0;
     double longestFrameMs = 0;
+    double firstFrameMs = 0;
+    QSize cells;
 };
+
+// Runs the event loop until the window has shown `count` more frames.
+void waitForFrames(QQuickWindow *window, int count)
+{
+    QEventLoop loop;
+    int seen = 0;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (++seen >= count)
+            loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 Result run(bool withView)
 {
@@ -104,8 +124,17 @@ Result run(bool withView)
         QObject::connect(window.get(), &QQuickWindow::afterRendering, window.get(), [&] {
             result.longestFrameMs = std::max(result.longestFrameMs, frameClock.nsecsElapsed() / 1e6);
         }, Qt::DirectConnection);
-        QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [&] { ++result.frames; });
         window->show();
+        // The first frames load the fonts and build the scene graph: a cost
+        // of opening the page, not of the output, so it is reported apart.
+        QElapsedTimer firstFrame;
+        firstFrame.start();
+        waitForFrames(window.get(), 1);
+        model.write(QStringLiteral("\x1b[32mwarm-up\x1b[0m \x1b[1;34mbold\x1b[0m \u4e2d\u6587\r\n"));
+        waitForFrames(window.get(), 1);
+        result.firstFrameMs = firstFrame.nsecsElapsed() / 1e6;
+        result.longestFrameMs = 0;
+        QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [&] { ++result.frames; });
     }
 
     QEventLoop loop;
@@ -134,6 +163,7 @@ Result run(bool withView)
     result.seconds = clock.nsecsElapsed() / 1e9;
     result.longestStallMs = meter.longestMs();
     result.longestBusyMs = meter.longestCpuMs();
+    result.cells = QSize(model.columns(), model.rows());
     client.disconnect();
     return result;
 }
@@ -143,8 +173,53 @@ void print(const char *name, const Result &r)
     std::printf("%-34s %6.1f MB/s %6.2f s  longest UI stall: wall %6.2f ms, own work %6.2f ms", name,
                 r.bytes / 1048576.0 / r.seconds, r.seconds, r.longestStallMs, r.longestBusyMs);
     if (r.frames)
-        std::printf("  frames %5d  longest frame %5.2f ms", r.frames, r.longestFrameMs);
+        std::printf("  frames %5d  longest frame %5.2f ms (first frames, not counted: %.0f ms)", r.frames,
+                    r.longestFrameMs, r.firstFrameMs);
     std::printf("\n");
+}
+
+// Seconds xterm needs to run `command` from start to exit.
+double timeXterm(const QString &xterm, const QSize &cells, const QStringList &command)
+{
+    QProcess process;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(xterm, QStringList{QStringLiteral("-geometry"),
+                                     QStringLiteral("%1x%2").arg(cells.width()).arg(cells.height()),
+                                     QStringLiteral("-e")}
+                             + command);
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return clock.nsecsElapsed() / 1e9;
+}
+
+void compareWithXterm(const QSize &cells, double ourSeconds)
+{
+    const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
+    if (xterm.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::printf("xterm: not run (needs xterm and an X display: bench/terminal_vs_xterm.sh)\n");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flood.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray &pattern = test::SshTestServer::floodPattern();
+    for (qint64 left = floodBytes; left > 0; left -= pattern.size())
+        file.write(pattern.constData(), std::min<qint64>(left, pattern.size()));
+    file.close();
+
+    const double startup = timeXterm(xterm, cells, {QStringLiteral("true")});
+    const double total = timeXterm(xterm, cells, {QStringLiteral("cat"), path});
+    if (startup < 0 || total < 0) {
+        std::printf("xterm: failed to run\n");
+        return;
+    }
+    const double seconds = std::max(0.001, total - startup);
+    std::printf("%-34s %6.1f MB/s %6.2f s  (start-up %.2f s taken off; %dx%d cells)\n", "xterm -e cat, same 10 MB",
+                floodBytes / 1048576.0 / seconds, seconds, startup, cells.width(), cells.height());
+    std::printf("client + model + view vs xterm: %.1fx xterm's throughput\n", seconds / ourSeconds);
 }
 
 } // namespace
@@ -157,6 +232,8 @@ int main(int argc, char **argv)
     std::printf("%lld bytes of shell output from the local SSH test server (load average counts: wall-clock\n"
                 "stalls include time the OS gave to other processes)\n", floodBytes);
     print("baseline: SSH client only", run(false));
-    print("client + model + view (1000x600)", run(true));
+    const Result withView = run(true);
+    print("client + model + view (1000x600)", withView);
+    compareWithXterm(withView.cells, withView.seconds);
     return 0;
 }

@@ -43,8 +43,9 @@ SshTestServer::Connection *conn(void *userdata)
     return static_cast<SshTestServer::Connection *>(userdata);
 }
 
-// A screenful of typical coloured shell output, repeated by "flood".
-const QByteArray &floodPattern()
+} // namespace
+
+const QByteArray &SshTestServer::floodPattern()
 {
     static const QByteArray pattern = [] {
         QByteArray text;
@@ -57,6 +58,8 @@ const QByteArray &floodPattern()
     }();
     return pattern;
 }
+
+namespace {
 
 void writeOut(SshTestServer::Connection *c, const QByteArray &bytes)
 {
@@ -204,7 +207,7 @@ struct ServerCallbacks
     // Writes the next part of a flood as far as the client's window allows.
     static void pumpFlood(SshTestServer::Connection *c)
     {
-        const QByteArray &pattern = floodPattern();
+        const QByteArray &pattern = SshTestServer::floodPattern();
         while (c->floodLeft > 0) {
             const uint32_t window = ssh_channel_window_size(c->channel);
             if (window == 0)

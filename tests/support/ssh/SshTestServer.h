@@ -63,6 +63,9 @@ public:
 
     SshServerRecord record() const;
 
+    // What "flood" repeats: a typical coloured listing with CJK text.
+    static const QByteArray &floodPattern();
+
     struct Connection;
 
 private:

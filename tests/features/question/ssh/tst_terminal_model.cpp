@@ -117,6 +117,52 @@ private slots:
         QVERIFY(model.text(from, to).isEmpty()); // dropped with the oldest lines
     }
 
+    // Full-screen programs scroll parts of the screen and edit inside lines.
+    void scrollsRegionsAndEditsLines()
+    {
+        TerminalModel model;
+        model.resize(20, 6, 0, 0);
+        model.write(QStringLiteral("top\r\na\r\nb\r\nc\r\nbottom"));
+        // Rows 2-4 scroll on their own; nothing goes to the scroll-back.
+        model.write(QStringLiteral("\x1b[2;4r\x1b[4;1H\nnew"));
+        QCOMPARE(model.lineText(0), QStringLiteral("top"));
+        QCOMPARE(model.lineText(1), QStringLiteral("b"));
+        QCOMPARE(model.lineText(2), QStringLiteral("c"));
+        QCOMPARE(model.lineText(3), QStringLiteral("new"));
+        QCOMPARE(model.lineText(4), QStringLiteral("bottom"));
+        QCOMPARE(model.scrollbackSize(), 0);
+        // Reverse index at the region's top moves it down.
+        model.write(QStringLiteral("\x1b[2;1H\x1bM"));
+        QCOMPARE(model.lineText(1), QString());
+        QCOMPARE(model.lineText(2), QStringLiteral("b"));
+        QCOMPARE(model.lineText(4), QStringLiteral("bottom"));
+        // Inserting and deleting characters move part of a line.
+        model.write(QStringLiteral("\x1b[r\x1b[1;1Habcdef\x1b[1;3H\x1b[2@"));
+        QCOMPARE(model.lineText(0), QStringLiteral("ab  cdef"));
+        model.write(QStringLiteral("\x1b[1;1H\x1b[3P"));
+        QCOMPARE(model.lineText(0), QStringLiteral(" cdef"));
+        // The alternate screen has its own cells and gives the main ones back.
+        model.write(QStringLiteral("\x1b[?1049h\x1b[2J\x1b[1;1Hfull"));
+        QCOMPARE(model.lineText(0), QStringLiteral("full"));
+        model.write(QStringLiteral("\x1b[?1049l"));
+        QCOMPARE(model.lineText(0), QStringLiteral(" cdef"));
+    }
+
+    // The view repaints only the rows a write touched.
+    void reportsDamagedRows()
+    {
+        TerminalModel model;
+        model.write(QStringLiteral("\x1b[5;1H"));
+        std::pair<int, int> damage;
+        connect(&model, &TerminalModel::changed, this, [&] { damage = model.damagedRows(); });
+        model.write(QStringLiteral("x"));
+        QCOMPARE(damage, (std::pair<int, int>{4, 4}));
+        model.write(QStringLiteral("\x1b[8;1Hy"));
+        QCOMPARE(damage, (std::pair<int, int>{4, 7})); // the cursor left row 4
+        model.write(QStringLiteral("\x1b[24;1H\n"));
+        QCOMPARE(damage, (std::pair<int, int>{0, 23})); // a scroll moves every row
+    }
+
     void resizesAndReportsRealChanges()
     {
         TerminalModel model;

@@ -10,8 +10,6 @@ namespace morvane {
 
 namespace {
 
-constexpr uint32_t continuationCell = 0xFFFFFFFF;
-
 TerminalColor colorFrom(const VTermColor &color, bool foreground)
 {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color))
@@ -20,33 +18,6 @@ TerminalColor colorFrom(const VTermColor &color, bool foreground)
         return TerminalColor{TerminalColor::Indexed, color.indexed.idx, 0};
     return TerminalColor{TerminalColor::Rgb, 0,
                          (quint32(color.rgb.red) << 16) | (quint32(color.rgb.green) << 8) | color.rgb.blue};
-}
-
-VTermColor colorTo(const TerminalColor &color, const VTermColor &fallback)
-{
-    VTermColor result = fallback;
-    if (color.kind == TerminalColor::Indexed)
-        vterm_color_indexed(&result, color.index);
-    else if (color.kind == TerminalColor::Rgb)
-        vterm_color_rgb(&result, quint8(color.rgb >> 16), quint8(color.rgb >> 8), quint8(color.rgb));
-    return result;
-}
-
-TerminalCell cellFrom(const VTermScreenCell &cell)
-{
-    TerminalCell result;
-    if (cell.chars[0] == continuationCell) {
-        result.width = 0;
-    } else {
-        result.ch = cell.chars[0];
-        result.width = quint8(std::max<int>(1, cell.width));
-    }
-    result.attrs = (cell.attrs.bold ? TerminalCell::Bold : 0) | (cell.attrs.underline ? TerminalCell::Underline : 0)
-                   | (cell.attrs.italic ? TerminalCell::Italic : 0) | (cell.attrs.reverse ? TerminalCell::Reverse : 0)
-                   | (cell.attrs.strike ? TerminalCell::Strike : 0);
-    result.fg = colorFrom(cell.fg, true);
-    result.bg = colorFrom(cell.bg, false);
-    return result;
 }
 
 bool vtermKey(int key, VTermKey *out)
@@ -108,21 +79,167 @@ struct TerminalCallbacks
 {
     static TerminalModel *model(void *user) { return static_cast<TerminalModel *>(user); }
 
-    static int damage(VTermRect, void *) { return 1; }
+    static int putGlyph(VTermGlyphInfo *info, VTermPos pos, void *user)
+    {
+        TerminalModel *m = model(user);
+        auto &grid = m->grid();
+        if (pos.row < 0 || pos.row >= int(grid.size()))
+            return 1;
+        TerminalModel::Row &row = grid[size_t(pos.row)];
+        if (pos.col < 0 || pos.col >= int(row.size()))
+            return 1;
+        TerminalCell cell;
+        cell.ch = info->chars[0];
+        for (int i = 1; i <= 2 && info->chars[i - 1] && i < VTERM_MAX_CHARS_PER_CELL; ++i)
+            cell.marks[i - 1] = info->chars[i];
+        cell.width = quint8(std::clamp(info->width, 1, 2));
+        cell.attrs = m->m_pen.attrs;
+        cell.fg = m->m_pen.fg;
+        cell.bg = m->m_pen.bg;
+        row[size_t(pos.col)] = cell;
+        m->damage(pos.row, pos.row);
+        if (cell.width == 2 && pos.col + 1 < int(row.size())) {
+            cell.ch = 0;
+            cell.marks[0] = cell.marks[1] = 0;
+            cell.width = 0;
+            row[size_t(pos.col) + 1] = cell;
+        }
+        return 1;
+    }
 
     static int moveCursor(VTermPos pos, VTermPos, int, void *user)
     {
-        model(user)->m_cursorRow = pos.row;
+        TerminalModel *m = model(user);
+        m->damage(m->m_cursorRow, m->m_cursorRow);
+        m->damage(pos.row, pos.row);
+        m->m_cursorRow = pos.row;
         model(user)->m_cursorColumn = pos.col;
+        return 1;
+    }
+
+    // Whole-width regions (a new line at the bottom, most scroll regions)
+    // move rows; anything else is left to moverect and erase.
+    static int scrollRect(VTermRect rect, int downward, int rightward, void *user)
+    {
+        TerminalModel *m = model(user);
+        auto &grid = m->grid();
+        const int columns = grid.empty() ? 0 : int(grid.front().size());
+        if (rightward != 0 || rect.start_col != 0 || rect.end_col != columns || rect.start_row < 0
+            || rect.end_row > int(grid.size()) || rect.start_row >= rect.end_row)
+            return 0;
+        const int height = rect.end_row - rect.start_row;
+        m->damage(rect.start_row, rect.end_row - 1);
+        const auto first = grid.begin() + rect.start_row;
+        const auto last = grid.begin() + rect.end_row;
+        if (std::abs(downward) >= height) {
+            for (auto it = first; it != last; ++it)
+                m->clearRow(*it, columns);
+            return 1;
+        }
+        if (downward > 0) {
+            if (rect.start_row == 0 && !m->m_altScreen) {
+                for (int i = 0; i < downward; ++i) {
+                    m->pushToScrollback(std::move(grid[size_t(i)]));
+                    grid[size_t(i)] = m->takeSpareRow();
+                }
+            }
+            std::rotate(first, first + downward, last);
+            for (auto it = last - downward; it != last; ++it)
+                m->clearRow(*it, columns);
+        } else {
+            const int up = -downward;
+            std::rotate(first, last - up, last);
+            for (auto it = first; it != first + up; ++it)
+                m->clearRow(*it, columns);
+        }
+        return 1;
+    }
+
+    static int moveRect(VTermRect dest, VTermRect src, void *user)
+    {
+        auto &grid = model(user)->grid();
+        const auto inside = [&](const VTermRect &r) {
+            return r.start_row >= 0 && r.end_row <= int(grid.size()) && r.start_col >= 0 && !grid.empty()
+                   && r.end_col <= int(grid.front().size());
+        };
+        if (!inside(dest) || !inside(src))
+            return 1;
+        model(user)->damage(dest.start_row, dest.end_row - 1);
+        // Through a copy, as the two rectangles may overlap.
+        std::vector<TerminalModel::Row> copy;
+        for (int row = src.start_row; row < src.end_row; ++row)
+            copy.emplace_back(grid[size_t(row)].begin() + src.start_col, grid[size_t(row)].begin() + src.end_col);
+        for (int i = 0; i < int(copy.size()) && dest.start_row + i < dest.end_row; ++i)
+            std::copy(copy[size_t(i)].begin(), copy[size_t(i)].end(),
+                      grid[size_t(dest.start_row + i)].begin() + dest.start_col);
+        return 1;
+    }
+
+    static int erase(VTermRect rect, int, void *user)
+    {
+        TerminalModel *m = model(user);
+        auto &grid = m->grid();
+        const TerminalCell blank = m->blankCell();
+        m->damage(rect.start_row, rect.end_row - 1);
+        for (int row = std::max(0, rect.start_row); row < std::min(rect.end_row, int(grid.size())); ++row) {
+            TerminalModel::Row &cells = grid[size_t(row)];
+            for (int column = std::max(0, rect.start_col); column < std::min(rect.end_col, int(cells.size()));
+                 ++column)
+                cells[size_t(column)] = blank;
+        }
+        return 1;
+    }
+
+    static int initPen(void *user)
+    {
+        model(user)->m_pen = {};
+        return 1;
+    }
+
+    static int setPenAttr(VTermAttr attr, VTermValue *value, void *user)
+    {
+        TerminalModel::Pen &pen = model(user)->m_pen;
+        const auto set = [&](TerminalCell::Attr bit, bool on) {
+            pen.attrs = on ? quint8(pen.attrs | bit) : quint8(pen.attrs & ~bit);
+        };
+        switch (attr) {
+        case VTERM_ATTR_BOLD:
+            set(TerminalCell::Bold, value->boolean);
+            break;
+        case VTERM_ATTR_UNDERLINE:
+            set(TerminalCell::Underline, value->number != 0);
+            break;
+        case VTERM_ATTR_ITALIC:
+            set(TerminalCell::Italic, value->boolean);
+            break;
+        case VTERM_ATTR_REVERSE:
+            set(TerminalCell::Reverse, value->boolean);
+            break;
+        case VTERM_ATTR_STRIKE:
+            set(TerminalCell::Strike, value->boolean);
+            break;
+        case VTERM_ATTR_FOREGROUND:
+            pen.fg = colorFrom(value->color, true);
+            break;
+        case VTERM_ATTR_BACKGROUND:
+            pen.bg = colorFrom(value->color, false);
+            break;
+        default:
+            break;
+        }
         return 1;
     }
 
     static int setTermProp(VTermProp prop, VTermValue *value, void *user)
     {
-        if (prop == VTERM_PROP_CURSORVISIBLE)
-            model(user)->m_cursorVisible = value->boolean;
-        else if (prop == VTERM_PROP_ALTSCREEN)
-            model(user)->m_altScreen = value->boolean;
+        TerminalModel *m = model(user);
+        if (prop == VTERM_PROP_CURSORVISIBLE) {
+            m->m_cursorVisible = value->boolean;
+            m->damage(m->m_cursorRow, m->m_cursorRow);
+        } else if (prop == VTERM_PROP_ALTSCREEN) {
+            m->m_altScreen = value->boolean;
+            m->damageAll();
+        }
         return 1;
     }
 
@@ -132,47 +249,52 @@ struct TerminalCallbacks
         return 1;
     }
 
-    static int pushLine(int columns, const VTermScreenCell *cells, void *user)
+    static bool blankFrom(const TerminalModel::Row &row)
     {
-        TerminalModel *m = model(user);
-        std::vector<TerminalCell> line(size_t(std::max(0, columns)));
-        for (int i = 0; i < columns; ++i)
-            line[size_t(i)] = cellFrom(cells[i]);
-        // Trailing blanks cost memory and carry nothing.
-        while (!line.empty() && line.back().ch == 0 && line.back().width == 1 && line.back().attrs == 0
-               && line.back().bg.kind == TerminalColor::Default)
-            line.pop_back();
-        m->m_scrollback.push_back(std::move(line));
-        ++m->m_pushedLines;
-        if (m->m_scrollback.size() > size_t(TerminalModel::scrollbackLimit))
-            m->m_scrollback.pop_front();
-        return 1;
+        return std::all_of(row.begin(), row.end(), [](const TerminalCell &cell) { return cell.ch == 0; });
     }
 
-    static int popLine(int columns, VTermScreenCell *cells, void *user)
+    // As terminals do: a shorter main screen first sends its top lines to the
+    // scroll-back (keeping the cursor's line); a taller one takes lines back.
+    static int resize(int rows, int columns, VTermPos *delta, void *user)
     {
         TerminalModel *m = model(user);
-        if (m->m_scrollback.empty())
-            return 0;
-        const std::vector<TerminalCell> line = std::move(m->m_scrollback.back());
-        m->m_scrollback.pop_back();
-        --m->m_pushedLines;
-        VTermColor defaultFg;
-        VTermColor defaultBg;
-        vterm_state_get_default_colors(vterm_obtain_state(m->m_vt), &defaultFg, &defaultBg);
-        for (int i = 0; i < columns; ++i) {
-            VTermScreenCell &cell = cells[i];
-            cell = VTermScreenCell{};
-            const TerminalCell source = size_t(i) < line.size() ? line[size_t(i)] : TerminalCell{};
-            cell.chars[0] = source.width == 0 ? continuationCell : uint32_t(source.ch);
-            cell.width = char(std::max<int>(1, source.width));
-            cell.attrs.bold = source.has(TerminalCell::Bold);
-            cell.attrs.underline = source.has(TerminalCell::Underline) ? VTERM_UNDERLINE_SINGLE : 0;
-            cell.attrs.italic = source.has(TerminalCell::Italic);
-            cell.attrs.reverse = source.has(TerminalCell::Reverse);
-            cell.attrs.strike = source.has(TerminalCell::Strike);
-            cell.fg = colorTo(source.fg, defaultFg);
-            cell.bg = colorTo(source.bg, defaultBg);
+        auto &primary = m->m_grids[0];
+        const int oldRows = int(primary.size());
+        if (!m->m_altScreen && rows < oldRows) {
+            int row = oldRows - 1;
+            for (; row >= rows; --row) {
+                if (!blankFrom(primary[size_t(row)]) || row == m->m_cursorRow)
+                    break;
+            }
+            const int pushed = row + 1 - rows;
+            for (int i = 0; i < pushed; ++i)
+                m->pushToScrollback(std::move(primary[size_t(i)]));
+            if (pushed > 0) {
+                primary.erase(primary.begin(), primary.begin() + pushed);
+                delta->row -= pushed;
+            }
+        }
+        for (auto &grid : m->m_grids) {
+            grid.resize(size_t(rows));
+            for (TerminalModel::Row &line : grid) {
+                if (line.size() != size_t(columns))
+                    line.resize(size_t(columns), TerminalCell{});
+                // A wide character cut in half at the new edge.
+                if (!line.empty() && line.back().width == 2)
+                    line.back() = TerminalCell{};
+            }
+        }
+        if (!m->m_altScreen) {
+            for (int i = oldRows; i < rows && !m->m_scrollback.empty(); ++i) {
+                TerminalModel::Row line = std::move(m->m_scrollback.back());
+                m->m_scrollback.pop_back();
+                --m->m_pushedLines;
+                line.resize(size_t(columns), TerminalCell{});
+                primary.pop_back();
+                primary.insert(primary.begin(), std::move(line));
+                delta->row += 1;
+            }
         }
         return 1;
     }
@@ -185,11 +307,11 @@ struct TerminalCallbacks
 
 namespace {
 
-const VTermScreenCallbacks screenCallbacks = {
-    TerminalCallbacks::damage,  nullptr,
-    TerminalCallbacks::moveCursor, TerminalCallbacks::setTermProp,
-    TerminalCallbacks::bell,    nullptr,
-    TerminalCallbacks::pushLine, TerminalCallbacks::popLine,
+const VTermStateCallbacks stateCallbacks = {
+    TerminalCallbacks::putGlyph, TerminalCallbacks::moveCursor, TerminalCallbacks::scrollRect,
+    TerminalCallbacks::moveRect, TerminalCallbacks::erase,      TerminalCallbacks::initPen,
+    TerminalCallbacks::setPenAttr, TerminalCallbacks::setTermProp, TerminalCallbacks::bell,
+    TerminalCallbacks::resize,   nullptr,
 };
 
 } // namespace
@@ -198,18 +320,56 @@ TerminalModel::TerminalModel(QObject *parent)
     : QObject(parent)
     , m_vt(vterm_new(24, 80))
 {
+    for (auto &grid : m_grids)
+        grid.assign(size_t(m_rows), Row(size_t(m_columns)));
+    m_inputTimer.setSingleShot(true);
+    m_inputTimer.setInterval(0);
+    connect(&m_inputTimer, &QTimer::timeout, this, &TerminalModel::processInput);
     vterm_set_utf8(m_vt, 1);
     vterm_output_set_callback(m_vt, &TerminalCallbacks::output, this);
-    m_screen = vterm_obtain_screen(m_vt);
-    vterm_screen_set_callbacks(m_screen, &screenCallbacks, this);
-    vterm_screen_set_damage_merge(m_screen, VTERM_DAMAGE_SCROLL);
-    vterm_screen_enable_altscreen(m_screen, 1);
-    vterm_screen_reset(m_screen, 1);
+    m_state = vterm_obtain_state(m_vt);
+    vterm_state_set_callbacks(m_state, &stateCallbacks, this);
+    vterm_state_reset(m_state, 1);
 }
 
 TerminalModel::~TerminalModel()
 {
     vterm_free(m_vt);
+}
+
+TerminalCell TerminalModel::blankCell() const
+{
+    // Erased cells take the current colours, as on any VT screen.
+    TerminalCell cell;
+    cell.attrs = m_pen.attrs;
+    cell.fg = m_pen.fg;
+    cell.bg = m_pen.bg;
+    return cell;
+}
+
+void TerminalModel::clearRow(Row &row, int columns) const
+{
+    row.assign(size_t(columns), blankCell());
+}
+
+void TerminalModel::pushToScrollback(Row &&row)
+{
+    // Trailing blanks cost memory and carry nothing.
+    while (!row.empty() && row.back().ch == 0 && row.back().width == 1 && row.back().attrs == 0
+           && row.back().bg.kind == TerminalColor::Default)
+        row.pop_back();
+    m_scrollback.push_back(std::move(row));
+    ++m_pushedLines;
+    if (m_scrollback.size() > size_t(scrollbackLimit)) {
+        m_spare = std::move(m_scrollback.front());
+        m_scrollback.pop_front();
+    }
+}
+
+TerminalModel::Row TerminalModel::takeSpareRow()
+{
+    // Reusing the row that left the scroll-back saves an allocation per line.
+    return std::exchange(m_spare, Row());
 }
 
 TerminalCell TerminalModel::cellAt(int line, int column) const
@@ -220,30 +380,22 @@ TerminalCell TerminalModel::cellAt(int line, int column) const
         const int index = scrollbackSize() + line;
         if (index < 0)
             return {};
-        const std::vector<TerminalCell> &cells = m_scrollback[size_t(index)];
+        const Row &cells = m_scrollback[size_t(index)];
         return size_t(column) < cells.size() ? cells[size_t(column)] : TerminalCell{};
     }
-    if (line >= m_rows || column >= m_columns)
+    const auto &screen = grid();
+    if (line >= int(screen.size()) || size_t(column) >= screen[size_t(line)].size())
         return {};
-    VTermScreenCell cell;
-    if (!vterm_screen_get_cell(m_screen, VTermPos{line, column}, &cell))
-        return {};
-    return cellFrom(cell);
+    return screen[size_t(line)][size_t(column)];
 }
 
 QString TerminalModel::cellText(int line, int column) const
 {
-    if (line >= 0 && line < m_rows && column >= 0 && column < m_columns) {
-        VTermScreenCell cell;
-        if (!vterm_screen_get_cell(m_screen, VTermPos{line, column}, &cell) || cell.chars[0] == continuationCell)
-            return {};
-        QString text;
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i)
-            text += QString::fromUcs4(reinterpret_cast<const char32_t *>(&cell.chars[i]), 1);
-        return text;
-    }
     const TerminalCell cell = cellAt(line, column);
-    return cell.ch ? QString::fromUcs4(&cell.ch, 1) : QString();
+    if (!cell.ch || cell.width == 0)
+        return {};
+    char32_t chars[3] = {cell.ch, cell.marks[0], cell.marks[1]};
+    return QString::fromUcs4(chars, cell.marks[0] ? (cell.marks[1] ? 3 : 2) : 1);
 }
 
 QString TerminalModel::lineText(int line) const
@@ -290,7 +442,7 @@ void TerminalModel::writeBytes(const QByteArray &bytes)
     if (bytes.isEmpty())
         return;
     m_input += bytes;
-    if (!m_inputQueued)
+    if (!m_inputTimer.isActive())
         processInput();
 }
 
@@ -299,10 +451,10 @@ void TerminalModel::processInput()
     if (m_processing)
         return;
     m_processing = true;
-    // Scrolling costs libvterm a move of the whole screen per line, so a
-    // flood is worked in slices with the event loop running in between.
-    constexpr qsizetype slice = 4096;
-    constexpr qint64 budgetNs = 6'000'000;
+    // A flood is worked in small slices within a few milliseconds a turn, so
+    // the event loop (painting, keys, the socket) runs in between.
+    constexpr qsizetype slice = 2048;
+    constexpr qint64 budgetNs = 4'000'000;
     QElapsedTimer clock;
     clock.start();
     while (m_inputDone < m_input.size() && clock.nsecsElapsed() < budgetNs) {
@@ -311,17 +463,14 @@ void TerminalModel::processInput()
         m_inputDone += n;
     }
     if (m_inputDone == m_input.size()) {
-        m_input.clear();
+        m_input.resize(0); // keeps the buffer for the next burst
         m_inputDone = 0;
-    } else if (!m_inputQueued) {
-        m_inputQueued = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_inputQueued = false;
-            processInput();
-        }, Qt::QueuedConnection);
+    } else if (!m_inputTimer.isActive()) {
+        // A timer, not a posted event: posted events posted while they are
+        // sent run in the same turn, which would chain the slices together.
+        m_inputTimer.start();
     }
     m_processing = false;
-    vterm_screen_flush_damage(m_screen);
     // Answers to queries (cursor position, device attributes) go back to the program.
     flushOutput();
     const bool congested = backlog() > backlogLimit;
@@ -329,7 +478,20 @@ void TerminalModel::processInput()
         m_congested = congested;
         emit this->congested(congested);
     }
+    emitChanged();
+}
+
+void TerminalModel::damage(int top, int bottom)
+{
+    m_damageTop = std::min(m_damageTop, std::max(0, top));
+    m_damageBottom = std::max(m_damageBottom, std::min(bottom, m_rows - 1));
+}
+
+void TerminalModel::emitChanged()
+{
     emit changed();
+    m_damageTop = m_rows;
+    m_damageBottom = -1;
 }
 
 void TerminalModel::flushOutput()
@@ -412,9 +574,9 @@ void TerminalModel::resize(int columns, int rows, int pixelWidth, int pixelHeigh
     m_columns = columns;
     m_rows = rows;
     vterm_set_size(m_vt, rows, columns);
-    vterm_screen_flush_damage(m_screen);
+    damageAll();
     emit resized(columns, rows, pixelWidth, pixelHeight);
-    emit changed();
+    emitChanged();
 }
 
 } // namespace morvane

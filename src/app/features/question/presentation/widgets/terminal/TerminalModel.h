@@ -2,13 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <deque>
 #include <vector>
 
 struct VTerm;
-struct VTermScreen;
+struct VTermState;
 
 namespace morvane {
 
@@ -28,6 +29,7 @@ struct TerminalCell
     enum Attr : quint8 { Bold = 1, Underline = 2, Italic = 4, Reverse = 8, Strike = 16 };
 
     char32_t ch = 0;  // 0 for a blank cell
+    char32_t marks[2] = {0, 0}; // combining marks after ch
     quint8 width = 1; // 2 for a wide character; 0 for the cell it covers
     quint8 attrs = 0;
     TerminalColor fg;
@@ -46,8 +48,10 @@ struct TerminalPoint
     auto operator<=>(const TerminalPoint &) const = default;
 };
 
-// The terminal emulator model: libvterm for the screen, our own scroll-back
-// (libvterm keeps none), and the keyboard's bytes. Everything the terminal
+// The terminal emulator model: libvterm's parser and state machine, our own
+// screen cells and scroll-back, and the keyboard's bytes. The screen is rows
+// of cells that scroll by moving rows, not by copying every cell of the
+// screen for each new line as libvterm's own screen layer does. Everything the terminal
 // sends to the program (keys, pastes, answers to queries) comes out of
 // `output`, one emission per action.
 class TerminalModel : public QObject
@@ -80,6 +84,10 @@ public:
     // cell of a wide character adds nothing.
     QString text(TerminalPoint from, TerminalPoint to) const;
 
+    // Screen rows changed since the last `changed` (first, last; empty when
+    // first > last); the cursor's old and new rows included.
+    std::pair<int, int> damagedRows() const { return {m_damageTop, m_damageBottom}; }
+
     int cursorRow() const { return m_cursorRow; }
     int cursorColumn() const { return m_cursorColumn; }
     bool cursorVisible() const { return m_cursorVisible; }
@@ -110,6 +118,24 @@ signals:
     void congested(bool congested);
 
 private:
+    struct Pen
+    {
+        quint8 attrs = 0;
+        TerminalColor fg;
+        TerminalColor bg;
+    };
+    using Row = std::vector<TerminalCell>;
+
+    std::vector<Row> &grid() { return m_grids[m_altScreen ? 1 : 0]; }
+    const std::vector<Row> &grid() const { return m_grids[m_altScreen ? 1 : 0]; }
+    TerminalCell blankCell() const;
+    void clearRow(Row &row, int columns) const;
+    void pushToScrollback(Row &&row);
+    Row takeSpareRow();
+
+    void damage(int top, int bottom);
+    void damageAll() { damage(0, m_rows - 1); }
+    void emitChanged();
     void flushOutput();
     void processInput();
     void typeCodePoint(char32_t codePoint, int modifiers);
@@ -117,21 +143,26 @@ private:
     friend struct TerminalCallbacks;
 
     VTerm *m_vt = nullptr;
-    VTermScreen *m_screen = nullptr;
+    VTermState *m_state = nullptr;
+    std::vector<Row> m_grids[2]; // the main screen and the alternate screen
+    Pen m_pen;
+    Row m_spare; // a row dropped from the scroll-back, reused for the next new line
     int m_columns = 80;
     int m_rows = 24;
     int m_cursorRow = 0;
     int m_cursorColumn = 0;
     bool m_cursorVisible = true;
     bool m_altScreen = false;
-    std::deque<std::vector<TerminalCell>> m_scrollback;
+    int m_damageTop = 0;
+    int m_damageBottom = -1;
+    std::deque<Row> m_scrollback;
     qint64 m_pushedLines = 0; // lines that ever left the top of the screen, less those that came back
     QByteArray m_pendingOutput;
     QByteArray m_input;
     qsizetype m_inputDone = 0;
     bool m_processing = false;
     bool m_congested = false;
-    bool m_inputQueued = false;
+    QTimer m_inputTimer;
 };
 
 } // namespace morvane

@@ -110,7 +110,15 @@ void TerminalView::onModelChanged()
     else if (m_scrollOffset > m_model->scrollbackSize())
         scrollTo(m_model->scrollbackSize());
     m_lineZeroSeen = lineZero;
-    update();
+    const auto [top, bottom] = m_model->damagedRows();
+    if (m_scrollOffset > 0 || !m_preedit.isEmpty() || hasSelection()) {
+        update();
+    } else if (top <= bottom) {
+        // Rows outside the damage keep their pixels; a newline at the bottom
+        // still redraws the whole screen, as every row moved.
+        const qreal y = std::floor(top * m_cellHeight);
+        update(QRectF(0, y, width(), std::ceil((bottom + 1) * m_cellHeight) - y).toAlignedRect());
+    }
 }
 
 void TerminalView::scrollTo(int offset)
@@ -162,7 +170,9 @@ void TerminalView::paintRow(QPainter *painter, int row, int line)
     const qreal y = row * m_cellHeight;
     const int columns = m_model->columns();
     TextRun run;
+    int pendingSpaces = 0;
     const auto flush = [&] {
+        pendingSpaces = 0;
         if (run.text.isEmpty())
             return;
         painter->setFont(run.narrow ? m_narrowFont : run.attrs & TerminalCell::Bold ? m_boldFont : m_font);
@@ -170,13 +180,25 @@ void TerminalView::paintRow(QPainter *painter, int row, int line)
         painter->drawText(QPointF(run.x, y + m_ascent), run.text);
         run.text.clear();
     };
+    // Most cells share their colours with the cell before.
+    TerminalColor lastFg, lastBg;
+    QColor lastFgColor = m_theme.resolve(lastFg, true);
+    QColor lastBgColor = m_theme.resolve(lastBg, false);
 
     for (int column = 0; column < columns; ++column) {
         const TerminalCell cell = m_model->cellAt(line, column);
         if (cell.width == 0)
             continue; // the right half of a wide character
-        QColor fg = m_theme.resolve(cell.fg, true);
-        QColor bg = m_theme.resolve(cell.bg, false);
+        if (!(cell.fg == lastFg)) {
+            lastFg = cell.fg;
+            lastFgColor = m_theme.resolve(lastFg, true);
+        }
+        if (!(cell.bg == lastBg)) {
+            lastBg = cell.bg;
+            lastBgColor = m_theme.resolve(lastBg, false);
+        }
+        QColor fg = lastFgColor;
+        QColor bg = lastBgColor;
         if (cell.has(TerminalCell::Reverse))
             std::swap(fg, bg);
         const qreal x = column * m_cellWidth;
@@ -194,19 +216,24 @@ void TerminalView::paintRow(QPainter *painter, int row, int line)
         const char32_t ch = cell.ch ? cell.ch : U' ';
         const quint8 style = cell.attrs & TerminalCell::Bold;
         // Plain ASCII shares the font's own advance, which is the cell width:
-        // it can go in one call. Anything else is placed cell by cell.
-        if (ch < 0x7f && ch >= 0x20) {
+        // a run of it, blanks included, goes in one call. Anything else is
+        // placed cell by cell.
+        if (ch == U' ' && !cell.marks[0]) {
+            if (!run.text.isEmpty())
+                ++pendingSpaces;
+            continue;
+        }
+        if (ch < 0x7f && ch > 0x20 && !cell.marks[0]) {
             if (!run.text.isEmpty() && (run.color != fg || run.attrs != style))
                 flush();
-            if (ch == U' ') {
-                flush();
-                continue;
-            }
             if (run.text.isEmpty()) {
                 run.x = x;
                 run.color = fg;
                 run.attrs = style;
+            } else if (pendingSpaces > 0) {
+                run.text += QString(pendingSpaces, QLatin1Char(' '));
             }
+            pendingSpaces = 0;
             run.text += QChar(char16_t(ch));
             continue;
         }
@@ -228,7 +255,15 @@ void TerminalView::paint(QPainter *painter)
     if (!m_model)
         return;
     const int rows = m_model->rows();
-    for (int row = 0; row < rows; ++row)
+    // Only the rows in the damaged part (see onModelChanged) are drawn again.
+    int firstRow = 0;
+    int lastRow = rows - 1;
+    if (painter->hasClipping()) {
+        const QRectF clip = painter->clipBoundingRect();
+        firstRow = std::max(0, int(std::floor(clip.top() / m_cellHeight)));
+        lastRow = std::min(rows - 1, int(std::ceil(clip.bottom() / m_cellHeight)));
+    }
+    for (int row = firstRow; row <= lastRow; ++row)
         paintRow(painter, row, row - m_scrollOffset);
 
     if (hasSelection()) {
