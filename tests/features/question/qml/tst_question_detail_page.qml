@@ -275,16 +275,20 @@ Item {
             return [
                 { tag: "in a set", qsetId: 9, completedSet: false, next: true, back: false },
                 { tag: "set completed", qsetId: 9, completedSet: true, next: false, back: true },
-                { tag: "outside a set", qsetId: null, completedSet: false, next: false, back: false }
+                { tag: "outside a set", qsetId: null, completedSet: false, next: false, back: false },
+                { tag: "phone in a set", qsetId: 9, completedSet: false, next: true, back: false, width: 400 }
             ]
         }
         function test_submitAnswers(data) {
             const question = Object.assign({ rewardPoints: 5 }, root.questions["1"])
-            const page = openPage(question, 1280, { qsetId: data.qsetId, router: fakeRouter })
+            const page = openPage(question, data.width || 1280, { qsetId: data.qsetId, router: fakeRouter })
             const answer = findChild(page, "answerField")
             const submit = findChild(page, "submitAnswerButton")
             compare(answer.placeholderText, "请输入答案（支持多行）")
-            compare(findChild(page, "previousQuestionButton").visible, data.qsetId !== null)
+            const previous = findChild(page, "previousQuestionButton")
+            compare(previous.visible, data.qsetId !== null)
+            if (previous.visible)
+                verify(findChild(page, "questionNavigation").width >= previous.width * 2)
 
             // Blanks only: a message and nothing sent.
             answer.forceActiveFocus()
@@ -303,6 +307,8 @@ Item {
             keyClick(Qt.Key_Return)
             compare(page.pageState.answerText, "  3\n")
             mouseClick(submit)
+            // On phones the verdict shows in the code tab.
+            compare(page.tabIndex, data.width ? 1 : 0)
             verify(!submit.enabled && !answer.enabled)
             compare(findChild(page, "outputLabel").text, "判题结果")
             const dialog = findChild(page, "judgeSuccessDialog")

@@ -27,7 +27,8 @@ Rectangle {
     radius: 12
     color: AppTheme.surface
     border.width: 1
-    border.color: AppTheme.isDark ? "#33FFFFFF" : "#E0E0E0"
+    // The box is the field's frame: it turns blue while the answer is typed.
+    border.color: answerField.activeFocus ? AppTheme.primaryBlue : AppTheme.isDark ? "#33FFFFFF" : "#E0E0E0"
 
     ColumnLayout {
         id: column
@@ -50,6 +51,9 @@ Rectangle {
                 wrapMode: TextEdit.Wrap
                 font: AppTheme.bodyMedium
                 selectByMouse: true
+                leftPadding: 4
+                rightPadding: 4
+                background: Item {}
                 onTextChanged: {
                     if (answerField.text !== root.answerText)
                         root.answerEdited(answerField.text)
@@ -69,7 +73,9 @@ Rectangle {
             Flickable {
                 objectName: "questionNavigation"
                 visible: root.hasQset
-                Layout.preferredWidth: Math.min(navigationRow.implicitWidth, root.width / 2)
+                // Scrolls only when the row has less room than both buttons.
+                Layout.preferredWidth: navigationRow.implicitWidth
+                Layout.maximumWidth: Math.max(0, root.width - submitButton.implicitWidth - 48)
                 Layout.preferredHeight: navigationRow.implicitHeight
                 contentWidth: navigationRow.implicitWidth
                 flickableDirection: Flickable.HorizontalFlick
