@@ -3,6 +3,7 @@
 // list into models against a bare parse of the same bytes.
 #include "support/TestEnvironment.h"
 
+#include "core/network/OneShotBody.h"
 #include "features/auth/data/models/User.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,8 @@ namespace {
 
 QTextStream out(stdout);
 
-double bareRequestsMs(const QString &url, int count, QNetworkAccessManager &manager)
+// `once`: on a one-shot body as the client sends, so Qt cannot resend it.
+double bareRequestsMs(const QString &url, int count, QNetworkAccessManager &manager, bool once)
 {
     QElapsedTimer timer;
     timer.start();
@@ -29,7 +31,7 @@ double bareRequestsMs(const QString &url, int count, QNetworkAccessManager &mana
         QNetworkRequest request{QUrl(url)};
         request.setRawHeader("Accept", "application/json");
         request.setRawHeader("X-Platform", "desktop");
-        QNetworkReply *reply = manager.get(request);
+        QNetworkReply *reply = once ? sendOnce(manager, request, "GET", {}) : manager.get(request);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
@@ -85,14 +87,22 @@ int main(int argc, char *argv[])
     const int count = 300;
     QNetworkAccessManager manager;
     const QString url = env.service().origin() + QStringLiteral("/api/v1/users/me");
-    bareRequestsMs(url, 20, manager);
+    bareRequestsMs(url, 20, manager, false);
+    bareRequestsMs(url, 20, manager, true);
     clientRequestsMs(20);
-    const double bare = bestOf(3, [&] { return bareRequestsMs(url, count, manager); });
-    const double client = bestOf(3, [&] { return clientRequestsMs(count); });
+    // Interleaved rounds, best of each, so a busy machine hits all three alike.
+    double bare = 1e18, bareOnce = 1e18, client = 1e18;
+    for (int round = 0; round < 5; ++round) {
+        bare = std::min(bare, bareRequestsMs(url, count, manager, false));
+        bareOnce = std::min(bareOnce, bareRequestsMs(url, count, manager, true));
+        client = std::min(client, clientRequestsMs(count));
+    }
     out << "requests: " << count << " sequential GETs on 127.0.0.1\n"
         << "  bare QNetworkAccessManager: " << bare / count * 1000 << " us/request\n"
-        << "  shared client (4 interceptors, token read): " << client / count * 1000 << " us/request\n"
-        << "  ratio: " << client / bare << "\n";
+        << "  bare, on a one-shot body (never resent): " << bareOnce / count * 1000 << " us/request\n"
+        << "  shared client (4 interceptors, token read, one-shot body): " << client / count * 1000
+        << " us/request\n"
+        << "  ratio to bare: " << client / bare << "; to bare on a one-shot body: " << client / bareOnce << "\n";
 
     const QByteArray body = userList(1024 * 1024);
     const double parseOnly = bestOf(5, [&] {

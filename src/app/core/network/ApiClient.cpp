@@ -1,5 +1,7 @@
 #include "core/network/ApiClient.h"
 
+#include "core/network/OneShotBody.h"
+
 #include <QCoro/QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -10,8 +12,6 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include <algorithm>
-#include <cstring>
 #include <variant>
 
 namespace morvane {
@@ -31,41 +31,6 @@ public:
     using QNetworkCookieJar::QNetworkCookieJar;
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
     QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
-};
-
-// A request body that can be read once and never rewound. QNetworkAccessManager
-// silently sends a request again when the connection closes before the reply
-// starts (even a POST); it needs to rewind the body for that, and when it
-// cannot it fails the reply with ContentReSendError instead. So every request,
-// bodiless ones included, goes out with this device: nothing reaches the
-// service twice.
-class OneShotBody : public QIODevice
-{
-public:
-    explicit OneShotBody(QByteArray data)
-        : m_data(std::move(data))
-    {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-    qint64 size() const override { return m_data.size(); }
-    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
-    bool atEnd() const override { return m_read >= m_data.size() && QIODevice::bytesAvailable() == 0; }
-    bool reset() override { return false; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 count = std::min(maxSize, m_data.size() - m_read);
-        std::memcpy(data, m_data.constData() + m_read, size_t(count));
-        m_read += count;
-        return count;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_data;
-    qint64 m_read = 0;
 };
 
 // Quotes and line breaks in a part's name or file name are percent-encoded,
@@ -291,13 +256,8 @@ QCoro::Task<std::variant<Response, Failure>> ApiClient::send(const RequestOption
     }
     for (const auto &[name, value] : options.headers)
         request.setRawHeader(name, value);
-    // Streamed from the one-shot device as it is, so the length must be known.
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-
-    auto *device = new OneShotBody(std::move(body));
-    QNetworkReply *reply = m_manager->sendCustomRequest(request, options.method.toUpper().toLatin1(), device);
-    device->setParent(reply);
+    // Never sent twice, even on a dropped connection (an order, a submission).
+    QNetworkReply *reply = sendOnce(*m_manager, request, options.method.toUpper().toLatin1(), std::move(body));
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *r) { r->deleteLater(); });
     auto *timer = new ReplyTimer(reply, m_timeouts, options);
 
