@@ -83,12 +83,12 @@ void TerminalView::setModel(TerminalModel *model)
     if (m_model) {
         m_lineZeroSeen = m_model->lineId(0);
         connect(m_model, &TerminalModel::changed, this, &TerminalView::onModelChanged);
-        connect(m_model, &QObject::destroyed, this, [this] { update(); });
+        connect(m_model, &QObject::destroyed, this, [this] { repaintAll(); });
         fitModel();
     }
     emit scrolled();
     emit modelChanged();
-    update();
+    repaintAll();
 }
 
 void TerminalView::setTheme(Theme theme)
@@ -98,7 +98,14 @@ void TerminalView::setTheme(Theme theme)
     m_themeKind = theme;
     m_theme = theme == Light ? TerminalTheme::light() : TerminalTheme::dark();
     emit themeChanged();
-    update();
+    repaintAll();
+}
+
+void TerminalView::repaintAll()
+{
+    // Never update() with no rectangle: Qt reads that as "all" only while no
+    // other part is pending, and a row update that follows would shrink it.
+    update(QRect(0, 0, int(std::ceil(width())), int(std::ceil(height()))));
 }
 
 void TerminalView::onModelChanged()
@@ -112,7 +119,7 @@ void TerminalView::onModelChanged()
     m_lineZeroSeen = lineZero;
     const auto [top, bottom] = m_model->damagedRows();
     if (m_scrollOffset > 0 || !m_preedit.isEmpty() || hasSelection()) {
-        update();
+        repaintAll();
     } else if (top <= bottom) {
         // Rows outside the damage keep their pixels; a newline at the bottom
         // still redraws the whole screen, as every row moved.
@@ -129,7 +136,7 @@ void TerminalView::scrollTo(int offset)
         return;
     m_scrollOffset = offset;
     emit scrolled();
-    update();
+    repaintAll();
 }
 
 void TerminalView::fitModel()
@@ -155,7 +162,7 @@ void TerminalView::itemChange(ItemChange change, const ItemChangeData &value)
     if (change == ItemVisibleHasChanged && value.boolValue)
         fitModel();
     if (change == ItemActiveFocusHasChanged)
-        update(); // the cursor shows only with focus
+        repaintAll(); // the cursor shows only with focus
 }
 
 void TerminalView::requestKeyboard()
@@ -322,7 +329,7 @@ void TerminalView::clearSelection()
     m_anchor = m_active = {};
     if (had) {
         emit selectionChanged();
-        update();
+        repaintAll();
     }
 }
 
@@ -334,7 +341,7 @@ void TerminalView::selectAll()
     m_active = TerminalPoint{m_model->lineId(m_model->rows() - 1), m_model->columns()};
     m_hasSelection = true;
     emit selectionChanged();
-    update();
+    repaintAll();
 }
 
 bool TerminalView::event(QEvent *event)
@@ -366,7 +373,7 @@ void TerminalView::inputMethodEvent(QInputMethodEvent *event)
     }
     m_preedit = event->preeditString();
     event->accept();
-    update();
+    repaintAll();
 }
 
 QVariant TerminalView::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -412,7 +419,7 @@ void TerminalView::mouseMoveEvent(QMouseEvent *event)
     m_active = pointAt(event->position());
     m_hasSelection = true;
     emit selectionChanged();
-    update();
+    repaintAll();
 }
 
 void TerminalView::mouseReleaseEvent(QMouseEvent *event)

@@ -77,6 +77,7 @@ protected:
 private:
     void fitModel();
     void onModelChanged();
+    void repaintAll();
     void scrollTo(int offset);
     TerminalPoint pointAt(const QPointF &position) const;
     void paintRow(QPainter *painter, int row, int line);
