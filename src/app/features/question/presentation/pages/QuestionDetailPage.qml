@@ -35,12 +35,12 @@ Item {
     // The code editor's model; it outlives layout changes so the code stays.
     property QtObject codeController: null
 
-    // The question's neighbours in its set and the moves between them. Set
-    // navigation provides them; until a neighbour is known its button waits.
-    property var previousQuestionId: null
-    property var nextQuestionId: null
-    property bool isLoadingAdjacent: false
-    property bool isGoingToNextQuestion: false
+    // The question's neighbours in its set and the moves between them; until
+    // a neighbour is known its button waits.
+    readonly property var previousQuestionId: qsetNavigator.previousQuestionId
+    readonly property var nextQuestionId: qsetNavigator.nextQuestionId
+    readonly property bool isLoadingAdjacent: qsetNavigator.isLoadingAdjacent
+    readonly property bool isGoingToNextQuestion: qsetNavigator.isGoingToNextQuestion
     readonly property bool runBusy: pageState.runView.busy
 
     // Asked of set navigation: the previous (`next` false) or next question
@@ -83,10 +83,12 @@ Item {
 
     function jumpToAdjacentQuestion(next: bool) {
         root.adjacentQuestionRequested(next)
+        qsetNavigator.jumpToAdjacentQuestion(next)
     }
 
     function goToNextQuestion() {
         root.nextQuestionRequested()
+        qsetNavigator.goToNextQuestion()
     }
 
     function pageRouter(): var {
@@ -100,12 +102,6 @@ Item {
 
     function showShortcutHelpDialog() {
         helpDialog.open()
-    }
-
-    function onNavDestinationSelected(index: int, location: string) {
-        if (index < 0 || index > 4)
-            return
-        root.pageRouter().go(location)
     }
 
     function createCodeController() {
@@ -123,6 +119,15 @@ Item {
     onIsTopPageChanged: {
         if (root.isTopPage)
             body.forceActiveFocus()
+    }
+
+    QsetNavigator {
+        id: qsetNavigator
+        questionId: root.id
+        qsetId: root.qsetId
+        // A test's stand-in router is not one the navigator can drive.
+        router: root.router && typeof root.router.setAuthPhase === "function" ? root.router : null
+        onSnackBarRequested: (text, durationMs) => AppMessages.show(text, durationMs)
     }
 
     QuestionDetailPageState {
@@ -176,12 +181,18 @@ Item {
         onActivated: pageState.performIntent(QuestionDetailPageState.NextQuestionIntent)
     }
 
-    AppScaffold {
+    MainScaffold {
         id: scaffold
         anchors.fill: parent
+        router: root.router
         selectedIndex: 1
         title: pageState.title
-        onDestinationSelected: (index, location) => root.onNavDestinationSelected(index, location)
+        titleItem: QsetTitleBlock {
+            navigator: qsetNavigator
+            questionTitle: root.loaded ? root.question.title.trim() : ""
+            fallbackTitle: pageState.title
+            mobile: root.mobile
+        }
 
         actions: [
             ToolButton {
