@@ -4,6 +4,7 @@
 #include "app/AppProviders.h"
 #include "core/router/RouteNames.h"
 #include "core/storage/SecureStorage.h"
+#include "features/qset/domain/QSetQuestionOrder.h"
 #include "features/qset/presentation/providers/QSetProviders.h"
 
 #include <QTimer>
@@ -129,19 +130,7 @@ void QSetDetailPageState::onDetailChanged()
 
 QList<QSetQuestion> QSetDetailPageState::orderQuestions(const QList<QSetQuestion> &questions)
 {
-    QList<QSetQuestion> ordered;
-    ordered.reserve(questions.size());
-    for (const QSetQuestion &question : questions) {
-        if (question.order())
-            ordered.append(question);
-    }
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const QSetQuestion &a, const QSetQuestion &b) { return *a.order() < *b.order(); });
-    for (const QSetQuestion &question : questions) {
-        if (!question.order())
-            ordered.append(question);
-    }
-    return ordered;
+    return orderQsetQuestions(questions);
 }
 
 void QSetDetailPageState::close()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/qset/data/models/QSetQuestion.h"
+#include "features/qset/domain/QSetQuestionOrder.h"
 #include "features/qset/domain/QSetState.h"
 
 #include <QList>
@@ -35,11 +36,6 @@ public:
 
     bool operator==(const QsetHeaderData &other) const = default;
 };
-
-// Display order: by `order` where both have one, questions with an order
-// before those without, otherwise the service's order. Equal orders keep the
-// service's order too.
-QList<QSetQuestion> orderQsetQuestions(QList<QSetQuestion> questions);
 
 // None outside a set, before the set has loaded, or when its title is blank.
 // `currentOrder` is the neighbour lookup's position, used when the question
