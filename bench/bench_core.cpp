@@ -22,32 +22,36 @@ namespace {
 
 QTextStream out(stdout);
 
-// `once`: on a one-shot body as the client sends, so Qt cannot resend it.
-double bareRequestsMs(const QString &url, int count, QNetworkAccessManager &manager, bool once)
+// One request's time in microseconds. `once`: on a one-shot body as the
+// client sends, so Qt cannot resend it.
+double bareRequestUs(const QString &url, QNetworkAccessManager &manager, bool once)
 {
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < count; ++i) {
-        QNetworkRequest request{QUrl(url)};
-        request.setRawHeader("Accept", "application/json");
-        request.setRawHeader("X-Platform", "desktop");
-        QNetworkReply *reply = once ? sendOnce(manager, request, "GET", {}) : manager.get(request);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        (void)json::parse(reply->readAll());
-        reply->deleteLater();
-    }
-    return double(timer.nsecsElapsed()) / 1e6;
+    QNetworkRequest request{QUrl(url)};
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("X-Platform", "desktop");
+    QNetworkReply *reply = once ? sendOnce(manager, request, "GET", {}) : manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    (void)json::parse(reply->readAll());
+    reply->deleteLater();
+    return double(timer.nsecsElapsed()) / 1e3;
 }
 
-double clientRequestsMs(int count)
+double clientRequestUs()
 {
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < count; ++i)
-        await(ApiClient::sharedClient().get(QStringLiteral("/users/me")));
-    return double(timer.nsecsElapsed()) / 1e6;
+    await(ApiClient::sharedClient().get(QStringLiteral("/users/me")));
+    return double(timer.nsecsElapsed()) / 1e3;
+}
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
 }
 
 QByteArray userList(int targetBytes)
@@ -63,15 +67,6 @@ QByteArray userList(int targetBytes)
     return body + "]}";
 }
 
-template<typename F>
-double bestOf(int runs, F &&run)
-{
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i)
-        best = std::min(best, run());
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -84,45 +79,57 @@ int main(int argc, char *argv[])
                      ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
     env.storeToken("bench-token");
 
-    const int count = 300;
+    const int count = 3000;
     QNetworkAccessManager manager;
     const QString url = env.service().origin() + QStringLiteral("/api/v1/users/me");
-    bareRequestsMs(url, 20, manager, false);
-    bareRequestsMs(url, 20, manager, true);
-    clientRequestsMs(20);
-    // Interleaved rounds, best of each, so a busy machine hits all three alike.
-    double bare = 1e18, bareOnce = 1e18, client = 1e18;
-    for (int round = 0; round < 5; ++round) {
-        bare = std::min(bare, bareRequestsMs(url, count, manager, false));
-        bareOnce = std::min(bareOnce, bareRequestsMs(url, count, manager, true));
-        client = std::min(client, clientRequestsMs(count));
+    // Interleaved one by one and compared by median, so drift and a busy
+    // machine hit all three alike.
+    std::vector<double> bare, bareOnce, client;
+    for (int i = 0; i < count + 50; ++i) {
+        const double b = bareRequestUs(url, manager, false);
+        const double o = bareRequestUs(url, manager, true);
+        const double c = clientRequestUs();
+        if (i < 50)
+            continue; // warm-up
+        bare.push_back(b);
+        bareOnce.push_back(o);
+        client.push_back(c);
     }
-    out << "requests: " << count << " sequential GETs on 127.0.0.1\n"
-        << "  bare QNetworkAccessManager: " << bare / count * 1000 << " us/request\n"
-        << "  bare, on a one-shot body (never resent): " << bareOnce / count * 1000 << " us/request\n"
-        << "  shared client (4 interceptors, token read, one-shot body): " << client / count * 1000
-        << " us/request\n"
-        << "  ratio to bare: " << client / bare << "; to bare on a one-shot body: " << client / bareOnce << "\n";
+    const double bareUs = median(bare), onceUs = median(bareOnce), clientUs = median(client);
+    out << "requests: " << count << " sequential GETs on 127.0.0.1 each way, median\n"
+        << "  bare QNetworkAccessManager: " << bareUs << " us/request\n"
+        << "  bare, on a one-shot body (never resent): " << onceUs << " us/request\n"
+        << "  shared client (4 interceptors, token read, one-shot body): " << clientUs << " us/request\n"
+        << "  ratio to bare: " << clientUs / bareUs << "; to bare on a one-shot body: " << clientUs / onceUs
+        << "\n";
 
     const QByteArray body = userList(1024 * 1024);
-    const double parseOnly = bestOf(5, [&] {
+    int users = 0;
+    const auto parseOnce = [&] {
         QElapsedTimer timer;
         timer.start();
         const auto parsed = json::parse(body);
         Q_ASSERT(parsed);
         return double(timer.nsecsElapsed()) / 1e6;
-    });
-    int users = 0;
-    const double models = bestOf(5, [&] {
+    };
+    const auto readModels = [&] {
         QElapsedTimer timer;
         timer.start();
         const auto parsed = json::parse(body);
+        const auto &items = parsed->at("data").as_array();
         std::vector<User> list;
-        for (const auto &item : parsed->at("data").as_array())
+        list.reserve(items.size());
+        for (const auto &item : items)
             list.push_back(User::fromJson(item));
         users = int(list.size());
         return double(timer.nsecsElapsed()) / 1e6;
-    });
+    };
+    std::vector<double> parses, reads;
+    for (int round = 0; round < 31; ++round) {
+        parses.push_back(parseOnce());
+        reads.push_back(readModels());
+    }
+    const double parseOnly = median(parses), models = median(reads);
     out << "models: " << body.size() << " bytes, " << users << " users\n"
         << "  bare Boost.JSON parse: " << parseOnly << " ms\n"
         << "  parse + User::fromJson: " << models << " ms\n"

@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "app/AppEngine.h"
+#include "core/network/ApiClient.h"
 #include "core/state/RootScope.h"
 
 #include <QGuiApplication>
@@ -17,8 +18,9 @@ int main(int argc, char *argv[])
         if (engine.load())
             status = QGuiApplication::exec();
     }
-    // Holders go before the application object they live on.
+    // Holders, then the client, go before the application object they live on.
     RootScope::reset();
+    ApiClient::releaseSharedClient();
     return status;
 }
 

@@ -205,6 +205,39 @@ private slots:
         QCOMPARE(refused.message(), QString("当前网络不可用"));
     }
 
+    // The app closing with requests in flight: each waiting caller hears of
+    // it once, as cancelled, and the client takes no new request meanwhile.
+    void clientGoingAwayCancelsWhatWaits()
+    {
+        TestEnvironment env;
+        env.service().on("GET", "/api/v1/slow", ScriptedReply::never());
+        env.service().on("POST", "/api/v1/order", ScriptedReply::never());
+        auto client = ApiClient::createClient(env.service().origin() + QStringLiteral("/api/v1"));
+        ApiClient *closing = client.get();
+        QList<QString> outcomes;
+        std::optional<QCoro::Task<Response>> retry;
+        auto watch = [&](QCoro::Task<Response> task) -> QCoro::Task<void> {
+            try {
+                co_await task;
+                outcomes << QStringLiteral("answered");
+            } catch (const RequestError &error) {
+                outcomes << error.apiException().toString();
+                // A caller trying again from its error path.
+                if (!retry)
+                    retry.emplace(closing->get(QStringLiteral("/slow")));
+            }
+        };
+        auto slow = watch(client->get(QStringLiteral("/slow")));
+        auto order = watch(client->post(QStringLiteral("/order"), json::object{{"orderNo", "A1"}}));
+        QTRY_COMPARE(env.service().requests().size(), 2);
+
+        client.reset();
+        QCOMPARE(outcomes, QList<QString>(2, QStringLiteral("ApiException: [-999] 请求已取消")));
+        QVERIFY(retry && retry->isReady());
+        QTest::qWait(50);
+        QCOMPARE(env.service().requests().size(), 2);
+    }
+
     // Qt's HTTP layer would send the request again on the dropped
     // connection; an order or a submission must never arrive twice.
     void droppedConnectionIsNeverResent_data()

@@ -163,7 +163,7 @@ private slots:
             QString name;
             void build() override { *log << name; }
         };
-        for (const QString name : {QStringLiteral("qsetListProvider"), QStringLiteral("aiQuotaProvider")}) {
+        for (const QString &name : {QStringLiteral("qsetListProvider"), QStringLiteral("aiQuotaProvider")}) {
             RootScope::instance().read<Probe>(name, [&, name] {
                 auto probe = std::make_unique<Probe>();
                 probe->log = &invalidated;

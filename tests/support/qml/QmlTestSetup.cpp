@@ -1,6 +1,8 @@
 #include "support/qml/QmlTestSetup.h"
 
 #include "app/AppEngine.h"
+#include "core/network/ApiClient.h"
+#include "core/state/RootScope.h"
 #include "support/qml/QmlFakeService.h"
 
 namespace morvane::test {
@@ -15,8 +17,12 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
     registerQmlFakeService();
 }
 
+// Every page is gone by now: the holders, then the client, end while the
+// application object still exists.
 void QmlTestSetup::cleanupTestCase()
 {
+    RootScope::reset();
+    ApiClient::releaseSharedClient();
 }
 
 } // namespace morvane::test

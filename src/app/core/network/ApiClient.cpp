@@ -2,7 +2,6 @@
 
 #include "core/network/OneShotBody.h"
 
-#include <QCoro/QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -12,6 +11,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <coroutine>
 #include <variant>
 
 namespace morvane {
@@ -151,6 +151,28 @@ Response readResponse(QNetworkReply *reply, int status)
     return response;
 }
 
+// Resumes the request inside the reply's finished signal. qCoro's signal
+// awaiter resumes through a queued call instead: a turn of the event loop per
+// request, and no resumption at all when the reply is deleted before it.
+struct ReplyFinished
+{
+    QNetworkReply *reply;
+    bool await_ready() const { return reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> waiting) const
+    {
+        QObject::connect(reply, &QNetworkReply::finished, reply, [waiting] { waiting.resume(); },
+                         Qt::SingleShotConnection);
+    }
+    void await_resume() const {}
+};
+
+RequestError cancelledError(const RequestOptions &options)
+{
+    return RequestError(options, std::nullopt,
+                        ApiException(ApiException::noResponseCode,
+                                     describe(QNetworkReply::OperationCanceledError, std::nullopt)));
+}
+
 } // namespace
 
 ApiClient &ApiClient::sharedClient()
@@ -164,6 +186,11 @@ ApiClient &ApiClient::sharedClient()
 void ApiClient::setSharedClientForTesting(std::unique_ptr<ApiClient> client)
 {
     sharedSlot() = std::move(client);
+}
+
+void ApiClient::releaseSharedClient()
+{
+    sharedSlot().reset();
 }
 
 QString ApiClient::serviceOrigin()
@@ -202,7 +229,19 @@ ApiClient::ApiClient(QString baseUrl)
     m_manager->setCache(nullptr);
 }
 
-ApiClient::~ApiClient() = default;
+ApiClient::~ApiClient()
+{
+    // Whatever still waits on a reply resumes now, as cancelled, so no
+    // coroutine is left suspended forever on a reply that will never finish.
+    m_closing = true;
+    QList<QPointer<QNetworkReply>> waiting;
+    for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly))
+        waiting.append(reply);
+    for (const QPointer<QNetworkReply> &reply : waiting) {
+        if (reply)
+            reply->abort();
+    }
+}
 
 QString ApiClient::origin() const
 {
@@ -261,8 +300,7 @@ QCoro::Task<std::variant<Response, Failure>> ApiClient::send(const RequestOption
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *r) { r->deleteLater(); });
     auto *timer = new ReplyTimer(reply, m_timeouts, options);
 
-    if (!reply->isFinished())
-        co_await qCoro(reply, &QNetworkReply::finished);
+    co_await ReplyFinished{reply};
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const std::optional<int> status = statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt())
@@ -286,25 +324,40 @@ QCoro::Task<std::variant<Response, Failure>> ApiClient::send(const RequestOption
 
 QCoro::Task<Response> ApiClient::request(RequestOptions options)
 {
+    // The client can go away while a request waits (the app closing): the
+    // request then ends as cancelled and touches nothing of the client again.
     QPointer<ApiClient> self(this);
-    for (auto &interceptor : m_interceptors)
-        co_await interceptor->onRequest(options);
+    const auto gone = [&self] { return !self || self->m_closing; };
+    const auto cancelled = [&options] { return cancelledError(options); };
+    if (gone())
+        throw cancelled();
+    for (size_t i = 0; i < m_interceptors.size(); ++i) {
+        co_await m_interceptors[i]->onRequest(options);
+        if (gone())
+            throw cancelled();
+    }
 
     auto outcome = co_await send(options);
-    if (!self)
-        throw ApiException(ApiException::noResponseCode, QStringLiteral("请求已取消"));
+    if (gone())
+        throw cancelled();
 
     if (auto *response = std::get_if<Response>(&outcome)) {
-        for (auto &interceptor : m_interceptors) {
-            if (auto rejection = co_await interceptor->onResponse(options, *response))
+        for (size_t i = 0; i < m_interceptors.size(); ++i) {
+            auto rejection = co_await m_interceptors[i]->onResponse(options, *response);
+            if (gone())
+                throw cancelled();
+            if (rejection)
                 throw RequestError(options, std::move(*response), std::move(*rejection));
         }
         co_return std::move(*response);
     }
 
     auto &failure = std::get<Failure>(outcome);
-    for (auto &interceptor : m_interceptors) {
-        if (co_await interceptor->onError(failure))
+    for (size_t i = 0; i < m_interceptors.size(); ++i) {
+        const bool handled = co_await m_interceptors[i]->onError(failure);
+        if (gone())
+            throw cancelled();
+        if (handled)
             break;
     }
     if (!failure.inner)

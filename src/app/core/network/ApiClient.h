@@ -34,6 +34,10 @@ public:
     static std::unique_ptr<ApiClient> createClient(const QString &baseUrl = defaultBaseUrl());
     // Tests point the shared client at their fake service before first use.
     static void setSharedClientForTesting(std::unique_ptr<ApiClient> client);
+    // Ends the shared client while the application object still exists:
+    // requests still waiting end as cancelled. Holders go first, so nothing
+    // acts on those endings.
+    static void releaseSharedClient();
 
     static QString serviceOrigin();
     static QString defaultBaseUrl();
@@ -65,6 +69,7 @@ private:
     QString m_baseUrl;
     Timeouts m_timeouts;
     QNetworkAccessManager *m_manager = nullptr;
+    bool m_closing = false;
     std::vector<std::unique_ptr<Interceptor>> m_interceptors;
 };
 

@@ -31,9 +31,11 @@ AuthInterceptor::AuthInterceptor(QByteArray platformTag)
 
 QCoro::Task<void> AuthInterceptor::onRequest(RequestOptions &options)
 {
+    // Read before waiting: the client and its interceptors may be gone after.
+    const QByteArray platformTag = m_platformTag;
     if (const auto token = co_await SecureStorage::getJwtToken())
         options.headers.append({"Jwt", token->toUtf8()});
-    options.headers.append({"X-Platform", m_platformTag});
+    options.headers.append({"X-Platform", platformTag});
 }
 
 QCoro::Task<bool> AuthInterceptor::onError(Failure &failure)

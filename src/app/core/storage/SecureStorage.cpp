@@ -127,7 +127,7 @@ QCoro::Task<bool> SecureStorage::isLoggedIn()
     co_return (co_await getJwtToken()).has_value();
 }
 
-QCoro::Task<std::optional<QDateTime>> SecureStorage::getTokenExpiry()
+QCoro::Task<std::optional<qint64>> SecureStorage::readExpiryMs()
 {
     const auto text = co_await readExpiry();
     if (!text || text->isEmpty())
@@ -136,7 +136,15 @@ QCoro::Task<std::optional<QDateTime>> SecureStorage::getTokenExpiry()
     const qint64 ms = text->toLongLong(&ok, 10);
     if (!ok)
         co_return std::nullopt;
-    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(ms);
+    co_return ms;
+}
+
+QCoro::Task<std::optional<QDateTime>> SecureStorage::getTokenExpiry()
+{
+    const auto ms = co_await readExpiryMs();
+    if (!ms)
+        co_return std::nullopt;
+    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(*ms);
     if (!instant.isValid())
         co_return std::nullopt;
     co_return instant.toLocalTime();
@@ -144,11 +152,10 @@ QCoro::Task<std::optional<QDateTime>> SecureStorage::getTokenExpiry()
 
 QCoro::Task<bool> SecureStorage::isTokenExpired()
 {
-    const auto expiry = co_await getTokenExpiry();
-    if (!expiry)
-        co_return true;
-    // Compared as instants, so daylight-saving changes cannot move the expiry.
-    co_return nowMs() > expiry->toMSecsSinceEpoch();
+    // Compared as epoch milliseconds: no time zone is read on every request,
+    // and daylight-saving changes cannot move the expiry.
+    const auto expiry = co_await readExpiryMs();
+    co_return !expiry || nowMs() > *expiry;
 }
 
 QCoro::Task<void> SecureStorage::clearTokens()

@@ -45,6 +45,7 @@ public:
 
     static QCoro::Task<std::optional<QString>> readToken();
     static QCoro::Task<std::optional<QString>> readExpiry();
+    static QCoro::Task<std::optional<qint64>> readExpiryMs();
 
     static bool isSecret(const QString &key);
 

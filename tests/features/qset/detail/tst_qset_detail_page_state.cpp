@@ -424,6 +424,7 @@ private slots:
         const int loads = env.service().countOf(detailPath);
         page.router.pop();
         QTRY_COMPARE(env.service().countOf(detailPath), loads + 1);
+        QTRY_COMPARE(page.state->questions().size(), 2);
 
         // Closed before the question screen closes: no reload.
         page.state->onQuestionDotTap(page.state->questions().at(0).value<QSetQuestion>());

@@ -216,7 +216,8 @@ Item {
             router.go("/qsets")
             const page = openPage(1300, { router: router })
             const card = control(page, "qsetCard6")
-            tryVerify(() => card.width > 0)
+            // Placed by the masonry layout, not stacked on its neighbours.
+            tryVerify(() => card.width > 0 && card.placement !== undefined)
             mouseClick(card)
             compare(router.stack, ["/qsets", "/qsets/6"])
         }

@@ -89,11 +89,13 @@ QCoro::Task<void> AuthRepository::resetPassword(QString channel, QString identif
 
 QCoro::Task<std::optional<User>> AuthRepository::getCurrentUser()
 {
+    // The repository may be gone once the token is read.
+    ApiClient &client = m_client;
     if (!co_await SecureStorage::isLoggedIn())
         co_return std::nullopt;
     bool unauthorized = false;
     try {
-        const Response response = co_await m_client.get(QStringLiteral("/users/me"));
+        const Response response = co_await client.get(QStringLiteral("/users/me"));
         co_return User::fromJson(response.data());
     } catch (const RequestError &error) {
         if (error.apiException().code() != 401)

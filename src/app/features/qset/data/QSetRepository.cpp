@@ -200,15 +200,17 @@ QCoro::Task<QSetListResponse> QSetRepository::readList(QCoro::Task<Response> rep
 
 QCoro::Task<QSetDetailResponse> QSetRepository::getQSetDetail(int id)
 {
+    // The repository may be gone when the first reply arrives (signed out).
+    ApiClient &client = m_client;
     const ApiClient::Query arguments{{QStringLiteral("id"), QString::number(id)}};
-    const Response detailReply = co_await m_client.get(QStringLiteral("/qsets/detail"), arguments);
+    const Response detailReply = co_await client.get(QStringLiteral("/qsets/detail"), arguments);
     QSetDetailResponse detail = QSetDetailResponse::fromJson(extractDataMap(detailReply.body));
 
     // A failed items request keeps the detail; a reply of the wrong shape
     // (not the client's error) still fails the call.
     std::optional<Response> itemsReply;
     try {
-        itemsReply = co_await m_client.get(QStringLiteral("/qsets/items"), arguments);
+        itemsReply = co_await client.get(QStringLiteral("/qsets/items"), arguments);
     } catch (const RequestError &) {
     } catch (const ApiException &) {
     }
