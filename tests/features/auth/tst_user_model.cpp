@@ -48,6 +48,7 @@ private slots:
         QTest::newRow("vip") << "vip" << int(VipLevel::Vip);
         QTest::newRow("Vip") << "Vip" << int(VipLevel::Vip);
         QTest::newRow("SVIP") << "SVIP" << int(VipLevel::Svip);
+        QTest::newRow("dotless i upper-cases to VIP") << "vıp" << int(VipLevel::Vip);
         QTest::newRow("gold") << "gold" << int(VipLevel::Free);
         QTest::newRow("empty") << "" << int(VipLevel::Free);
     }

@@ -48,8 +48,16 @@ std::optional<QString> resolveResourceUrlOn(const QString &resourceBase, const s
         return text;
     if (text.startsWith(QLatin1String("//")))
         return QStringLiteral("https:") + text;
-    const QString base = withoutTrailingSlash(resourceBase);
-    return text.startsWith(QLatin1Char('/')) ? base + text : base + QLatin1Char('/') + text;
+    const QStringView base = resourceBase.endsWith(QLatin1Char('/')) ? QStringView(resourceBase).chopped(1)
+                                                                     : QStringView(resourceBase);
+    // One allocation: lists of users and sets resolve one address per item.
+    QString address;
+    address.reserve(base.size() + 1 + text.size());
+    address.append(base);
+    if (!text.startsWith(QLatin1Char('/')))
+        address.append(QLatin1Char('/'));
+    address.append(text);
+    return address;
 }
 
 std::optional<QString> resolveHtmlResourceUrlOn(const QString &resourceBase, const QString &origin,

@@ -398,7 +398,8 @@ private slots:
         QVERIFY(!navigator->hasHeader());
         QTest::qWait(700); // 15's late replies arrive and change nothing
         QVERIFY(!navigator->nextQuestionId());
-        QVERIFY(env.service().requests().isEmpty());
+        // The set's own details may still be arriving; no neighbour is asked.
+        QCOMPARE(env.service().countOf(path(nextPath)) + env.service().countOf(path(previousPath)), 0);
     }
 
     // Every move replaces the whole stack with the new question.

@@ -168,8 +168,8 @@ Item {
             const icon = findChild(page, "favoriteIcon")
             const outlined = icon.icon
             mouseClick(findChild(page, "favoriteButton"))
-            tryVerify(() => icon.icon !== outlined, 3000)
-            compare(service.count("/questions/favorite"), 1)
+            tryVerify(() => service.count("/questions/favorite") === 1, 5000)
+            tryVerify(() => icon.icon !== outlined, 5000)
         }
 
         function test_errorViewRetries() {

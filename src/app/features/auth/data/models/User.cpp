@@ -3,10 +3,20 @@
 #include "core/utils/IsoDateTime.h"
 #include "core/utils/ResourceUrl.h"
 
+#include <algorithm>
+
 namespace morvane {
 
 VipLevel::Level VipLevel::fromString(const QString &text)
 {
+    // The common spellings without building an upper-case copy; letters
+    // whose upper case is ASCII ("ı" is "I") still go through toUpper.
+    for (Level level : {Free, Vip, Svip}) {
+        if (text.compare(value(level), Qt::CaseInsensitive) == 0)
+            return level;
+    }
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return Free;
     const QString upper = text.toUpper();
     for (Level level : {Free, Vip, Svip}) {
         if (value(level) == upper)
