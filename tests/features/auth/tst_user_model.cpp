@@ -57,6 +57,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, level);
         QCOMPARE(int(VipLevel::fromString(text)), level);
+        QCOMPARE(int(VipLevel::fromUtf8(text.toStdString())), level);
     }
 
     void avatarsAndRoundTrip()

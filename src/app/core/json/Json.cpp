@@ -182,6 +182,14 @@ QString requireString(const object &o, std::string_view key)
     typeError(key, "text");
 }
 
+boost::json::string_view requireStringView(const object &o, std::string_view key)
+{
+    const value *found = field(o, key);
+    if (!found || !found->is_string())
+        typeError(key, "text");
+    return found->get_string();
+}
+
 bool requireBool(const object &o, std::string_view key)
 {
     if (auto flag = asBool(field(o, key)))

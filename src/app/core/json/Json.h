@@ -73,6 +73,8 @@ inline QString textOr(const value *v, const QString &fallback = {})
 
 qint64 requireInteger(const object &o, std::string_view key);
 QString requireString(const object &o, std::string_view key);
+// As requireString, without copying the text out of the document.
+boost::json::string_view requireStringView(const object &o, std::string_view key);
 bool requireBool(const object &o, std::string_view key);
 const object &requireObject(const value &v, std::string_view what);
 const array &requireArray(const object &o, std::string_view key);

@@ -9,17 +9,23 @@ namespace morvane {
 
 VipLevel::Level VipLevel::fromString(const QString &text)
 {
-    // The common spellings without building an upper-case copy; letters
-    // whose upper case is ASCII ("ı" is "I") still go through toUpper.
-    for (Level level : {Free, Vip, Svip}) {
-        if (text.compare(value(level), Qt::CaseInsensitive) == 0)
-            return level;
-    }
-    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
-        return Free;
     const QString upper = text.toUpper();
     for (Level level : {Free, Vip, Svip}) {
         if (value(level) == upper)
+            return level;
+    }
+    return Free;
+}
+
+VipLevel::Level VipLevel::fromUtf8(std::string_view text)
+{
+    // Letters outside ASCII can still upper-case to ASCII ("ı" is "I").
+    if (std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80; }))
+        return fromString(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    static constexpr std::pair<Level, std::string_view> names[] = {{Free, "FREE"}, {Vip, "VIP"}, {Svip, "SVIP"}};
+    const auto sameUpper = [](char c, char upper) { return (c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) == upper; };
+    for (const auto &[level, name] : names) {
+        if (std::equal(text.begin(), text.end(), name.begin(), name.end(), sameUpper))
             return level;
     }
     return Free;
@@ -66,7 +72,7 @@ User User::fromJson(const json::value &value)
     }
     return User(json::requireInteger(o, "id"), json::requireString(o, "nickname"),
                 resolveResourceUrl(json::optionalString(o, "avatarUrl")), json::optionalString(o, "signature"),
-                VipLevel::fromString(json::requireString(o, "vipLevel")), expiry,
+                VipLevel::fromUtf8(json::requireStringView(o, "vipLevel")), expiry,
                 json::optionalBool(o, "emailVerified").value_or(false),
                 json::optionalBool(o, "phoneVerified").value_or(false));
 }

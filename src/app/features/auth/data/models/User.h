@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+#include <string_view>
 
 namespace morvane {
 
@@ -21,6 +22,8 @@ public:
 
     // The first level whose wire value equals the upper-cased text; free otherwise.
     static Level fromString(const QString &text);
+    // The same rule on UTF-8 text, read straight from a reply.
+    static Level fromUtf8(std::string_view text);
     static QString value(Level level);     // "FREE", "VIP", "SVIP"
     static QString lowerName(Level level); // "free", "vip", "svip"
 };
