@@ -119,9 +119,11 @@ Item {
                         width: 36
                         height: 36
                         focusPolicy: Qt.NoFocus
-                        font.family: "Material Icons"
-                        font.pixelSize: 18
-                        text: root.obscurePassword ? "visibility" : "visibility_off"
+                        // A code point, not a ligature name: a button elides its text.
+                        contentItem: AppIcon {
+                            icon: root.obscurePassword ? "\ue8f4" : "\ue8f5"
+                            size: 18
+                        }
                         onClicked: root.obscurePassword = !root.obscurePassword
                     }
                 }
