@@ -328,24 +328,23 @@ QCoro::Task<Response> ApiClient::request(RequestOptions options)
     // request then ends as cancelled and touches nothing of the client again.
     QPointer<ApiClient> self(this);
     const auto gone = [&self] { return !self || self->m_closing; };
-    const auto cancelled = [&options] { return cancelledError(options); };
     if (gone())
-        throw cancelled();
+        throw cancelledError(options);
     for (size_t i = 0; i < m_interceptors.size(); ++i) {
         co_await m_interceptors[i]->onRequest(options);
         if (gone())
-            throw cancelled();
+            throw cancelledError(options);
     }
 
     auto outcome = co_await send(options);
     if (gone())
-        throw cancelled();
+        throw cancelledError(options);
 
     if (auto *response = std::get_if<Response>(&outcome)) {
         for (size_t i = 0; i < m_interceptors.size(); ++i) {
             auto rejection = co_await m_interceptors[i]->onResponse(options, *response);
             if (gone())
-                throw cancelled();
+                throw cancelledError(options);
             if (rejection)
                 throw RequestError(options, std::move(*response), std::move(*rejection));
         }
@@ -356,7 +355,7 @@ QCoro::Task<Response> ApiClient::request(RequestOptions options)
     for (size_t i = 0; i < m_interceptors.size(); ++i) {
         const bool handled = co_await m_interceptors[i]->onError(failure);
         if (gone())
-            throw cancelled();
+            throw cancelledError(options);
         if (handled)
             break;
     }

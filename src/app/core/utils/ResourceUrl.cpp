@@ -9,11 +9,9 @@ namespace morvane {
 
 namespace {
 
-QString withoutTrailingSlash(QString base)
+QStringView withoutTrailingSlash(QStringView base)
 {
-    if (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return base;
+    return base.endsWith(QLatin1Char('/')) ? base.chopped(1) : base;
 }
 
 bool isAbsolute(const QString &text)
@@ -25,7 +23,7 @@ bool isAbsolute(const QString &text)
 
 QString resourceHostBase()
 {
-    return withoutTrailingSlash(QStringLiteral(MORVANE_RESOURCE_HOST));
+    return withoutTrailingSlash(QStringLiteral(MORVANE_RESOURCE_HOST)).toString();
 }
 
 QString siteOrigin()
@@ -48,8 +46,7 @@ std::optional<QString> resolveResourceUrlOn(const QString &resourceBase, const s
         return text;
     if (text.startsWith(QLatin1String("//")))
         return QStringLiteral("https:") + text;
-    const QStringView base = resourceBase.endsWith(QLatin1Char('/')) ? QStringView(resourceBase).chopped(1)
-                                                                     : QStringView(resourceBase);
+    const QStringView base = withoutTrailingSlash(resourceBase);
     // One allocation: lists of users and sets resolve one address per item.
     QString address;
     address.reserve(base.size() + 1 + text.size());

@@ -399,7 +399,8 @@ private slots:
         QTest::qWait(700); // 15's late replies arrive and change nothing
         QVERIFY(!navigator->nextQuestionId());
         // The set's own details may still be arriving; no neighbour is asked.
-        QCOMPARE(env.service().countOf(path(nextPath)) + env.service().countOf(path(previousPath)), 0);
+        QCOMPARE(env.service().countOf(path(nextPath)), 0);
+        QCOMPARE(env.service().countOf(path(previousPath)), 0);
     }
 
     // Every move replaces the whole stack with the new question.

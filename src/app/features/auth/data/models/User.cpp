@@ -22,9 +22,11 @@ VipLevel::Level VipLevel::fromUtf8(std::string_view text)
     // Letters outside ASCII can still upper-case to ASCII ("ı" is "I").
     if (std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80; }))
         return fromString(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    static constexpr std::pair<Level, std::string_view> names[] = {{Free, "FREE"}, {Vip, "VIP"}, {Svip, "SVIP"}};
-    const auto sameUpper = [](char c, char upper) { return (c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) == upper; };
-    for (const auto &[level, name] : names) {
+    const auto sameUpper = [](char c, QChar upper) {
+        return (c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) == upper.unicode();
+    };
+    for (Level level : {Free, Vip, Svip}) {
+        const QString name = value(level);
         if (std::equal(text.begin(), text.end(), name.begin(), name.end(), sameUpper))
             return level;
     }
