@@ -5,9 +5,9 @@
 // display and xterm installed (bench/terminal_vs_xterm.sh), it also times
 // xterm showing the same 10 MB with cat, at the same number of cells.
 
-#include "features/question/data/ssh/HostKeyStore.h"
-#include "features/question/data/ssh/IoSshTerminalClient.h"
-#include "features/question/presentation/widgets/terminal/TerminalView.h"
+#include "shared/terminal/HostKeyStore.h"
+#include "shared/terminal/IoSshTerminalClient.h"
+#include "shared/terminal/TerminalView.h"
 #include "support/ssh/SshTestServer.h"
 
 #include <QElapsedTimer>

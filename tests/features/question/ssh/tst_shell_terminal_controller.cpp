@@ -1,4 +1,4 @@
-#include "features/question/data/ssh/IoSshTerminalClient.h"
+#include "shared/terminal/IoSshTerminalClient.h"
 #include "features/question/presentation/widgets/terminal/ShellTerminalController.h"
 #include "support/TestEnvironment.h"
 #include "support/ssh/SshTestServer.h"

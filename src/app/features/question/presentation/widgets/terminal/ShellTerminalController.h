@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/question/data/ssh/SshTerminalClient.h"
-#include "features/question/presentation/widgets/terminal/TerminalModel.h"
-#include "features/question/presentation/widgets/terminal/TerminalView.h"
+#include "shared/terminal/SshTerminalClient.h"
+#include "shared/terminal/TerminalModel.h"
+#include "shared/terminal/TerminalView.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/question/presentation/widgets/terminal/TerminalModel.h"
+#include "shared/terminal/TerminalModel.h"
 
 #include <QColor>
 

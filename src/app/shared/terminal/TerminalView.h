@@ -1,12 +1,11 @@
 #pragma once
 
-#include "features/question/presentation/widgets/terminal/TerminalModel.h"
-#include "features/question/presentation/widgets/terminal/TerminalTheme.h"
+#include "shared/terminal/TerminalModel.h"
+#include "shared/terminal/TerminalTheme.h"
 
 #include <QFont>
 #include <QPointer>
 #include <QQuickPaintedItem>
-#include <QtQml/qqmlregistration.h>
 
 namespace morvane {
 
@@ -17,7 +16,6 @@ namespace morvane {
 class TerminalView : public QQuickPaintedItem
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(morvane::TerminalModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(Theme theme READ theme WRITE setTheme NOTIFY themeChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/question/data/ssh/HostKeyStore.h"
-#include "features/question/data/ssh/SshTerminalClient.h"
+#include "shared/terminal/HostKeyStore.h"
+#include "shared/terminal/SshTerminalClient.h"
 
 #include <QSize>
 

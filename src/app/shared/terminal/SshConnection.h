@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/question/data/ssh/HostKeyStore.h"
+#include "shared/terminal/HostKeyStore.h"
 
 #include <QByteArray>
 #include <QHostInfo>

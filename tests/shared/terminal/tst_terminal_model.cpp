@@ -1,4 +1,4 @@
-#include "features/question/presentation/widgets/terminal/TerminalModel.h"
+#include "shared/terminal/TerminalModel.h"
 
 #include <QSignalSpy>
 #include <QTest>

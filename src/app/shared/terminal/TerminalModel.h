@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
 
 #include <deque>
 #include <vector>
@@ -57,8 +56,6 @@ struct TerminalPoint
 class TerminalModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the terminal controller")
     Q_PROPERTY(int columns READ columns NOTIFY resized)
     Q_PROPERTY(int rows READ rows NOTIFY resized)
 

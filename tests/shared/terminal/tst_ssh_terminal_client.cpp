@@ -1,5 +1,5 @@
-#include "features/question/data/ssh/HostKeyStore.h"
-#include "features/question/data/ssh/IoSshTerminalClient.h"
+#include "shared/terminal/HostKeyStore.h"
+#include "shared/terminal/IoSshTerminalClient.h"
 #include "support/ssh/SshTestServer.h"
 
 #include <QSignalSpy>

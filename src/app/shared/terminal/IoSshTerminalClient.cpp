@@ -1,6 +1,6 @@
-#include "features/question/data/ssh/IoSshTerminalClient.h"
+#include "shared/terminal/IoSshTerminalClient.h"
 
-#include "features/question/data/ssh/SshConnection.h"
+#include "shared/terminal/SshConnection.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "features/question/presentation/widgets/terminal/TerminalTheme.h"
+#include "shared/terminal/TerminalTheme.h"
 
 namespace morvane {
 

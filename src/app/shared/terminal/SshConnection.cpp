@@ -1,4 +1,4 @@
-#include "features/question/data/ssh/SshConnection.h"
+#include "shared/terminal/SshConnection.h"
 
 #include <QHostAddress>
 #include <QHostInfo>

@@ -1,4 +1,4 @@
-#include "features/question/presentation/widgets/terminal/TerminalView.h"
+#include "shared/terminal/TerminalView.h"
 
 #include <QCursor>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "features/question/data/ssh/HostKeyStore.h"
+#include "shared/terminal/HostKeyStore.h"
 
 #include <QDir>
 #include <QFileInfo>
