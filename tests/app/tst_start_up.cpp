@@ -1,7 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include "app/AppEngine.h"
-#include "app/AppProviders.h"
+#include "core/router/AppRouterProvider.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
 #include "features/settings/presentation/providers/PreferenceProviders.h"
 

@@ -1,6 +1,6 @@
 #include "app/AppEngine.h"
 
-#include "app/AppProviders.h"
+#include "core/router/AppRouterProvider.h"
 #include "app/ImageCache.h"
 #include "core/state/RootScope.h"
 #include "features/settings/presentation/providers/PreferenceProviders.h"

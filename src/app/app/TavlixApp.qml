@@ -15,8 +15,8 @@ ApplicationWindow {
     visible: true
     title: "Morvane"
 
-    readonly property ThemeModeNotifier themeMode: Providers.themeModeProvider
-    readonly property AppRouter router: Providers.appRouterProvider
+    readonly property ThemeModeNotifier themeMode: PreferenceProviders.themeModeProvider
+    readonly property AppRouter router: RouterProviders.appRouterProvider
     readonly property bool dark: themeMode.mode === ThemeModeNotifier.Dark
                                  || (themeMode.mode === ThemeModeNotifier.System
                                      && Application.styleHints.colorScheme === Qt.Dark)
@@ -51,12 +51,5 @@ ApplicationWindow {
     SnackBarHost {
         id: snackBars
         objectName: "snackBarHost"
-    }
-
-    Connections {
-        target: AppMessages
-        function onRequested(text: string, isError: bool, durationMs: int) {
-            snackBars.show(text, isError, durationMs)
-        }
     }
 }

@@ -11,6 +11,11 @@ using namespace morvane::test;
 
 namespace {
 
+constexpr HolderKey counterKey = HolderKey::shared("counter");
+constexpr HolderKey keyedKey = HolderKey::shared("keyed");
+constexpr HolderKey autoKey = HolderKey::shared("auto");
+constexpr HolderKey numberKey = HolderKey::shared("n");
+
 struct Counter : Holder
 {
     int builds = 0;
@@ -33,6 +38,38 @@ class RootScopeTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void signOutClearsLearnerHoldersInTheirOrder()
+    {
+        RootScope::reset();
+        auto &scope = RootScope::instance();
+        QStringList cleared;
+        struct Probe : Holder
+        {
+            QStringList *log = nullptr;
+            QString name;
+            bool built = false;
+            void build() override
+            {
+                if (built)
+                    *log << name;
+                built = true;
+            }
+        };
+        const HolderKey keys[] = {HolderKey::learner("b-later"), HolderKey::shared("shared"),
+                                  HolderKey::learner("second", 1), HolderKey::learner("a-later"),
+                                  HolderKey::learner("first", 0)};
+        for (const HolderKey &key : keys) {
+            scope.readKeyed<Probe>(key, "1", [&, key] {
+                auto probe = std::make_unique<Probe>();
+                probe->log = &cleared;
+                probe->name = key.toString();
+                return probe;
+            });
+        }
+        scope.invalidateLearnerData();
+        QCOMPARE(cleared, (QStringList{"first", "second", "a-later", "b-later"}));
+    }
+
     void createdOnFirstReadAndKept()
     {
         RootScope::reset();
@@ -42,25 +79,25 @@ private slots:
             ++created;
             return std::make_unique<Counter>();
         };
-        QVERIFY(!scope.isCreated("counter"));
-        Counter &first = scope.read<Counter>("counter", make);
-        Counter &second = scope.read<Counter>("counter", make);
+        QVERIFY(!scope.isCreated(counterKey));
+        Counter &first = scope.read<Counter>(counterKey, make);
+        Counter &second = scope.read<Counter>(counterKey, make);
         QCOMPARE(&first, &second);
         QCOMPARE(created, 1);
         QCOMPARE(first.builds, 1);
 
-        Counter &keyA = scope.readKeyed<Counter>("keyed", "1", make);
-        QVERIFY(&keyA != &scope.readKeyed<Counter>("keyed", "2", make));
-        QCOMPARE(&keyA, &scope.readKeyed<Counter>("keyed", "1", make));
-        QCOMPARE(scope.keyedCount("keyed"), 2);
+        Counter &keyA = scope.readKeyed<Counter>(keyedKey, "1", make);
+        QVERIFY(&keyA != &scope.readKeyed<Counter>(keyedKey, "2", make));
+        QCOMPARE(&keyA, &scope.readKeyed<Counter>(keyedKey, "1", make));
+        QCOMPARE(scope.keyedCount(keyedKey), 2);
     }
 
     void invalidateRebuildsInPlace()
     {
         RootScope::reset();
         auto &scope = RootScope::instance();
-        Counter &counter = scope.read<Counter>("counter", [] { return std::make_unique<Counter>(); });
-        Counter &keyed = scope.readKeyed<Counter>("keyed", "1", [] { return std::make_unique<Counter>(); });
+        Counter &counter = scope.read<Counter>(counterKey, [] { return std::make_unique<Counter>(); });
+        Counter &keyed = scope.readKeyed<Counter>(keyedKey, "1", [] { return std::make_unique<Counter>(); });
         const auto ticket = counter.ticket();
         scope.invalidate("counter");
         scope.invalidate("keyed");
@@ -69,7 +106,7 @@ private slots:
         QCOMPARE(keyed.builds, 2);
         QVERIFY(!ticket.valid());
         QVERIFY(counter.ticket().valid());
-        QCOMPARE(&counter, &scope.read<Counter>("counter", [] { return std::make_unique<Counter>(); }));
+        QCOMPARE(&counter, &scope.read<Counter>(counterKey, [] { return std::make_unique<Counter>(); }));
     }
 
     void notifiesOnlyWhenTheStateObjectChanges()
@@ -89,7 +126,7 @@ private slots:
         TestEnvironment env;
         env.service().onSequence("GET", "/api/v1/n",
                                  {ScriptedReply::ok("1").afterMs(150), ScriptedReply::ok("2")});
-        auto &holder = RootScope::instance().read<AsyncValue<qint64>>("n", [] {
+        auto &holder = RootScope::instance().read<AsyncValue<qint64>>(numberKey, [] {
             return std::make_unique<AsyncValue<qint64>>([]() -> QCoro::Task<qint64> {
                 const Response r = co_await ApiClient::sharedClient().get("/n");
                 co_return json::asInteger(&r.data()).value_or(-1);
@@ -126,15 +163,15 @@ private slots:
     {
         RootScope::reset();
         auto &scope = RootScope::instance();
-        Counter &holder = scope.readKeyed<Counter>("auto", "1", [] { return std::make_unique<Counter>(); });
-        scope.disposeWhenUnwatched("auto", "1", holder);
+        Counter &holder = scope.readKeyed<Counter>(autoKey, "1", [] { return std::make_unique<Counter>(); });
+        scope.disposeWhenUnwatched(autoKey, "1", holder);
         holder.retain();
         holder.release();
         holder.retain(); // a new watcher before the old one's release lands keeps it
         QTest::qWait(10);
-        QCOMPARE(scope.keyedCount("auto"), 1);
+        QCOMPARE(scope.keyedCount(autoKey), 1);
         holder.release();
-        QTRY_COMPARE(scope.keyedCount("auto"), 0);
+        QTRY_COMPARE(scope.keyedCount(autoKey), 0);
     }
 };
 

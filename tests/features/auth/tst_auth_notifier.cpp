@@ -156,18 +156,18 @@ private slots:
         AuthNotifier &auth = authProvider();
         QTRY_COMPARE(auth.kind(), AuthNotifier::Authenticated);
         QStringList invalidated;
-        // A holder named in the list is rebuilt; names never created are no-ops.
+        // Holders marked as a learner's are rebuilt, in the session's order.
         struct Probe : Holder
         {
             QStringList *log;
             QString name;
             void build() override { *log << name; }
         };
-        for (const QString &name : {QStringLiteral("qsetListProvider"), QStringLiteral("aiQuotaProvider")}) {
-            RootScope::instance().read<Probe>(name, [&, name] {
+        for (const HolderKey &key : {HolderKey::learner("qsetListProvider", 7), HolderKey::learner("aiQuotaProvider", 0)}) {
+            RootScope::instance().read<Probe>(key, [&, key] {
                 auto probe = std::make_unique<Probe>();
                 probe->log = &invalidated;
-                probe->name = name;
+                probe->name = key.toString();
                 return probe;
             });
         }

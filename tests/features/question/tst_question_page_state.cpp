@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include "core/messages/MessageService.h"
+
 #include "features/question/presentation/pages/QuestionDetailPageState.h"
 #include "features/question/presentation/providers/QuestionProviders.h"
 
@@ -185,7 +187,7 @@ private slots:
         env.service().on("GET", path("/questions/detail"),
                          ScriptedReply::ok(R"({"id":5,"title":"T","content":"<p>x &amp; y</p>","outputData":"3"})"));
         auto page = openPage(5);
-        QSignalSpy snack(page.get(), &QuestionDetailPageState::snackBarRequested);
+        QSignalSpy snack(&MessageService::instance(), &MessageService::requested);
         QTRY_VERIFY(page->isLoaded());
         page->copyQuestionContent();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("T\n\nx & y\n\n示例输出\n3"));
@@ -222,7 +224,7 @@ private slots:
         env.service().on("POST", path("/submissions/judge"), ScriptedReply::json(R"({"ok":true,"correct":false})"));
         auto page = openPage(5);
         QTRY_VERIFY(page->isLoaded());
-        QSignalSpy snack(page.get(), &QuestionDetailPageState::snackBarRequested);
+        QSignalSpy snack(&MessageService::instance(), &MessageService::requested);
 
         page->setAnswerText(QStringLiteral(" \n\t"));
         QVERIFY(!page->onSubmit());
@@ -248,7 +250,7 @@ private slots:
         auto page = openPage(5);
         QTRY_VERIFY(page->isLoaded());
         QSignalSpy dialog(page.get(), &QuestionDetailPageState::judgeSuccessDialogRequested);
-        QSignalSpy snack(page.get(), &QuestionDetailPageState::snackBarRequested);
+        QSignalSpy snack(&MessageService::instance(), &MessageService::requested);
         const auto judge = [&](const QByteArray &reply, int status) {
             env.service().on("POST", path("/submissions/judge"), ScriptedReply::json(reply, status));
             page->run()->submitCode(QStringLiteral("3"), 5);
@@ -275,13 +277,13 @@ private slots:
         judge(wrong, 400);
         QCOMPARE(snack.count(), 1);
         QCOMPARE(snack.last().at(0).toString(), QStringLiteral("答案错误"));
-        QCOMPARE(snack.last().at(1).toBool(), true);
+        QCOMPARE(snack.last().at(1).value<MessageService::Kind>(), MessageService::Error);
         QCOMPARE(page->runView().badgeText, QStringLiteral("未通过"));
 
         judge(broken, 500);
         QCOMPARE(snack.count(), 2);
         QCOMPARE(snack.last().at(0).toString(), QStringLiteral("boom"));
-        QCOMPARE(snack.last().at(1).toBool(), true);
+        QCOMPARE(snack.last().at(1).value<MessageService::Kind>(), MessageService::Error);
         QCOMPARE(page->runView().text, QStringLiteral("boom"));
         QCOMPARE(dialog.count(), 2);
     }
@@ -298,7 +300,7 @@ private slots:
 
         auto second = std::make_unique<QuestionDetailPageState>();
         QSignalSpy secondDialog(second.get(), &QuestionDetailPageState::judgeSuccessDialogRequested);
-        QSignalSpy secondSnack(second.get(), &QuestionDetailPageState::snackBarRequested);
+        QSignalSpy secondSnack(&MessageService::instance(), &MessageService::requested);
         second->classBegin();
         second->setQuestionId(6);
         second->componentComplete();
@@ -317,7 +319,7 @@ private slots:
         env.service().on("POST", path("/submissions/judge"), ScriptedReply::json(R"({"ok":true,"correct":true})"));
         auto page = openPage(5);
         QTRY_VERIFY(page->isLoaded());
-        QSignalSpy snack(page.get(), &QuestionDetailPageState::snackBarRequested);
+        QSignalSpy snack(&MessageService::instance(), &MessageService::requested);
         const auto runTo = [&](const QByteArray &status) {
             env.service().on("GET", path("/runs/status"), ScriptedReply::ok(status));
             page->onRun(QStringLiteral("print(8)"), QStringLiteral("python3"));

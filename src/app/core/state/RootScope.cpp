@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace morvane {
 
 namespace {
@@ -66,19 +69,39 @@ void RootScope::invalidate(const QString &name)
         holder->invalidate();
 }
 
-bool RootScope::isCreated(const QString &name) const
+void RootScope::remember(const HolderKey &key)
 {
-    return find(name) || keyedCount(name) > 0;
+    if (key.data == HolderData::Learner)
+        m_learnerKeys.emplace(key.toString(), key);
 }
 
-int RootScope::keyedCount(const QString &name) const
+void RootScope::invalidateLearnerData()
 {
-    const auto family = m_keyed.find(name);
+    std::vector<HolderKey> keys;
+    keys.reserve(m_learnerKeys.size());
+    for (const auto &[name, key] : m_learnerKeys)
+        keys.push_back(key);
+    // Names break ties, so the order never depends on which holder came first.
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const HolderKey &a, const HolderKey &b) { return a.signOutOrder < b.signOutOrder; });
+    for (const HolderKey &key : keys)
+        invalidate(key);
+}
+
+bool RootScope::isCreated(const HolderKey &key) const
+{
+    return find(key.toString()) || keyedCount(key) > 0;
+}
+
+int RootScope::keyedCount(const HolderKey &key) const
+{
+    const auto family = m_keyed.find(key.toString());
     return family == m_keyed.end() ? 0 : int(family->second.size());
 }
 
-void RootScope::disposeWhenUnwatched(const QString &name, const QString &key, Holder &holder)
+void RootScope::disposeWhenUnwatched(const HolderKey &holderKey, const QString &key, Holder &holder)
 {
+    const QString name = holderKey.toString();
     QObject::connect(&holder, &Holder::unwatched, &holder, [this, name, key, target = &holder] {
         // Later, so a screen that swaps one watcher for another keeps the holder.
         QTimer::singleShot(0, [this, name, key, guard = QPointer<Holder>(target)] {

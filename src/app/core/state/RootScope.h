@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/Holder.h"
+#include "core/state/HolderKey.h"
 
 #include <QHash>
 #include <QString>
@@ -23,22 +24,26 @@ public:
     static void reset();
 
     template<typename T>
-    T &read(const QString &name, const std::function<std::unique_ptr<T>()> &create);
+    T &read(const HolderKey &key, const std::function<std::unique_ptr<T>()> &create);
 
     template<typename T>
-    T &readKeyed(const QString &name, const QString &key, const std::function<std::unique_ptr<T>()> &create);
+    T &readKeyed(const HolderKey &key, const QString &instance, const std::function<std::unique_ptr<T>()> &create);
 
     // Rebuilds the holder in place, or every instance of a keyed holder; a
     // name not created or not known does nothing.
     void invalidate(const QString &name);
-    bool isCreated(const QString &name) const;
-    int keyedCount(const QString &name) const;
+    void invalidate(const HolderKey &key) { invalidate(key.toString()); }
+    // Sign-out: every holder marked as one learner's data, in sign-out order.
+    void invalidateLearnerData();
+    bool isCreated(const HolderKey &key) const;
+    int keyedCount(const HolderKey &key) const;
 
     // A keyed holder that ends when nothing watches it.
-    void disposeWhenUnwatched(const QString &name, const QString &key, Holder &holder);
+    void disposeWhenUnwatched(const HolderKey &key, const QString &instance, Holder &holder);
 
 private:
     RootScope() = default;
+    void remember(const HolderKey &key);
     Holder *find(const QString &name) const;
     Holder *findKeyed(const QString &name, const QString &key) const;
     Holder &store(const QString &name, std::unique_ptr<Holder> holder);
@@ -46,24 +51,29 @@ private:
 
     std::map<QString, std::unique_ptr<Holder>> m_holders;
     std::map<QString, std::map<QString, std::unique_ptr<Holder>>> m_keyed;
+    std::map<QString, HolderKey> m_learnerKeys;
 };
 
 template<typename T>
-T &RootScope::read(const QString &name, const std::function<std::unique_ptr<T>()> &create)
+T &RootScope::read(const HolderKey &key, const std::function<std::unique_ptr<T>()> &create)
 {
+    const QString name = key.toString();
     if (Holder *existing = find(name))
         return static_cast<T &>(*existing);
+    remember(key);
     Holder &created = store(name, create());
     created.start();
     return static_cast<T &>(created);
 }
 
 template<typename T>
-T &RootScope::readKeyed(const QString &name, const QString &key, const std::function<std::unique_ptr<T>()> &create)
+T &RootScope::readKeyed(const HolderKey &key, const QString &instance, const std::function<std::unique_ptr<T>()> &create)
 {
-    if (Holder *existing = findKeyed(name, key))
+    const QString name = key.toString();
+    if (Holder *existing = findKeyed(name, instance))
         return static_cast<T &>(*existing);
-    Holder &created = storeKeyed(name, key, create());
+    remember(key);
+    Holder &created = storeKeyed(name, instance, create());
     created.start();
     return static_cast<T &>(created);
 }

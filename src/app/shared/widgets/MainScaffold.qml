@@ -12,12 +12,12 @@ AppScaffold {
     // a test gives its own.
     property var router: null
 
-    readonly property CurrentUserHolder currentUser: Providers.currentUserProvider
+    readonly property CurrentUserHolder currentUser: AuthProviders.currentUserProvider
     // Read only where the rail shows, which is what starts the first load.
-    readonly property AsyncHolder userStats: shell.mobile ? null : Providers.userStatsProvider
+    readonly property AsyncHolder userStats: shell.mobile ? null : AuthProviders.userStatsProvider
 
     function navigator(): var {
-        return shell.router ? shell.router : Providers.appRouterProvider
+        return shell.router ? shell.router : RouterProviders.appRouterProvider
     }
 
     user: shell.currentUser.hasUser ? shell.currentUser.user : null

@@ -3,8 +3,8 @@ import QtQuick
 import QtQuick.Controls
 import Morvane
 
-// The window's one snack bar. Messages queue and show one at a time, above
-// any dialog; the root window holds this and passes `show` to the pages.
+// The window's one snack bar: it shows what `MessageService` is asked to
+// say, queued one at a time, above any dialog.
 Item {
     id: host
 
@@ -20,6 +20,13 @@ Item {
     // Plain, or on the error red when `isError`; `durationMs` defaults to 4 s.
     function show(text: string, isError: bool, durationMs: int) {
         showWithColor(text, isError ? AppTheme.errorRed : AppTheme.palette.snackBarBackground, durationMs)
+    }
+
+    function showKind(text: string, kind: int, durationMs: int) {
+        if (kind === MessageService.Success)
+            showWithColor(text, AppTheme.successGreen, durationMs)
+        else
+            show(text, kind === MessageService.Error, durationMs)
     }
 
     // For the few messages on their own colour (green confirmations).
@@ -57,6 +64,13 @@ Item {
         timer.interval = host.current.duration
         timer.restart()
         popup.open()
+    }
+
+    Connections {
+        target: MessageService
+        function onRequested(text: string, kind: int, durationMs: int) {
+            host.showKind(text, kind, durationMs)
+        }
     }
 
     Timer {

@@ -38,10 +38,10 @@ Item {
             }
 
             Connections {
-                target: AppMessages
-                function onRequested(text: string, isError: bool, durationMs: int) {
-                    app.messages = app.messages.concat([{ text: text, isError: isError, durationMs: durationMs }])
-                    snackBars.show(text, isError, durationMs)
+                target: MessageService
+                function onRequested(text: string, kind: int, durationMs: int) {
+                    app.messages = app.messages.concat([{ text: text, isError: kind === MessageService.Error,
+                                                          durationMs: durationMs }])
                 }
             }
         }
@@ -70,7 +70,7 @@ Item {
 
         // The app started signed out: the router has settled on the login page.
         function openApp(overrides) {
-            const app = createTemporaryObject(appComponent, root, { router: Providers.appRouterProvider,
+            const app = createTemporaryObject(appComponent, root, { router: RouterProviders.appRouterProvider,
                                                                      pageOverrides: overrides || {} })
             verify(app)
             tryCompare(app.router, "currentLocation", "/login")
@@ -171,7 +171,7 @@ Item {
             click(page, "consentCheckBox")
             click(page, "loginButton")
 
-            tryCompare(Providers.authProvider, "busy", true)
+            tryCompare(AuthProviders.authProvider, "busy", true)
             for (const name of ["accountField", "passwordField", "passwordVisibilityButton", "rememberCheckBox",
                                 "consentCheckBox", "privacyLink", "forgotPasswordButton", "loginButton",
                                 "registerButton"])
@@ -183,7 +183,7 @@ Item {
 
             tryCompare(app.router, "currentLocation", "/")
             compare(app.router.stack, ["/"])
-            compare(Providers.authProvider.kind, AuthNotifier.Authenticated)
+            compare(AuthProviders.authProvider.kind, AuthNotifier.Authenticated)
             compare(app.messages.length, 0)
         }
 
@@ -199,7 +199,7 @@ Item {
             verify(Qt.colorEqual(app.snackBars.currentColor, "#E53935"))
             compare(app.messages.length, 1)
             compare(app.messages[0].isError, true)
-            compare(Providers.authProvider.kind, AuthNotifier.Unauthenticated)
+            compare(AuthProviders.authProvider.kind, AuthNotifier.Unauthenticated)
             compare(app.router.currentLocation, "/login")
             compare(loginPageOf(app), page)
             verify(control(page, "accountField").enabled)
@@ -283,11 +283,11 @@ Item {
             compare(app.router.currentLocation, "/forgot-password")
 
             // An error raised for the page on top is not the login page's to show or clear.
-            Providers.authProvider.requestPasswordResetCode("sms", "13800000000")
-            tryCompare(Providers.authProvider, "kind", AuthNotifier.Error)
+            AuthProviders.authProvider.requestPasswordResetCode("sms", "13800000000")
+            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Error)
             wait(50)
             compare(app.messages.length, 0)
-            compare(Providers.authProvider.kind, AuthNotifier.Error)
+            compare(AuthProviders.authProvider.kind, AuthNotifier.Error)
         }
     }
 }

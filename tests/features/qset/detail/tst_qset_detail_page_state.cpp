@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include "core/messages/MessageService.h"
+
 #include "core/router/AppRouter.h"
 #include "core/storage/SecureStorage.h"
 #include "features/qset/presentation/pages/QSetDetailPageState.h"
@@ -267,7 +269,7 @@ private slots:
         OpenPage page(6);
         QTRY_COMPARE(page.detail().kind(), QSetDetailNotifier::Loaded);
         QSignalSpy asks(page.state.get(), &QSetDetailPageState::inviteCodeRequested);
-        QSignalSpy snacks(page.state.get(), &QSetDetailPageState::snackBarRequested);
+        QSignalSpy snacks(&MessageService::instance(), &MessageService::requested);
 
         // An invite-only set asks before any request.
         page.state->onJoin();
@@ -335,14 +337,14 @@ private slots:
         QTRY_VERIFY(!page.state->marking());
         const QString start = page.router.currentLocation();
 
-        QSignalSpy snacks(page.state.get(), &QSetDetailPageState::snackBarRequested);
+        QSignalSpy snacks(&MessageService::instance(), &MessageService::requested);
         if (afterJoin)
             page.state->onJoin();
         else
             page.state->onResume();
         QTRY_COMPARE(snacks.count(), 1);
         QCOMPARE(snacks.at(0).at(0).toString(), message);
-        QCOMPARE(snacks.at(0).at(1).toInt(), 4000);
+        QCOMPARE(snacks.at(0).at(2).toInt(), 4000);
         QVERIFY(!page.state->resuming());
         QCOMPARE(page.router.currentLocation(), start);
         // The set stays joined on the screen.
@@ -378,7 +380,7 @@ private slots:
         QTRY_COMPARE(env.service().countOf(resumePath), 1);
         QTRY_VERIFY(!page.state->marking());
         const QString start = page.router.currentLocation();
-        QSignalSpy snacks(page.state.get(), &QSetDetailPageState::snackBarRequested);
+        QSignalSpy snacks(&MessageService::instance(), &MessageService::requested);
         QSignalSpy flags(page.state.get(), &QSetDetailPageState::flagsChanged);
 
         page.state->onResume();

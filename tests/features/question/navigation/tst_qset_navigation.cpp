@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include "core/messages/MessageService.h"
+
 #include "core/router/AppRouter.h"
 #include "features/qset/presentation/providers/QSetProviders.h"
 #include "features/question/presentation/navigation/QsetNavigator.h"
@@ -295,7 +297,7 @@ private slots:
         TestEnvironment env;
         auto router = routerAt(u"/questions/15"_qs);
         auto navigator = openNavigator(*router, 15, QVariant());
-        QSignalSpy messages(navigator.get(), &QsetNavigator::snackBarRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::requested);
 
         await(navigator->jumpToAdjacentQuestionAsync(true));
         await(navigator->goToNextQuestionAsync());
@@ -341,7 +343,7 @@ private slots:
         env.service().on("GET", path(nextPath), ScriptedReply::json("{}", 500));
         auto router = routerAt(u"/questions/15?qsetId=9"_qs);
         auto navigator = openNavigator(*router, 15);
-        QSignalSpy messages(navigator.get(), &QsetNavigator::snackBarRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::requested);
 
         QTRY_VERIFY(!navigator->isLoadingAdjacent());
         QVERIFY(!navigator->previousQuestionId());
@@ -481,7 +483,7 @@ private slots:
         QVERIFY(!navigator->nextQuestionId() && !navigator->previousQuestionId());
 
         env.service().on("GET", path(next ? nextPath : previousPath), reply);
-        QSignalSpy messages(navigator.get(), &QsetNavigator::snackBarRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::requested);
         await(navigator->jumpToAdjacentQuestionAsync(next));
 
         QCOMPARE(router->stack(), stackAfter(location));
@@ -513,7 +515,7 @@ private slots:
         QCOMPARE(navigator->nextQuestionId(), 16);
 
         env.service().on("GET", path(nextPath), reply);
-        QSignalSpy messages(navigator.get(), &QsetNavigator::snackBarRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::requested);
         await(navigator->goToNextQuestionAsync());
 
         QCOMPARE(router->stack(), stackAfter(location));
@@ -547,7 +549,7 @@ private slots:
         env.service().on("POST", path("/qsets/resume"), reply.afterMs(100));
         auto router = routerAt(u"/questions/15?qsetId=9"_qs);
         auto navigator = openNavigator(*router, 15);
-        QSignalSpy messages(navigator.get(), &QsetNavigator::snackBarRequested);
+        QSignalSpy messages(&MessageService::instance(), &MessageService::requested);
 
         QCoro::Task<void> resuming = navigator->jumpToQsetResumeQuestionAsync(9);
         QVERIFY(navigator->isResumingQset());

@@ -40,9 +40,9 @@ Item {
     // Snack bars the page asked for, newest last.
     property var messages: []
     Connections {
-        target: AppMessages
-        function onRequested(text: string, isError: bool, durationMs: int) {
-            root.messages = root.messages.concat([{ text: text, isError: isError }])
+        target: MessageService
+        function onRequested(text: string, kind: int, durationMs: int) {
+            root.messages = root.messages.concat([{ text: text, isError: kind === MessageService.Error }])
         }
     }
 

@@ -65,8 +65,8 @@ Item {
 
         function signIn() {
             testCase.service.onOk("POST", "/auth/login", '{"user":{"id":7,"nickname":"小明","vipLevel":"VIP"}}')
-            Providers.authProvider.login("learner", "morvane123")
-            tryCompare(Providers.authProvider, "kind", AuthNotifier.Authenticated, 3000)
+            AuthProviders.authProvider.login("learner", "morvane123")
+            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000)
         }
 
         function makeShell(width, extra) {
@@ -97,7 +97,7 @@ Item {
             testCase.service.on("GET", "/users/stats", '{"ok":false,"code":500,"msg":"服务异常"}', 500)
             const shell = makeShell(1400)
             tryVerify(() => testCase.service.count("/users/stats") === 1, 3000)
-            tryVerify(() => !Providers.userStatsProvider.loading, 3000)
+            tryVerify(() => !AuthProviders.userStatsProvider.loading, 3000)
             wait(50)
             compare(railText(shell, "railScore"), "积分：--")
         }

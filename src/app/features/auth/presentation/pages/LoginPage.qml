@@ -26,12 +26,6 @@ Page {
     LoginPageState {
         id: pageState
         active: root.isTopPage
-        onMessageRequested: (text, isError, durationMs) => {
-            if (isError)
-                AppMessages.showError(text, durationMs)
-            else
-                AppMessages.show(text, durationMs)
-        }
     }
 
     header: AppTopBar {

@@ -1,7 +1,7 @@
 #include "features/auth/presentation/pages/LoginPageState.h"
 
-#include "app/AppMessages.h"
-#include "app/AppProviders.h"
+#include "core/messages/MessageService.h"
+#include "core/router/AppRouterProvider.h"
 #include "core/network/Logging.h"
 #include "core/storage/SecureStorage.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
@@ -132,7 +132,7 @@ bool LoginPageState::ensurePrivacyAgreementAccepted()
 {
     if (m_consent)
         return true;
-    emit messageRequested(consentRequiredText, false, AppMessages::defaultDurationMs);
+    MessageService::instance().show(consentRequiredText);
     return false;
 }
 
@@ -208,7 +208,7 @@ void LoginPageState::onSessionChanged()
         appRouterProvider().go(kHome);
         break;
     case AuthNotifier::Error:
-        emit messageRequested(auth.errorMessage(), true, AppMessages::defaultDurationMs);
+        MessageService::instance().showError(auth.errorMessage());
         auth.clearError();
         break;
     default:

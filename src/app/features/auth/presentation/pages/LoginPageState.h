@@ -81,7 +81,6 @@ signals:
     void busyChanged();
     void activeChanged();
     // A snack bar for the page to show: plain, or on the error red.
-    void messageRequested(const QString &text, bool isError, int durationMs);
 
 private:
     void setRememberAccount(bool remember);

@@ -1,46 +1,15 @@
 #include "features/auth/presentation/providers/AuthProviders.h"
 
 #include "core/network/Logging.h"
+#include "core/state/QmlAccess.h"
+#include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
 
 namespace morvane {
 
 namespace {
 
-// A plain holder around a repository, so it lives in the root scope too.
-class AuthRepositoryHolder : public Holder
-{
-public:
-    AuthRepository repository{ApiClient::sharedClient()};
-};
-
 } // namespace
-
-const QStringList &AuthNotifier::userCacheHolders()
-{
-    static const QStringList names = {
-        QStringLiteral("aiQuotaProvider"),
-        QStringLiteral("conversationListProvider"),
-        QStringLiteral("questionAiConversationProvider"),
-        QStringLiteral("userStatsProvider"),
-        QStringLiteral("badgeWallProvider"),
-        QStringLiteral("familyMembersProvider"),
-        QStringLiteral("learningPathProvider"),
-        QStringLiteral("qsetListProvider"),
-        // Further holders of one learner's data; none may outlive the sign-out.
-        QStringLiteral("qsetDetailProvider"),
-        QStringLiteral("questionDetailProvider"),
-        QStringLiteral("runStateProvider"),
-        QStringLiteral("favoriteQuestionsProvider"),
-        QStringLiteral("ownedBadgesProvider"),
-        QStringLiteral("noticeListProvider"),
-        QStringLiteral("aiChatProvider"),
-        QStringLiteral("inviteCodeProvider"),
-        QStringLiteral("bindingConfirmProvider"),
-        QStringLiteral("nodeBindingsProvider"),
-    };
-    return names;
-}
 
 AuthNotifier::AuthNotifier(AuthRepository &repository)
     : m_repository(repository)
@@ -209,8 +178,7 @@ void AuthNotifier::clearError()
 
 void AuthNotifier::clearUserCache()
 {
-    for (const QString &name : userCacheHolders())
-        RootScope::instance().invalidate(name);
+    RootScope::instance().invalidateLearnerData();
 }
 
 QCoro::QmlTask AuthNotifier::requestSmsCode(const QString &phone)
@@ -276,29 +244,26 @@ void CurrentUserHolder::build()
 
 AuthRepository &authRepositoryProvider()
 {
-    return RootScope::instance()
-            .read<AuthRepositoryHolder>(QStringLiteral("authRepositoryProvider"),
-                                        [] { return std::make_unique<AuthRepositoryHolder>(); })
-            .repository;
+    return readRepository<AuthRepository>(authHolders::authRepository);
 }
 
 AuthNotifier &authProvider()
 {
-    return RootScope::instance().read<AuthNotifier>(QStringLiteral("authProvider"), [] {
+    return RootScope::instance().read<AuthNotifier>(authHolders::auth, [] {
         return std::make_unique<AuthNotifier>(authRepositoryProvider());
     });
 }
 
 CurrentUserHolder &currentUserProvider()
 {
-    return RootScope::instance().read<CurrentUserHolder>(QStringLiteral("currentUserProvider"), [] {
+    return RootScope::instance().read<CurrentUserHolder>(authHolders::currentUser, [] {
         return std::make_unique<CurrentUserHolder>(authProvider());
     });
 }
 
 Derived<bool> &isLoggedInProvider()
 {
-    return RootScope::instance().read<Derived<bool>>(QStringLiteral("isLoggedInProvider"), [] {
+    return RootScope::instance().read<Derived<bool>>(authHolders::isLoggedIn, [] {
         auto holder = std::make_unique<Derived<bool>>([] { return currentUserProvider().hasUser(); });
         holder->dependsOn(currentUserProvider());
         return holder;
@@ -308,7 +273,7 @@ Derived<bool> &isLoggedInProvider()
 AsyncValue<std::optional<UserStatsSnapshot>> &userStatsProvider()
 {
     using Stats = AsyncValue<std::optional<UserStatsSnapshot>>;
-    return RootScope::instance().read<Stats>(QStringLiteral("userStatsProvider"), [] {
+    return RootScope::instance().read<Stats>(authHolders::userStats, [] {
         auto holder = std::make_unique<Stats>(
                 []() -> QCoro::Task<std::optional<UserStatsSnapshot>> {
                     if (!currentUserProvider().hasUser())
@@ -329,5 +294,11 @@ AsyncValue<std::optional<UserStatsSnapshot>> &userStatsProvider()
         return holder;
     });
 }
+
+AuthProviders *AuthProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<AuthProviders>(); }
+AuthNotifier *AuthProviders::authProvider() const { return keptByCpp(morvane::authProvider()); }
+CurrentUserHolder *AuthProviders::currentUserProvider() const { return keptByCpp(morvane::currentUserProvider()); }
+DerivedHolder *AuthProviders::isLoggedInProvider() const { return keptByCpp(morvane::isLoggedInProvider()); }
+AsyncHolder *AuthProviders::userStatsProvider() const { return keptByCpp(morvane::userStatsProvider()); }
 
 } // namespace morvane

@@ -1,20 +1,33 @@
 #pragma once
 
 #include "core/state/AsyncValue.h"
+#include "core/state/HolderKey.h"
 #include "features/auth/data/AuthRepository.h"
 #include "features/auth/domain/AuthState.h"
 
 #include <QCoro/QCoroQmlTask>
 #include <QVariant>
 
+class QQmlEngine;
+class QJSEngine;
+
 namespace morvane {
+
+namespace authHolders {
+inline constexpr HolderKey authRepository = HolderKey::shared("authRepositoryProvider");
+inline constexpr HolderKey auth = HolderKey::shared("authProvider");
+inline constexpr HolderKey currentUser = HolderKey::shared("currentUserProvider");
+inline constexpr HolderKey isLoggedIn = HolderKey::shared("isLoggedInProvider");
+// Fourth of the session's own sign-out list.
+inline constexpr HolderKey userStats = HolderKey::learner("userStatsProvider", 3);
+} // namespace authHolders
 
 // The one writer of the session state.
 class AuthNotifier : public Holder
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Read it as Providers.authProvider")
+    QML_UNCREATABLE("Read it as AuthProviders.authProvider")
     Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
     Q_PROPERTY(morvane::User user READ user NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
@@ -22,9 +35,6 @@ class AuthNotifier : public Holder
 public:
     enum Kind { Initial, Loading, Authenticated, Unauthenticated, Error };
     Q_ENUM(Kind)
-
-    // The holders that keep one learner's data, cleared in this order at sign-out.
-    static const QStringList &userCacheHolders();
 
     explicit AuthNotifier(AuthRepository &repository);
 
@@ -83,7 +93,7 @@ class CurrentUserHolder : public DerivedHolder
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Read it as Providers.currentUserProvider")
+    QML_UNCREATABLE("Read it as AuthProviders.currentUserProvider")
     Q_PROPERTY(bool hasUser READ hasUser NOTIFY stateChanged)
     Q_PROPERTY(morvane::User user READ userValue NOTIFY stateChanged)
 public:
@@ -109,5 +119,25 @@ AuthNotifier &authProvider();
 CurrentUserHolder &currentUserProvider();
 Derived<bool> &isLoggedInProvider();
 AsyncValue<std::optional<UserStatsSnapshot>> &userStatsProvider();
+
+// The session's holders for QML.
+class AuthProviders : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(morvane::AuthNotifier *authProvider READ authProvider CONSTANT)
+    Q_PROPERTY(morvane::CurrentUserHolder *currentUserProvider READ currentUserProvider CONSTANT)
+    Q_PROPERTY(morvane::DerivedHolder *isLoggedInProvider READ isLoggedInProvider CONSTANT)
+    Q_PROPERTY(morvane::AsyncHolder *userStatsProvider READ userStatsProvider CONSTANT)
+public:
+    using QObject::QObject;
+    static AuthProviders *create(QQmlEngine *, QJSEngine *);
+
+    AuthNotifier *authProvider() const;
+    CurrentUserHolder *currentUserProvider() const;
+    DerivedHolder *isLoggedInProvider() const;
+    AsyncHolder *userStatsProvider() const;
+};
 
 } // namespace morvane

@@ -16,7 +16,7 @@ Item {
     property AppRouter router: null
 
     readonly property alias pageState: pageState
-    readonly property AppRouter activeRouter: root.router ? root.router : Providers.appRouterProvider
+    readonly property AppRouter activeRouter: root.router ? root.router : RouterProviders.appRouterProvider
     readonly property QSetDetailNotifier detail: pageState.detail
     readonly property int kind: root.detail ? root.detail.kind : QSetDetailNotifier.Initial
     readonly property qset loadedSet: root.detail ? root.detail.qset : emptySet.qset
@@ -42,7 +42,6 @@ Item {
         id: pageState
         qsetId: root.id
         router: root.router
-        onSnackBarRequested: (text, durationMs) => AppMessages.showError(text, durationMs)
         onInviteCodeRequested: root.showInviteCodeDialog()
     }
 

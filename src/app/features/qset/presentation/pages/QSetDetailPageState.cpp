@@ -1,7 +1,7 @@
 #include "features/qset/presentation/pages/QSetDetailPageState.h"
 
-#include "app/AppMessages.h"
-#include "app/AppProviders.h"
+#include "core/messages/MessageService.h"
+#include "core/router/AppRouterProvider.h"
 #include "core/router/RouteNames.h"
 #include "core/storage/SecureStorage.h"
 #include "features/qset/domain/QSetQuestionOrder.h"
@@ -232,7 +232,7 @@ void QSetDetailPageState::handleJoinResult(const JoinResult &result)
         emit inviteCodeRequested();
         break;
     case JoinResult::JoinFailed:
-        emit snackBarRequested(result.msg(), AppMessages::defaultDurationMs);
+        MessageService::instance().showError(result.msg());
         break;
     }
 }
@@ -269,7 +269,7 @@ QCoro::Task<void> QSetDetailPageState::resumeAndOpen(QString failedText, QString
         co_return;
     setResuming(false);
     if (!reply) {
-        emit snackBarRequested(failedText, resumeMessageMs);
+        MessageService::instance().showError(failedText, resumeMessageMs);
         co_return;
     }
     if (const auto setId = asId(reply->qsetId))
@@ -277,7 +277,7 @@ QCoro::Task<void> QSetDetailPageState::resumeAndOpen(QString failedText, QString
     if (const auto location = questionLocation(*reply))
         openAndRefreshOnReturn(*location);
     else
-        emit snackBarRequested(noQuestionText, resumeMessageMs);
+        MessageService::instance().showError(noQuestionText, resumeMessageMs);
 }
 
 void QSetDetailPageState::scheduleMarkCurrentLearningOnOpen()

@@ -112,7 +112,6 @@ signals:
     void questionsChanged();
     void breathChanged();
     // A red snack bar for the page to show.
-    void snackBarRequested(const QString &text, int durationMs);
     // The page opens the invite-code dialog; a code it gives comes back
     // through onJoinWithInviteCode.
     void inviteCodeRequested();

@@ -15,7 +15,7 @@ MainScaffold {
 
     signal openSet(int id)
 
-    readonly property QSetListNotifier list: Providers.qsetListProvider
+    readonly property QSetListNotifier list: QSetProviders.qsetListProvider
     // The shell fills the window, so its width classifies the screen.
     readonly property int columns: Responsive.gridColumns(root.width)
     readonly property var items: QSetDisplay.priorityItems(root.list.qsets)
@@ -33,7 +33,7 @@ MainScaffold {
     // query is the text as typed, blanks included.
     function applyFilter() {
         const text = searchField.text
-        Providers.qsetFilterProvider.setFilter(text.length > 0 ? text : null,
+        QSetProviders.qsetFilterProvider.setFilter(text.length > 0 ? text : null,
                                                     root.selectedDifficulty, root.joinedOnly)
     }
 

@@ -1,6 +1,8 @@
 #include "features/qset/presentation/providers/QSetProviders.h"
 
 #include "core/network/ApiClient.h"
+#include "core/state/QmlAccess.h"
+#include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
 
 namespace morvane {
@@ -40,16 +42,9 @@ QVariant QSetFilterHolder::difficultyValue() const
     return m_state->difficulty ? QVariant(*m_state->difficulty) : QVariant::fromValue(nullptr);
 }
 
-QSetRepositoryHolder::QSetRepositoryHolder()
-    : m_repository(ApiClient::sharedClient())
-{
-}
-
 QSetRepository &qsetRepositoryProvider()
 {
-    return RootScope::instance()
-            .read<QSetRepositoryHolder>(qsetHolders::repository, [] { return std::make_unique<QSetRepositoryHolder>(); })
-            .repository();
+    return readRepository<QSetRepository>(qsetHolders::repository);
 }
 
 QSetFilterHolder &qsetFilterProvider()
@@ -81,5 +76,10 @@ QSetDetailNotifier &qsetDetailProvider(int id)
     detail.ensureStarted();
     return detail;
 }
+
+QSetProviders *QSetProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<QSetProviders>(); }
+QSetFilterHolder *QSetProviders::qsetFilterProvider() const { return keptByCpp(morvane::qsetFilterProvider()); }
+QSetListNotifier *QSetProviders::qsetListProvider() const { return keptByCpp(morvane::qsetListProvider()); }
+QSetDetailNotifier *QSetProviders::qsetDetailProvider(int id) const { return keptByCpp(morvane::qsetDetailProvider(id)); }
 
 } // namespace morvane

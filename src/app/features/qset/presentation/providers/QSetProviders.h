@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/Holder.h"
+#include "core/state/HolderKey.h"
 #include "features/qset/data/QSetRepository.h"
 #include "features/qset/domain/QSetState.h"
 #include "features/qset/presentation/providers/QSetDetailNotifier.h"
@@ -10,15 +11,19 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlEngine;
+class QJSEngine;
+
 namespace morvane {
 
 // Holder names in the root scope, for invalidation by name. The list and the
 // keyed details hold one learner's data; the filter is kept across sign-out.
 namespace qsetHolders {
-inline const QString repository = QStringLiteral("qsetRepositoryProvider");
-inline const QString filter = QStringLiteral("qsetFilterProvider");
-inline const QString list = QStringLiteral("qsetListProvider");
-inline const QString detail = QStringLiteral("qsetDetailProvider");
+inline constexpr HolderKey repository = HolderKey::shared("qsetRepositoryProvider");
+inline constexpr HolderKey filter = HolderKey::shared("qsetFilterProvider");
+// Eighth of the session's own sign-out list.
+inline constexpr HolderKey list = HolderKey::learner("qsetListProvider", 7);
+inline constexpr HolderKey detail = HolderKey::learner("qsetDetailProvider");
 } // namespace qsetHolders
 
 // The list filter as a simple mutable state. Every assignment is a new
@@ -49,23 +54,28 @@ private:
     StateCell<QSetFilter> m_state;
 };
 
-// The repository as a plain holder over the shared client.
-class QSetRepositoryHolder : public Holder
-{
-    Q_OBJECT
-public:
-    QSetRepositoryHolder();
-    QSetRepository &repository() { return m_repository; }
-
-private:
-    QSetRepository m_repository;
-};
-
 QSetRepository &qsetRepositoryProvider();
 QSetFilterHolder &qsetFilterProvider();
 // Rebuilt whenever a filter is assigned; sign-out invalidates it.
 QSetListNotifier &qsetListProvider();
 // One notifier per set id, kept for the scope's life.
 QSetDetailNotifier &qsetDetailProvider(int id);
+
+// The set holders for QML.
+class QSetProviders : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(morvane::QSetFilterHolder *qsetFilterProvider READ qsetFilterProvider CONSTANT)
+    Q_PROPERTY(morvane::QSetListNotifier *qsetListProvider READ qsetListProvider CONSTANT)
+public:
+    using QObject::QObject;
+    static QSetProviders *create(QQmlEngine *, QJSEngine *);
+
+    QSetFilterHolder *qsetFilterProvider() const;
+    QSetListNotifier *qsetListProvider() const;
+    Q_INVOKABLE morvane::QSetDetailNotifier *qsetDetailProvider(int id) const;
+};
 
 } // namespace morvane

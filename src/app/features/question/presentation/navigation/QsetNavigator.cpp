@@ -1,7 +1,7 @@
 #include "features/question/presentation/navigation/QsetNavigator.h"
 
-#include "app/AppMessages.h"
-#include "app/AppProviders.h"
+#include "core/messages/MessageService.h"
+#include "core/router/AppRouterProvider.h"
 #include "core/network/ApiException.h"
 #include "core/router/AppRouter.h"
 #include "core/router/RouteNames.h"
@@ -104,7 +104,7 @@ void QsetNavigator::moveTo(int id, int qsetId)
 
 void QsetNavigator::showMessage(const QString &text)
 {
-    emit snackBarRequested(text, AppMessages::defaultDurationMs);
+    MessageService::instance().show(text);
 }
 
 // --- header ----------------------------------------------------------------

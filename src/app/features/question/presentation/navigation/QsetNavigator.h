@@ -119,7 +119,6 @@ signals:
     void adjacentChanged();
     void busyChanged();
     // A snack bar in the default look (never red).
-    void snackBarRequested(const QString &text, int durationMs);
 
 private:
     AppRouter &activeRouter() const;

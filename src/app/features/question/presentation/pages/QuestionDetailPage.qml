@@ -52,13 +52,6 @@ Item {
     readonly property string languageMenuUrl: "qrc:/Morvane/features/question/presentation/widgets/editor/LanguageMenu.qml"
     readonly property string shellPanelUrl: "qrc:/Morvane/features/question/presentation/widgets/terminal/ShellTerminalPanel.qml"
 
-    function showSnackBar(text: string, isError: bool, durationMs: int) {
-        if (isError)
-            AppMessages.showError(text, durationMs)
-        else
-            AppMessages.show(text, durationMs)
-    }
-
     function selectedLanguage(): string {
         return root.codeController ? root.codeController.selectedLanguage : "python3"
     }
@@ -92,7 +85,7 @@ Item {
     }
 
     function pageRouter(): var {
-        return root.router ? root.router : Providers.appRouterProvider
+        return root.router ? root.router : RouterProviders.appRouterProvider
     }
 
     function openQsetPage() {
@@ -127,7 +120,6 @@ Item {
         qsetId: root.qsetId
         // A test's stand-in router is not one the navigator can drive.
         router: root.router && typeof root.router.setAuthPhase === "function" ? root.router : null
-        onSnackBarRequested: (text, durationMs) => AppMessages.show(text, durationMs)
     }
 
     QuestionDetailPageState {
@@ -135,7 +127,6 @@ Item {
         questionId: root.id
         qsetId: root.qsetId
         mobile: root.mobile
-        onSnackBarRequested: (text, isError, durationMs) => root.showSnackBar(text, isError, durationMs)
         onRunRequested: root.onRun()
         onSubmitRequested: root.onSubmit()
         onAdjacentQuestionRequested: next => root.jumpToAdjacentQuestion(next)
@@ -459,7 +450,7 @@ Item {
                 target: editorSlot.item
                 when: editorSlot.item !== null
                 property: "fontSize"
-                value: Providers.editorFontSizeProvider.size
+                value: PreferenceProviders.editorFontSizeProvider.size
             }
             Binding {
                 target: editorSlot.item

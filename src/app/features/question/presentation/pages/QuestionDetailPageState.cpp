@@ -1,6 +1,6 @@
 #include "features/question/presentation/pages/QuestionDetailPageState.h"
 
-#include "app/AppMessages.h"
+#include "core/messages/MessageService.h"
 #include "features/question/presentation/providers/QuestionDetailNotifier.h"
 #include "features/question/presentation/providers/QuestionProviders.h"
 #include "features/question/presentation/providers/RunNotifier.h"
@@ -83,13 +83,13 @@ void QuestionDetailPageState::onRunStateChanged()
     emit runViewChanged();
     const RunState &state = m_run->state();
     if (const auto *error = std::get_if<RunError>(&state)) {
-        emit snackBarRequested(error->message, true, AppMessages::defaultDurationMs);
+        MessageService::instance().showError(error->message);
     } else if (const auto *judged = std::get_if<RunJudgeComplete>(&state)) {
         if (judged->result.correct) {
             const std::optional<int> rewardPoints = isLoaded() ? m_detail->question().rewardPoints : std::nullopt;
             showJudgeSuccessDialog(judged->result, rewardPoints);
         } else {
-            emit snackBarRequested(judged->result.msg, true, AppMessages::defaultDurationMs);
+            MessageService::instance().showError(judged->result.msg);
         }
     }
 }
@@ -158,7 +158,7 @@ void QuestionDetailPageState::copyQuestionContent()
     if (!isLoaded())
         return;
     QGuiApplication::clipboard()->setText(questionCopyText(m_detail->question()));
-    emit snackBarRequested(QStringLiteral("题目内容已复制"), false, 4000);
+    MessageService::instance().show(QStringLiteral("题目内容已复制"));
 }
 
 RunPanelView QuestionDetailPageState::runView() const
@@ -192,7 +192,7 @@ bool QuestionDetailPageState::onSubmit()
 {
     const QString answer = m_answerText.trimmed();
     if (answer.isEmpty()) {
-        emit snackBarRequested(QStringLiteral("请输入答案后再提交"), false, AppMessages::defaultDurationMs);
+        MessageService::instance().show(QStringLiteral("请输入答案后再提交"));
         return false;
     }
     if (!m_run)
@@ -211,7 +211,7 @@ bool QuestionDetailPageState::submitRunOutputAsAnswer()
         return false;
     const QString output = complete->status.outputText().trimmed();
     if (output.isEmpty()) {
-        emit snackBarRequested(QStringLiteral("暂无可提交的输出内容"), false, AppMessages::defaultDurationMs);
+        MessageService::instance().show(QStringLiteral("暂无可提交的输出内容"));
         return false;
     }
     setAnswerText(output);

@@ -120,7 +120,6 @@ signals:
     void runChanged();
     void questionChanged();
     void layoutChanged();
-    void snackBarRequested(const QString &text, bool isError, int durationMs);
     // Actions that belong to the page's panels (run, submit, set navigation,
     // AI tutor) and to its dialogs.
     void runRequested();

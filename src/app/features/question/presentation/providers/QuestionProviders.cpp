@@ -1,6 +1,8 @@
 #include "features/question/presentation/providers/QuestionProviders.h"
 
 #include "core/network/ApiClient.h"
+#include "core/state/QmlAccess.h"
+#include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
 #include "features/question/data/QuestionRepository.h"
 #include "features/question/data/RunRepository.h"
@@ -14,29 +16,18 @@ namespace morvane {
 
 namespace {
 
-// A plain holder around a repository over the shared client.
-template<typename Repository>
-struct RepositoryHolder : Holder
-{
-    Repository repository{ApiClient::sharedClient()};
-};
-
 const QString runStateKey = QStringLiteral("app");
 
 } // namespace
 
 QuestionRepository &questionRepositoryProvider()
 {
-    using H = RepositoryHolder<QuestionRepository>;
-    return RootScope::instance()
-        .read<H>(questionHolders::questionRepository, [] { return std::make_unique<H>(); })
-        .repository;
+    return readRepository<QuestionRepository>(questionHolders::questionRepository);
 }
 
 RunRepository &runRepositoryProvider()
 {
-    using H = RepositoryHolder<RunRepository>;
-    return RootScope::instance().read<H>(questionHolders::runRepository, [] { return std::make_unique<H>(); }).repository;
+    return readRepository<RunRepository>(questionHolders::runRepository);
 }
 
 QuestionDetailNotifier &questionDetailProvider(int questionId)
@@ -69,5 +60,15 @@ RunNotifier &runStateProvider()
         return notifier;
     });
 }
+
+QuestionProviders *QuestionProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<QuestionProviders>(); }
+AsyncHolder *QuestionProviders::languagesProvider() const { return keptByCpp(morvane::languagesProvider()); }
+
+QuestionDetailNotifier *QuestionProviders::questionDetailProvider(int questionId) const
+{
+    return keptByCpp(morvane::questionDetailProvider(questionId));
+}
+
+RunNotifier *QuestionProviders::runStateProvider() const { return keptByCpp(morvane::runStateProvider()); }
 
 } // namespace morvane

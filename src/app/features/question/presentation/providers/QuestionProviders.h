@@ -1,11 +1,15 @@
 #pragma once
 
 #include "core/state/AsyncValue.h"
+#include "core/state/HolderKey.h"
 #include "features/question/data/models/Question.h"
 
 #include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
 
 namespace morvane {
 
@@ -18,11 +22,11 @@ using LanguagesHolder = AsyncValue<QList<ProgrammingLanguage>>;
 
 // Holder names, also for invalidation on sign-out.
 namespace questionHolders {
-inline const QString questionRepository = QStringLiteral("questionRepositoryProvider");
-inline const QString runRepository = QStringLiteral("runRepositoryProvider");
-inline const QString questionDetail = QStringLiteral("questionDetailProvider");
-inline const QString languages = QStringLiteral("languagesProvider");
-inline const QString runState = QStringLiteral("runStateProvider");
+inline constexpr HolderKey questionRepository = HolderKey::shared("questionRepositoryProvider");
+inline constexpr HolderKey runRepository = HolderKey::shared("runRepositoryProvider");
+inline constexpr HolderKey questionDetail = HolderKey::learner("questionDetailProvider");
+inline constexpr HolderKey languages = HolderKey::shared("languagesProvider");
+inline constexpr HolderKey runState = HolderKey::learner("runStateProvider");
 } // namespace questionHolders
 
 QuestionRepository &questionRepositoryProvider();
@@ -34,5 +38,21 @@ LanguagesHolder &languagesProvider();
 // The app's one run notifier. It ends (and is disposed) once nothing
 // watches it: watchers call retain() and release().
 RunNotifier &runStateProvider();
+
+// The question holders for QML.
+class QuestionProviders : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(morvane::AsyncHolder *languagesProvider READ languagesProvider CONSTANT)
+public:
+    using QObject::QObject;
+    static QuestionProviders *create(QQmlEngine *, QJSEngine *);
+
+    AsyncHolder *languagesProvider() const;
+    Q_INVOKABLE morvane::QuestionDetailNotifier *questionDetailProvider(int questionId) const;
+    Q_INVOKABLE morvane::RunNotifier *runStateProvider() const;
+};
 
 } // namespace morvane

@@ -1,5 +1,7 @@
 #include "features/settings/presentation/providers/PreferenceProviders.h"
 
+#include "core/state/QmlAccess.h"
+#include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
 
 #include <cmath>
@@ -7,12 +9,6 @@
 namespace morvane {
 
 namespace {
-
-class PreferenceRepositoryHolder : public Holder
-{
-public:
-    PreferenceRepository repository{ApiClient::sharedClient()};
-};
 
 // Saves are best effort: a failure keeps what the user chose.
 QCoro::Task<void> saveQuietly(PreferenceRepository &repository, json::object values)
@@ -156,24 +152,29 @@ void EditorFontSizeNotifier::setEditorFontSize(double size)
 
 PreferenceRepository &preferenceRepositoryProvider()
 {
-    return RootScope::instance()
-            .read<PreferenceRepositoryHolder>(QStringLiteral("preferenceRepositoryProvider"),
-                                              [] { return std::make_unique<PreferenceRepositoryHolder>(); })
-            .repository;
+    return readRepository<PreferenceRepository>(preferenceHolders::preferenceRepository);
 }
 
 ThemeModeNotifier &themeModeProvider()
 {
-    return RootScope::instance().read<ThemeModeNotifier>(QStringLiteral("themeModeProvider"), [] {
+    return RootScope::instance().read<ThemeModeNotifier>(preferenceHolders::themeMode, [] {
         return std::make_unique<ThemeModeNotifier>(preferenceRepositoryProvider());
     });
 }
 
 EditorFontSizeNotifier &editorFontSizeProvider()
 {
-    return RootScope::instance().read<EditorFontSizeNotifier>(QStringLiteral("editorFontSizeProvider"), [] {
+    return RootScope::instance().read<EditorFontSizeNotifier>(preferenceHolders::editorFontSize, [] {
         return std::make_unique<EditorFontSizeNotifier>(preferenceRepositoryProvider());
     });
+}
+
+PreferenceProviders *PreferenceProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<PreferenceProviders>(); }
+ThemeModeNotifier *PreferenceProviders::themeModeProvider() const { return keptByCpp(morvane::themeModeProvider()); }
+
+EditorFontSizeNotifier *PreferenceProviders::editorFontSizeProvider() const
+{
+    return keptByCpp(morvane::editorFontSizeProvider());
 }
 
 } // namespace morvane

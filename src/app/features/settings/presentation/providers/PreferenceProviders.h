@@ -1,16 +1,26 @@
 #pragma once
 
 #include "core/state/Holder.h"
+#include "core/state/HolderKey.h"
 #include "features/settings/data/PreferenceRepository.h"
 
+class QQmlEngine;
+class QJSEngine;
+
 namespace morvane {
+
+namespace preferenceHolders {
+inline constexpr HolderKey preferenceRepository = HolderKey::shared("preferenceRepositoryProvider");
+inline constexpr HolderKey themeMode = HolderKey::shared("themeModeProvider");
+inline constexpr HolderKey editorFontSize = HolderKey::shared("editorFontSizeProvider");
+} // namespace preferenceHolders
 
 // The app's theme mode, loaded once from the service and saved on change.
 class ThemeModeNotifier : public Holder
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Read it as Providers.themeModeProvider")
+    QML_UNCREATABLE("Read it as PreferenceProviders.themeModeProvider")
     Q_PROPERTY(Mode mode READ mode NOTIFY stateChanged)
 public:
     enum Mode { Light, Dark, System };
@@ -41,7 +51,7 @@ class EditorFontSizeNotifier : public Holder
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Read it as Providers.editorFontSizeProvider")
+    QML_UNCREATABLE("Read it as PreferenceProviders.editorFontSizeProvider")
     Q_PROPERTY(double size READ size NOTIFY stateChanged)
 public:
     static constexpr double defaultSize = 14;
@@ -71,5 +81,21 @@ private:
 PreferenceRepository &preferenceRepositoryProvider();
 ThemeModeNotifier &themeModeProvider();
 EditorFontSizeNotifier &editorFontSizeProvider();
+
+// The preference holders for QML.
+class PreferenceProviders : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(morvane::ThemeModeNotifier *themeModeProvider READ themeModeProvider CONSTANT)
+    Q_PROPERTY(morvane::EditorFontSizeNotifier *editorFontSizeProvider READ editorFontSizeProvider CONSTANT)
+public:
+    using QObject::QObject;
+    static PreferenceProviders *create(QQmlEngine *, QJSEngine *);
+
+    ThemeModeNotifier *themeModeProvider() const;
+    EditorFontSizeNotifier *editorFontSizeProvider() const;
+};
 
 } // namespace morvane

@@ -1,4 +1,4 @@
-#include "app/AppMessages.h"
+#include "app/PopupCloser.h"
 
 #include <QVariant>
 

@@ -1,4 +1,4 @@
-#include "app/AppProviders.h"
+#include "core/router/AppRouterProvider.h"
 
 #include "core/state/RootScope.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
@@ -25,7 +25,7 @@ public:
 AppRouter &appRouterProvider()
 {
     return RootScope::instance()
-            .read<RouterHolder>(QStringLiteral("appRouterProvider"), [] { return std::make_unique<RouterHolder>(); })
+            .read<RouterHolder>(routerHolders::appRouter, [] { return std::make_unique<RouterHolder>(); })
             .router;
 }
 
