@@ -28,7 +28,7 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             font.family: "Material Icons"
             font.pixelSize: 64
-            color: "#E53935"
+            color: AppTheme.errorRed
             text: "\ue000"
         }
         Label {
@@ -47,7 +47,7 @@ Page {
             textFormat: Text.PlainText
             font.family: "Noto Sans Mono CJK SC"
             font.pixelSize: 14
-            color: "#757575"
+            color: AppTheme.foregroundMuted
             text: root.location
         }
         Button {

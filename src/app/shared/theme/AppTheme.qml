@@ -98,6 +98,12 @@ QtObject {
     readonly property color primaryBlue: "#2196F3"
     readonly property color errorRed: "#E53935"
     readonly property color successGreen: "#4CAF50"
+    // Text and marks on a saturated colour (a badge, a filled button, a bar).
+    readonly property color onColor: "#FFFFFF"
+    // Membership badges.
+    readonly property color vipGold: "#F0B826"
+    readonly property color svipStart: "#B37CFF"
+    readonly property color svipEnd: "#7D42E8"
 
     // The navigation rail's fixed light look, the same in both themes.
     readonly property color shellRailBackground: "#F0F4F8"

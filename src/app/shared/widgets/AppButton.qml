@@ -36,7 +36,7 @@ Button {
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: control.filled ? "#FFFFFF" : AppTheme.primary
+            color: control.filled ? AppTheme.onColor : AppTheme.primary
             opacity: control.down ? 0.16 : control.hovered ? 0.08 : 0
         }
     }

@@ -14,21 +14,21 @@ Rectangle {
     implicitWidth: label.implicitWidth + 12
     implicitHeight: label.implicitHeight + 4
     radius: 10
-    color: "#F0B826"
+    color: AppTheme.vipGold
     gradient: badge.svip ? svipGradient : null
 
     Gradient {
         id: svipGradient
         orientation: Gradient.Horizontal
-        GradientStop { position: 0; color: "#B37CFF" }
-        GradientStop { position: 1; color: "#7D42E8" }
+        GradientStop { position: 0; color: AppTheme.svipStart }
+        GradientStop { position: 1; color: AppTheme.svipEnd }
     }
 
     Text {
         id: label
         anchors.centerIn: parent
         text: badge.level
-        color: "#FFFFFF"
+        color: AppTheme.onColor
         font.family: AppTheme.fontFamily
         font.pixelSize: 9
         font.bold: true

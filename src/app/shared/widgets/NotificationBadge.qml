@@ -41,7 +41,7 @@ Item {
             id: countLabel
             anchors.centerIn: parent
             text: root.countText
-            color: "#FFFFFF"
+            color: AppTheme.onColor
             font.family: AppTheme.fontFamily
             font.pixelSize: 10
             font.bold: true

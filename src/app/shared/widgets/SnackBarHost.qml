@@ -36,7 +36,7 @@ Item {
         host.pending = host.pending.concat([{
             text: text,
             background: background,
-            foreground: plain ? AppTheme.palette.snackBarText : "#FFFFFF",
+            foreground: plain ? AppTheme.palette.snackBarText : AppTheme.onColor,
             duration: duration
         }])
         if (host.current === null)
@@ -113,7 +113,7 @@ Item {
             topPadding: 14
             bottomPadding: 14
             text: host.currentText
-            color: host.current ? host.current.foreground : "#FFFFFF"
+            color: host.current ? host.current.foreground : AppTheme.onColor
             font: AppTheme.bodyMedium
             wrapMode: Text.Wrap
         }

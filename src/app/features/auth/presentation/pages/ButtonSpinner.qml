@@ -7,7 +7,7 @@ import QtQuick.Shapes
 Item {
     id: spinner
 
-    property color color: "#FFFFFF"
+    property color color: AppTheme.onColor
     property real strokeWidth: 2
     property bool running: visible
 

@@ -259,7 +259,7 @@ Page {
                         width: 24
                         height: 24
                         visible: root.busy
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                         strokeWidth: 2
                     }
                 }
@@ -274,7 +274,7 @@ Page {
                     Rectangle {
                         anchors.fill: parent
                         radius: parent.radius
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                         opacity: loginButton.down ? 0.16 : loginButton.hovered ? 0.08 : 0
                     }
                 }
