@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
+import Morvane
 
 // The small spinner a busy button shows in place of its text: a turning
 // three-quarter arc, 24 × 24 with a 2-px stroke unless told otherwise.
