@@ -1,4 +1,5 @@
 #include "DemoAuth.h"
+#include "DemoReplies.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,12 +37,6 @@ QJsonObject demoUser()
                        {"vipExpireAt", "2027-06-30T23:59:59.000+08:00"},
                        {"emailVerified", true},
                        {"phoneVerified", true}};
-}
-
-QByteArray envelope(const QJsonValue &data)
-{
-    return QJsonDocument(QJsonObject{{"ok", true}, {"code", 0}, {"msg", "ok"}, {"data", data}})
-            .toJson(QJsonDocument::Compact);
 }
 
 ScriptedReply unauthorized()
@@ -97,6 +92,10 @@ void registerAuth(service::FakeService &service)
         return ScriptedReply::json(envelope(QJsonValue::Null));
     });
 }
+
+namespace {
+const bool registered = addDemoFeature(registerAuth);
+} // namespace
 
 } // namespace morvane::demo
 

@@ -5,7 +5,8 @@
 namespace morvane::demo {
 
 // Sample data and in-memory state of the demo service. Each feature adds its
-// endpoints in a register…() function of its own.
+// endpoints in a file of its own (Demo<Feature>.cpp), which registers them
+// with `addDemoFeature` (DemoReplies.h).
 class DemoData
 {
 public:

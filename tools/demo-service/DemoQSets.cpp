@@ -1,4 +1,5 @@
 #include "DemoCatalog.h"
+#include "DemoReplies.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -113,20 +114,6 @@ Progress &progress()
         return p;
     }();
     return instance;
-}
-
-QByteArray envelope(const QJsonValue &data)
-{
-    return QJsonDocument(QJsonObject{{"ok", true}, {"code", 0}, {"msg", "ok"}, {"data", data}})
-            .toJson(QJsonDocument::Compact);
-}
-
-ScriptedReply refusal(int code, const QString &msg, const QJsonValue &data = QJsonValue::Undefined)
-{
-    QJsonObject body{{"ok", false}, {"code", code}, {"msg", msg}};
-    if (!data.isUndefined())
-        body.insert("data", data);
-    return ScriptedReply::json(QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
 int finishedCount(const DemoQSet &set)
@@ -276,7 +263,7 @@ ScriptedReply joinSet(const RecordedRequest &request)
         return refusal(404, QStringLiteral("题表不存在"));
     if (!progress().joined.contains(set->id) && set->visibleScope == 2) {
         if (!request.query.hasQueryItem(QStringLiteral("inviteCode")))
-            return refusal(4003, QStringLiteral("该题表需要邀请码"), QJsonObject{{"needInviteCode", true}});
+            return refusal(4003, QStringLiteral("该题表需要邀请码"), 200, QJsonObject{{"needInviteCode", true}});
         if (request.queryValue(QStringLiteral("inviteCode")).trimmed().compare(set->inviteCode, Qt::CaseInsensitive) != 0)
             return refusal(4004, QStringLiteral("邀请码错误"));
     }
@@ -473,5 +460,9 @@ void registerQSets(service::FakeService &service)
     service.on("POST", "/api/v1/qsets/resume", resumeSet);
     service.on("GET", "/res/qs/*", thumbnail);
 }
+
+namespace {
+const bool registered = addDemoFeature(registerQSets);
+} // namespace
 
 } // namespace morvane::demo

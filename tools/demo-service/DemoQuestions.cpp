@@ -1,4 +1,5 @@
 #include "DemoCatalog.h"
+#include "DemoReplies.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -173,23 +174,6 @@ bool isFavourite(int id)
 {
     const auto &list = favourites();
     return std::any_of(list.begin(), list.end(), [id](const auto &entry) { return entry.first == id; });
-}
-
-QByteArray envelope(const QJsonValue &data)
-{
-    return QJsonDocument(QJsonObject{{"ok", true}, {"code", 0}, {"msg", "ok"}, {"data", data}})
-        .toJson(QJsonDocument::Compact);
-}
-
-ScriptedReply refusal(int code, const QString &msg, int status = 200)
-{
-    return ScriptedReply::json(
-        QJsonDocument(QJsonObject{{"ok", false}, {"code", code}, {"msg", msg}}).toJson(QJsonDocument::Compact), status);
-}
-
-QJsonObject bodyOf(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.body).object();
 }
 
 QJsonObject detailJson(const Detail &detail)
@@ -400,5 +384,9 @@ void registerQuestions(service::FakeService &service)
     service.on("GET", "/api/v1/runs/languages", languages);
     service.on("POST", "/api/v1/submissions/judge", judge);
 }
+
+namespace {
+const bool registered = addDemoFeature(registerQuestions);
+} // namespace
 
 } // namespace morvane::demo
