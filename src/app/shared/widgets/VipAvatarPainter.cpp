@@ -192,7 +192,7 @@ void VipAvatarPainter::componentComplete()
 
 void VipAvatarPainter::cancelLoad()
 {
-    ++m_generation;
+    m_load.supersede();
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -221,19 +221,19 @@ void VipAvatarPainter::loadPicture()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = manager->get(request);
     m_reply = reply;
-    const quint64 generation = m_generation;
+    const LatestCall::Id load = m_load.latest();
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
         if (received > maxPictureBytes)
             reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this,
-        [this, reply, generation] { onReplyFinished(reply, generation); });
+        [this, reply, load] { onReplyFinished(reply, load); });
 }
 
-void VipAvatarPainter::onReplyFinished(QNetworkReply *reply, quint64 generation)
+void VipAvatarPainter::onReplyFinished(QNetworkReply *reply, LatestCall::Id load)
 {
     reply->deleteLater();
-    if (generation != m_generation)
+    if (!m_load.isLatest(load))
         return;
     m_reply = nullptr;
     if (reply->error() != QNetworkReply::NoError)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/LatestCall.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QQuickPaintedItem>
@@ -77,7 +79,7 @@ protected:
 private:
     void loadPicture();
     void cancelLoad();
-    void onReplyFinished(QNetworkReply *reply, quint64 generation);
+    void onReplyFinished(QNetworkReply *reply, LatestCall::Id load);
     QColor fillColor() const;
     QColor letterColor() const;
 
@@ -90,7 +92,7 @@ private:
     QVariant m_backgroundColor;
     QImage m_picture;
     QPointer<QNetworkReply> m_reply;
-    quint64 m_generation = 0;
+    LatestCall m_load;
 };
 
 } // namespace morvane

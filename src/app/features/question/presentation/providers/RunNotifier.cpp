@@ -93,23 +93,23 @@ QString RunNotifier::message() const
     return error ? error->message : QString();
 }
 
-quint64 RunNotifier::beginOperation()
+LatestCall::Id RunNotifier::beginOperation()
 {
     endPoll();
-    return ++m_generation;
+    return m_operation.begin();
 }
 
-bool RunNotifier::isCurrent(const Ticket &ticket, quint64 generation) const
+bool RunNotifier::isCurrent(const Ticket &ticket, LatestCall::Id operation) const
 {
     // The ticket first: it also tells whether this object still lives.
-    return ticket.valid() && !m_disposed && generation == m_generation;
+    return ticket.valid() && !m_disposed && m_operation.isLatest(operation);
 }
 
 void RunNotifier::runCode(const QString &code, const QString &input, const QString &language)
 {
     if (m_disposed)
         return;
-    const quint64 generation = beginOperation();
+    const LatestCall::Id generation = beginOperation();
     m_state.set(RunState(RunSubmitting{false}));
     submitRun(generation, code, input, language);
 }
@@ -118,7 +118,7 @@ void RunNotifier::submitCode(const QString &answer, int questionId)
 {
     if (m_disposed)
         return;
-    const quint64 generation = beginOperation();
+    const LatestCall::Id generation = beginOperation();
     m_state.set(RunState(RunSubmitting{true}));
     submitJudge(generation, answer, questionId);
 }
@@ -144,7 +144,7 @@ QString RunNotifier::extractErrorMessage(const std::exception_ptr &error)
     return errorMessage(error);
 }
 
-QCoro::Task<void> RunNotifier::submitRun(quint64 generation, QString code, QString input, QString language)
+QCoro::Task<void> RunNotifier::submitRun(LatestCall::Id generation, QString code, QString input, QString language)
 {
     const Ticket ticket = this->ticket();
     QString taskId;
@@ -164,7 +164,7 @@ QCoro::Task<void> RunNotifier::submitRun(quint64 generation, QString code, QStri
     startPolling(taskId);
 }
 
-QCoro::Task<void> RunNotifier::submitJudge(quint64 generation, QString answer, int questionId)
+QCoro::Task<void> RunNotifier::submitJudge(LatestCall::Id generation, QString answer, int questionId)
 {
     const Ticket ticket = this->ticket();
     std::optional<JudgeResult> result;
@@ -197,7 +197,7 @@ void RunNotifier::endPoll()
     if (m_polling) {
         m_polling = false;
         // Replies still open for the poll that ended are dropped.
-        ++m_generation;
+        m_operation.supersede();
     }
 }
 
@@ -210,10 +210,10 @@ void RunNotifier::onTick()
         m_state.set(RunState(RunError{QStringLiteral("运行超时")}));
         return;
     }
-    pollStatus(m_generation, m_taskId);
+    pollStatus(m_operation.latest(), m_taskId);
 }
 
-QCoro::Task<void> RunNotifier::pollStatus(quint64 generation, QString taskId)
+QCoro::Task<void> RunNotifier::pollStatus(LatestCall::Id generation, QString taskId)
 {
     const Ticket ticket = this->ticket();
     std::optional<RunStatus> status;

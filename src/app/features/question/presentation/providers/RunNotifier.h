@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/Holder.h"
+#include "core/state/LatestCall.h"
 #include "features/question/domain/QuestionState.h"
 
 #include <QCoro/QCoroTask>
@@ -85,20 +86,20 @@ protected:
     void build() override;
 
 private:
-    quint64 beginOperation();
+    LatestCall::Id beginOperation();
     void startPolling(const QString &taskId);
     void endPoll();
     void onTick();
-    QCoro::Task<void> submitRun(quint64 generation, QString code, QString input, QString language);
-    QCoro::Task<void> submitJudge(quint64 generation, QString answer, int questionId);
-    QCoro::Task<void> pollStatus(quint64 generation, QString taskId);
-    bool isCurrent(const Ticket &ticket, quint64 generation) const;
+    QCoro::Task<void> submitRun(LatestCall::Id generation, QString code, QString input, QString language);
+    QCoro::Task<void> submitJudge(LatestCall::Id generation, QString answer, int questionId);
+    QCoro::Task<void> pollStatus(LatestCall::Id generation, QString taskId);
+    bool isCurrent(const Ticket &ticket, LatestCall::Id operation) const;
 
     RunRepository &m_repository;
     Clock m_clock;
     std::unique_ptr<PollTicker> m_ticker;
     StateCell<RunState> m_state;
-    quint64 m_generation = 0;
+    LatestCall m_operation;
     bool m_polling = false;
     QString m_taskId;
     qint64 m_pollStartUs = 0;
