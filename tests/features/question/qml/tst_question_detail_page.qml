@@ -46,12 +46,8 @@ Item {
         }
     }
 
-    // Records where the page navigates.
-    QtObject {
-        id: fakeRouter
-        property var pushed: []
-        function push(location) { fakeRouter.pushed = fakeRouter.pushed.concat([location]) }
-        function go(location) {}
+    AppRouter {
+        id: router
     }
 
     TestCase {
@@ -61,7 +57,8 @@ Item {
 
         function init() {
             root.messages = []
-            fakeRouter.pushed = []
+            router.authPhase = AuthPhase.Authenticated
+            router.go("/")
             service.reset()
             service.onOk("GET", "/runs/languages", JSON.stringify({ languages: [{ id: "python3", name: "Python 3" }] }))
         }
@@ -126,7 +123,7 @@ Item {
             const page = openPage(root.questions["3"], 400)
             mouseClick(findChild(page, "codeTabButton"))
             tryVerify(() => findChild(page, "codeTab").visible)
-            verify(findChild(findChild(page, "codeTab"), "shellSlot") !== null)
+            verify(findChild(findChild(page, "codeTab"), "shellPanel") !== null)
         }
 
         function test_questionPanelShowsContentAndSamples() {
@@ -281,7 +278,7 @@ Item {
         }
         function test_submitAnswers(data) {
             const question = Object.assign({ rewardPoints: 5 }, root.questions["1"])
-            const page = openPage(question, data.width || 1280, { qsetId: data.qsetId, router: fakeRouter })
+            const page = openPage(question, data.width || 1280, { qsetId: data.qsetId, router: router })
             const answer = findChild(page, "answerField")
             const submit = findChild(page, "submitAnswerButton")
             compare(answer.placeholderText, "请输入答案（支持多行）")
@@ -329,7 +326,7 @@ Item {
 
             if (data.back) {
                 mouseClick(findChild(buttons, "dialogBackToSetButton"))
-                compare(fakeRouter.pushed, ["/qsets/9"])
+                compare(router.currentLocation, "/qsets/9")
             } else if (data.next) {
                 let asked = 0
                 page.nextQuestionRequested.connect(() => asked++)

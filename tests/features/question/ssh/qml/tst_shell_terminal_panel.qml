@@ -1,4 +1,4 @@
-// No "pragma ComponentBehavior: Bound": the code-tab component is loaded by the panel's own Loader.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtTest
@@ -14,8 +14,9 @@ Item {
         ShellTerminalPanel {
             width: 1100
             height: 640
-            codeTab: Component {
-                Label { objectName: "codeTabContent"; text: "code" }
+            codeTab: Label {
+                objectName: "codeTabContent"
+                text: "code"
             }
         }
     }

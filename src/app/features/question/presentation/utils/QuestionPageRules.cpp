@@ -3,7 +3,9 @@
 #include "core/utils/ResourceUrl.h"
 
 #include <QDesktopServices>
-#include <QFile>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QRectF>
 #include <QRegularExpression>
 
 namespace morvane {
@@ -86,14 +88,24 @@ QString questionCopyText(const Question &question)
     return text.trimmed();
 }
 
+QuestionPageRulesQml::QuestionPageRulesQml(QObject *parent)
+    : QObject(parent)
+{
+    QInputMethod *inputMethod = QGuiApplication::inputMethod();
+    connect(inputMethod, &QInputMethod::visibleChanged, this, &QuestionPageRulesQml::keyboardHeightChanged);
+    connect(inputMethod, &QInputMethod::keyboardRectangleChanged, this,
+            &QuestionPageRulesQml::keyboardHeightChanged);
+}
+
+qreal QuestionPageRulesQml::keyboardHeight() const
+{
+    const QInputMethod *inputMethod = QGuiApplication::inputMethod();
+    return inputMethod->isVisible() ? inputMethod->keyboardRectangle().height() : 0;
+}
+
 QString QuestionPageRulesQml::normalizeHtml(const QString &html) const
 {
     return normalizeHtmlResourceUrls(html);
-}
-
-bool QuestionPageRulesQml::hasComponent(const QUrl &url) const
-{
-    return url.scheme() == u"qrc" && QFile::exists(u':' + url.path());
 }
 
 bool QuestionPageRulesQml::openLink(const QString &link) const

@@ -40,8 +40,12 @@ class QuestionPageRulesQml : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(QuestionPageRules)
     QML_SINGLETON
+    // Height of an on-screen keyboard while one shows, else 0.
+    Q_PROPERTY(qreal keyboardHeight READ keyboardHeight NOTIFY keyboardHeightChanged)
 public:
-    using QObject::QObject;
+    explicit QuestionPageRulesQml(QObject *parent = nullptr);
+
+    qreal keyboardHeight() const;
 
     Q_INVOKABLE morvane::QuestionPageVariant::Variant resolveVariant(const QString &style) const
     {
@@ -55,11 +59,11 @@ public:
     Q_INVOKABLE QString toPlainText(const QString &html) const { return morvane::toPlainText(html); }
     // The question's HTML with its resource addresses made absolute.
     Q_INVOKABLE QString normalizeHtml(const QString &html) const;
-    // Whether a component of the app's module is built in: the page places
-    // its panels only when they exist and shows a placeholder otherwise.
-    Q_INVOKABLE bool hasComponent(const QUrl &url) const;
     // Opens a link of the question's HTML in the browser, http and https only.
     Q_INVOKABLE bool openLink(const QString &link) const;
+
+signals:
+    void keyboardHeightChanged();
 };
 
 } // namespace morvane

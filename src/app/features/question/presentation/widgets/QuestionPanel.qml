@@ -12,14 +12,14 @@ Item {
     property bool mobile: false
     property bool showStyleBadge: false
     property int stars: 1
-    // The answer box of the run panel; a placeholder until it exists.
-    property Component answerBox: null
+    // The answer box of the run panel, placed under the scrolling statement.
+    property alias answerBox: answerArea.data
 
     readonly property string styleText: QuestionPageRules.styleBadgeText(root.question.style)
     readonly property bool hasBadges: root.mobile || (root.showStyleBadge && root.styleText !== "")
                                       || root.question.tags.length > 0
     // Room for an on-screen keyboard under the answer box.
-    property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    property real keyboardInset: QuestionPageRules.keyboardHeight
     Behavior on keyboardInset {
         NumberAnimation {
             duration: 150
@@ -120,20 +120,6 @@ Item {
         anchors.leftMargin: 24
         anchors.rightMargin: 24
         anchors.bottomMargin: 24 + root.keyboardInset
-        height: answerLoader.item ? answerLoader.item.implicitHeight : answerPlaceholder.implicitHeight
-
-        Loader {
-            id: answerLoader
-            anchors.fill: parent
-            sourceComponent: root.answerBox
-        }
-
-        SlotPlaceholder {
-            id: answerPlaceholder
-            objectName: "answerBoxPlaceholder"
-            anchors.fill: parent
-            visible: root.answerBox === null
-            text: "答题区"
-        }
+        height: answerArea.childrenRect.height
     }
 }

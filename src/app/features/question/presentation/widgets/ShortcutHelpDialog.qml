@@ -62,12 +62,18 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
+    footer: Item {
+        implicitHeight: closeButton.implicitHeight + 16
+
         Button {
+            id: closeButton
             objectName: "closeShortcutHelp"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.top: parent.top
             text: "关闭"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            onClicked: root.reject()
         }
     }
 }

@@ -8,6 +8,10 @@ FireworksPainter {
     id: root
 
     readonly property alias running: animation.running
+    // Counts up once per play; each step plays the firework from the start.
+    property int plays: 0
+
+    onPlaysChanged: root.start()
 
     function start() {
         animation.restart()

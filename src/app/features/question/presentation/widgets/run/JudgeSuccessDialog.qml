@@ -16,6 +16,8 @@ Popup {
     // Inside a question set: "下一题" or, once the set is done, "返回题集".
     property bool hasQset: false
     property bool isGoingToNextQuestion: false
+    // Each opening plays the firework once more.
+    property int celebrations: 0
 
     signal nextQuestionRequested()
     signal backToSetRequested()
@@ -26,7 +28,7 @@ Popup {
         root.pointsLine = pointsLine
         root.completedSet = completedSet
         root.open()
-        fireworks.start()
+        root.celebrations += 1
     }
 
     objectName: "judgeSuccessDialog"
@@ -44,9 +46,9 @@ Popup {
         clip: true
 
         FireworksCelebration {
-            id: fireworks
             objectName: "fireworks"
             anchors.fill: parent
+            plays: root.celebrations
         }
     }
 
@@ -99,7 +101,6 @@ Popup {
             spacing: 8
 
             Button {
-                id: nextButton
                 objectName: "dialogNextQuestionButton"
                 visible: root.hasQset && !root.completedSet
                 enabled: !root.isGoingToNextQuestion
@@ -134,38 +135,13 @@ Popup {
                 }
             }
 
-            Button {
-                id: backButton
+            OutlinedButton {
                 objectName: "dialogBackToSetButton"
                 visible: root.hasQset && root.completedSet
-                flat: false
                 text: "返回题集"
-                font: AppTheme.labelLarge
                 onClicked: {
                     root.close()
                     root.backToSetRequested()
-                }
-                contentItem: Row {
-                    spacing: 6
-                    AppIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        icon: "\ue86c" // check_circle
-                        size: 18
-                        color: AppTheme.successGreen
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: backButton.text
-                        font: backButton.font
-                        color: AppTheme.successGreen
-                    }
-                }
-                background: Rectangle {
-                    implicitHeight: 40
-                    radius: 10
-                    color: backButton.down ? Qt.alpha(AppTheme.successGreen, 0.12) : "transparent"
-                    border.width: 1
-                    border.color: AppTheme.successGreen
                 }
             }
 
@@ -176,6 +152,35 @@ Popup {
                 font: AppTheme.labelLarge
                 onClicked: root.close()
             }
+        }
+    }
+
+    // "返回题集": green outline, a check before the text.
+    component OutlinedButton: Button {
+        id: button
+
+        font: AppTheme.labelLarge
+        contentItem: Row {
+            spacing: 6
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "\ue86c" // check_circle
+                size: 18
+                color: AppTheme.successGreen
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.text
+                font: button.font
+                color: AppTheme.successGreen
+            }
+        }
+        background: Rectangle {
+            implicitHeight: 40
+            radius: 10
+            color: button.down ? Qt.alpha(AppTheme.successGreen, 0.12) : "transparent"
+            border.width: 1
+            border.color: AppTheme.successGreen
         }
     }
 }

@@ -13,9 +13,9 @@ Item {
     id: root
 
     // Content of tab 0: the code editor and the output box.
-    property Component codeTab: null
+    property alias codeTab: codeTabSlot.data
     // An optional row above the connection bar (language menu and run button on phones).
-    property Component topRow: null
+    property alias topRow: topRowSlot.data
     property alias currentTab: tabs.currentIndex
     readonly property ShellTerminalController controller: controller
     property bool obscurePassword: true
@@ -60,11 +60,11 @@ Item {
         anchors.fill: parent
         spacing: 8
 
-        Loader {
+        Item {
+            id: topRowSlot
             Layout.fillWidth: true
-            active: root.topRow !== null
-            visible: active
-            sourceComponent: root.topRow
+            Layout.preferredHeight: topRowSlot.childrenRect.height
+            visible: topRowSlot.children.length > 0
         }
 
         RowLayout {
@@ -210,8 +210,8 @@ Item {
             Layout.fillHeight: true
             currentIndex: tabs.currentIndex
 
-            Loader {
-                sourceComponent: root.codeTab
+            Item {
+                id: codeTabSlot
             }
 
             Item {
