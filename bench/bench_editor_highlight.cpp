@@ -1,8 +1,9 @@
-// Highlighting cost of the code editor on a 5,000-line C++ file: a full
-// highlight from scratch and the re-highlight after one keystroke in the
-// middle, each beside the bare cost of the same edit without a highlighter.
-#include "features/question/presentation/widgets/editor/CodeEditorController.h"
-#include "features/question/presentation/widgets/editor/CodeHighlighter.h"
+// Highlighting cost of the code editor on 5,000-line files: a full highlight
+// from scratch, one keystroke in the middle, and keystrokes that open a
+// comment or string with no end below, each beside the same edit of a
+// document without a highlighter. The keystrokes time what the edit blocks;
+// colours still queued in slices show as "all done".
+#include "shared/editor/CodeHighlighter.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -48,34 +49,96 @@ QString cppFile(int lines)
     return text;
 }
 
-// Median of several runs, in milliseconds.
-double medianMs(int runs, const std::function<void()> &prepare, const std::function<void()> &measured)
+QString pythonFile(int lines)
 {
-    std::vector<double> times;
-    for (int k = 0; k < runs; ++k) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        measured();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    static const char *const chunk[] = {
+        "import sys",
+        "def square(x):",
+        "    \"\"\"Doc string that runs",
+        "    over two lines.\"\"\"",
+        "    return x * x  # inline helper",
+        "class Box:",
+        "    def __init__(self, value=None):",
+        "        self.value = [1, 2, 3, 0x1F, 1_000]",
+        "        s = 'a # not a comment'; t = f\"{value!r}\"",
+        "    @property",
+        "    def size(self): return len(self.value) if self.value else -1",
+        "",
+    };
+    QString text;
+    for (int k = 0; k < lines; ++k) {
+        text += QString::fromUtf8(chunk[k % int(std::size(chunk))]);
+        text += u'\n';
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return text;
 }
 
 struct Setup {
     std::unique_ptr<QTextDocument> document;
+    CodeHighlighter *highlighter = nullptr; // owned by the document
 };
 
-Setup makeDocument(bool highlighted)
+Setup makeDocument(bool highlighted, LanguageMode mode)
 {
     Setup setup;
     setup.document = std::make_unique<QTextDocument>();
     // The layout is what reports edits; the highlighter would add it.
     setup.document->documentLayout();
     if (highlighted)
-        new CodeHighlighter(setup.document.get(), LanguageMode::Cpp); // owned by the document
+        setup.highlighter = new CodeHighlighter(setup.document.get(), mode);
     return setup;
+}
+
+// Lets queued highlighting slices run to the end.
+void drain(const Setup &setup)
+{
+    while (setup.highlighter && setup.highlighter->isPending())
+        QCoreApplication::processEvents();
+}
+
+double ms(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Case {
+    const char *name;
+    const char *figure; // null: no figure of its own
+    double goal;
+    double bare = 0; // median ms without a highlighter
+    double with = 0; // median ms with one (what the edit blocks)
+    double finished = 0; // median ms until the last slice is done
+    double ratio() const { return with / bare; }
+};
+
+// Runs `prepare` + `measured` with and without a highlighter, alternately,
+// `runs` times each.
+void measure(Case &c, int runs, LanguageMode mode, const std::function<void(Setup &)> &prepare,
+             const std::function<void(Setup &)> &measured)
+{
+    std::vector<double> bare, with, finished;
+    for (int k = 0; k < 2 * runs; ++k) {
+        const bool highlighted = k % 2 == 1;
+        Setup setup = makeDocument(highlighted, mode);
+        prepare(setup);
+        drain(setup);
+        QElapsedTimer timer;
+        timer.start();
+        measured(setup);
+        (highlighted ? with : bare).push_back(ms(timer));
+        drain(setup);
+        if (highlighted)
+            finished.push_back(ms(timer));
+    }
+    c.bare = median(bare);
+    c.with = median(with);
+    c.finished = median(finished);
 }
 
 } // namespace
@@ -84,62 +147,55 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const int lines = 5000;
-    const QString text = cppFile(lines);
+    const QString cpp = cppFile(lines);
+    const QString python = pythonFile(lines);
     const int runs = 15;
 
-    Setup setup;
-    const auto fresh = [&](bool highlighted) { return [&setup, highlighted] { setup = makeDocument(highlighted); }; };
-    const auto setText = [&] { setup.document->setPlainText(text); };
-
-    const double bareFull = medianMs(runs, fresh(false), setText);
-    const double highlightedFull = medianMs(runs, fresh(true), setText);
-
-    const auto ready = [&](bool highlighted) {
-        return [&setup, &text, highlighted] {
-            setup = makeDocument(highlighted);
+    // Laid out in full and edited once, as an open editor is.
+    const auto opened = [](const QString &text) {
+        return [&text](Setup &setup) {
             setup.document->setPlainText(text);
-            // Laid out in full and edited once, as an open editor is.
+            drain(setup);
             setup.document->documentLayout()->documentSize();
             QTextCursor(setup.document.get()).insertText(QStringLiteral(" "));
         };
     };
-    const auto keystroke = [&] {
-        QTextCursor cursor(setup.document->findBlockByNumber(lines / 2 + 4)); // inside square()
-        cursor.movePosition(QTextCursor::EndOfBlock);
-        cursor.insertText(QStringLiteral("x"));
+    const auto typeAt = [](int block, const QString &typed, bool atEnd) {
+        return [block, typed, atEnd](Setup &setup) {
+            QTextCursor cursor(setup.document->findBlockByNumber(block));
+            if (atEnd)
+                cursor.movePosition(QTextCursor::EndOfBlock);
+            cursor.insertText(typed);
+        };
     };
-    const double bareKey = medianMs(runs, ready(false), keystroke);
-    const double highlightedKey = medianMs(runs, ready(true), keystroke);
 
-    // A keystroke that opens a block comment: the lines up to the next */
-    // change their state and are re-highlighted too.
-    const auto openComment = [&] {
-        QTextCursor cursor(setup.document->findBlockByNumber(lines / 2));
-        cursor.insertText(QStringLiteral("/*"));
-    };
-    const double bareOpen = medianMs(runs, ready(false), openComment);
-    const double highlightedOpen = medianMs(runs, ready(true), openComment);
-
-    // The controller keeps a copy of the text on every edit.
-    morvane::CodeEditorController controller;
-    QTextDocument controlled;
-    controller.attachDocument(&controlled);
-    controller.setText(text);
-    const double controllerKey = medianMs(runs, [] {}, [&] {
-        QTextCursor cursor(controlled.findBlockByNumber(lines / 2 + 4));
-        cursor.movePosition(QTextCursor::EndOfBlock);
-        cursor.insertText(QStringLiteral("x"));
+    Case full{ "set the whole text (until every block is coloured)", "highlight_full", 3 };
+    measure(full, runs, LanguageMode::Cpp, [](Setup &) {}, [&](Setup &setup) {
+        setup.document->setPlainText(cpp);
+        drain(setup);
     });
+    Case key{ "one keystroke in the middle", "highlight_key", 2 };
+    measure(key, runs, LanguageMode::Cpp, opened(cpp), typeAt(lines / 2 + 4, QStringLiteral("x"), true));
+    // Keystrokes that open a construct with no closing mark below: every
+    // later block changes its state.
+    Case openComment{ "keystroke opening /* with no */ below", nullptr, 2 };
+    QString cppOpen = cpp;
+    cppOpen.replace(QStringLiteral("/*"), QStringLiteral("//")).replace(QStringLiteral("*/"), QString());
+    measure(openComment, runs, LanguageMode::Cpp, opened(cppOpen),
+            typeAt(lines / 2, QStringLiteral("/*"), false));
+    Case openTriple{ "keystroke opening a Python \"\"\" with none below", nullptr, 2 };
+    QString pythonOpen = python;
+    pythonOpen.replace(QStringLiteral("\"\"\""), QStringLiteral("''"));
+    measure(openTriple, runs, LanguageMode::Python, opened(pythonOpen),
+            typeAt(lines / 2, QStringLiteral("\"\"\""), false));
 
-    std::printf("editor highlighting, %d-line C++ file (median of %d runs)\n", lines, runs);
-    std::printf("%-44s %10s %10s %10s %8s\n", "case", "bare ms", "with ms", "extra ms", "goal ms");
-    std::printf("%-44s %10.3f %10.3f %10.3f %8s\n", "set the whole text (highlight from scratch)", bareFull,
-                highlightedFull, highlightedFull - bareFull, "50");
-    std::printf("%-44s %10.3f %10.3f %10.3f %8s\n", "one keystroke in the middle", bareKey, highlightedKey,
-                highlightedKey - bareKey, "2");
-    std::printf("%-44s %10.3f %10.3f %10.3f %8s\n", "keystroke opening /* (up to the next */)", bareOpen,
-                highlightedOpen, highlightedOpen - bareOpen, "-");
-    std::printf("%-44s %10s %10.3f %10s %8s\n", "keystroke with controller and highlighter", "-", controllerKey,
-                "-", "-");
+    std::printf("editor highlighting, %d-line files, median of %d interleaved runs each\n", lines, runs);
+    std::printf("%-52s %9s %9s %7s %12s\n", "case", "bare ms", "with ms", "ratio", "all done ms");
+    for (const Case *c : { &full, &key, &openComment, &openTriple })
+        std::printf("%-52s %9.3f %9.3f %6.2fx %12.3f\n", c->name, c->bare, c->with, c->ratio(), c->finished);
+    const double unclosed = std::max(openComment.ratio(), openTriple.ratio());
+    std::printf("figure highlight_full: %.2fx (goal <= %.0f)\n", full.ratio(), full.goal);
+    std::printf("figure highlight_key: %.2fx (goal <= %.0f)\n", key.ratio(), key.goal);
+    std::printf("figure highlight_unclosed: %.2fx (goal <= %.0f)\n", unclosed, openComment.goal);
     return 0;
 }

@@ -1,63 +1,28 @@
-// Time from process start to the first frame: the app's root window (splash
-// screen against a demo-less service) beside a bare Qt Quick Controls window,
-// each in a fresh process, same build flags.
-#include "app/AppEngine.h"
-#include "support/TestEnvironment.h"
-
-#include <QElapsedTimer>
-#include <QGuiApplication>
+// Time from process start to the first frame on screen: the Morvane program
+// (its real main, against the local demo service at the built-in origin)
+// beside a bare Qt Quick Controls window, both under xcb, runs interleaved.
+// The time runs from just before the fork to the first frameSwapped of the
+// program's window, which a preloaded probe reports (the program is not
+// changed for it). Run it under Xvfb: xvfb-run -a build/release/bench/bench_startup
+#include <QCoreApplication>
 #include <QProcess>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
-#include <QTextStream>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
 
 #include <algorithm>
-#include <chrono>
-#include <fstream>
-
-using namespace morvane;
+#include <cstdio>
+#include <ctime>
+#include <vector>
 
 namespace {
 
-// Milliseconds since this process started, from the kernel's start time.
-double sinceProcessStartMs()
+qint64 monotonicNs()
 {
-    std::ifstream stat("/proc/self/stat");
-    std::string field;
-    for (int i = 0; i < 22 && stat >> field; ++i) {
-    }
-    const double startTicks = std::stod(field);
-    std::ifstream uptimeFile("/proc/uptime");
-    double uptime = 0;
-    uptimeFile >> uptime;
-    return (uptime - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
-}
-
-int firstFrame(bool bare, int argc, char *argv[])
-{
-    if (!bare)
-        AppEngine::prepareApplication();
-    QGuiApplication app(argc, argv);
-    std::unique_ptr<morvane::test::TestEnvironment> env;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    if (bare) {
-        engine = std::make_unique<QQmlApplicationEngine>();
-        engine->loadData("import QtQuick\nimport QtQuick.Controls.Material\n"
-                         "ApplicationWindow { width: 1200; height: 800; visible: true; title: \"bare\" }");
-    } else {
-        env = std::make_unique<morvane::test::TestEnvironment>();
-        auto appEngine = std::make_unique<AppEngine>();
-        appEngine->load();
-        engine = std::move(appEngine);
-    }
-    auto *window = qobject_cast<QQuickWindow *>(engine->rootObjects().value(0));
-    if (!window)
-        return 2;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
-        QTextStream(stdout) << sinceProcessStartMs() << Qt::endl;
-        QCoreApplication::exit(0);
-    }, Qt::QueuedConnection);
-    return QGuiApplication::exec();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
 double median(std::vector<double> values)
@@ -66,33 +31,107 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+bool serviceUp(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    return socket.waitForConnected(200);
+}
+
+// Milliseconds from the start of `program` to its first frame; negative when
+// it reported none.
+double firstFrameMs(const QString &program, const QProcessEnvironment &environment)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    const qint64 started = monotonicNs();
+    child.start(program, {});
+    // The probe ends the process right after its line.
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        child.waitForFinished();
+    }
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("first-frame-ns "))
+            return double(line.mid(15).trimmed().toLongLong() - started) / 1e6;
+    }
+    std::fprintf(stderr, "%s reported no frame (exit %d)\n", qPrintable(program), child.exitCode());
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && (qstrcmp(argv[1], "--bare") == 0 || qstrcmp(argv[1], "--app") == 0))
-        return firstFrame(qstrcmp(argv[1], "--bare") == 0, argc, argv);
-
     QCoreApplication app(argc, argv);
-    const int runs = 7;
-    auto measure = [&](const char *mode) {
-        std::vector<double> times;
-        for (int i = 0; i < runs + 1; ++i) {
-            QProcess child;
-            child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
-            child.waitForFinished(30000);
-            const double ms = child.readAllStandardOutput().trimmed().toDouble();
-            if (i > 0) // the first run warms the caches
-                times.push_back(ms);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "bench_startup needs an X display (run it under xvfb-run -a)\n");
+        return 2;
+    }
+    const int runs = 11;
+    const QString bin = QStringLiteral(MORVANE_BIN_DIR);
+    const QString benchDir = QStringLiteral(MORVANE_BENCH_DIR);
+    const quint16 port = quint16(QUrl(QStringLiteral(MORVANE_SERVICE_ORIGIN)).port(80));
+
+    // The demo service at the built-in origin, unless one already runs there.
+    QProcess demo;
+    if (!serviceUp(port)) {
+        demo.setStandardOutputFile(QProcess::nullDevice());
+        demo.setStandardErrorFile(QProcess::nullDevice());
+        demo.start(bin + QStringLiteral("/demo-service"), { QStringLiteral("--port"), QString::number(port) });
+        for (int k = 0; k < 100 && !serviceUp(port); ++k)
+            QThread::msleep(50);
+    }
+    if (!serviceUp(port)) {
+        std::fprintf(stderr, "no demo service on port %d\n", port);
+        return 2;
+    }
+
+    // Both programs alike: xcb, the probe, a home of their own (no saved
+    // session or settings of the person running the bench).
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), benchDir + QStringLiteral("/startup_probe.so"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/.cache"));
+
+    const QString bareProgram = benchDir + QStringLiteral("/bare_window");
+    const QString appProgram = bin + QStringLiteral("/Morvane");
+    std::vector<double> bare, full;
+    int failures = 0;
+    // One warm-up pair fills the file caches.
+    for (int k = 0; k < runs + 1; ++k) {
+        const double b = firstFrameMs(bareProgram, environment);
+        const double a = firstFrameMs(appProgram, environment);
+        if (b < 0 || a < 0) {
+            ++failures;
+            continue;
         }
-        return median(times);
-    };
-    const double bare = measure("--bare");
-    const double full = measure("--app");
-    QTextStream(stdout) << "first frame after process start (median of " << runs << ", "
-                        << qgetenv("QT_QPA_PLATFORM") << "):\n"
-                        << "  bare Qt Quick Controls window: " << bare << " ms\n"
-                        << "  Morvane root window (splash): " << full << " ms\n"
-                        << "  ratio: " << full / bare << "\n";
+        if (k > 0) {
+            bare.push_back(b);
+            full.push_back(a);
+        }
+    }
+    if (demo.state() != QProcess::NotRunning) {
+        demo.terminate();
+        demo.waitForFinished(3000);
+    }
+    if (bare.empty()) {
+        std::fprintf(stderr, "no run reported a first frame\n");
+        return 1;
+    }
+    const double ratio = median(full) / median(bare);
+    std::printf("first frame after process start, xcb, median of %zu interleaved runs (%d failed)\n", bare.size(),
+                failures);
+    std::printf("  bare Qt Quick Controls window: %.1f ms (min %.1f)\n", median(bare),
+                *std::min_element(bare.begin(), bare.end()));
+    std::printf("  Morvane against the demo service: %.1f ms (min %.1f)\n", median(full),
+                *std::min_element(full.begin(), full.end()));
+    std::printf("figure startup: %.2fx (goal <= 1.3)\n", ratio);
     return 0;
 }

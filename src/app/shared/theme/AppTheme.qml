@@ -94,6 +94,14 @@ QtObject {
     Behavior on fieldFocusedOutline { ColorAnimation { duration: theme.colorAnimationDuration } }
     Behavior on divider { ColorAnimation { duration: theme.colorAnimationDuration } }
 
+    // The code editor's palette; its token colours follow `isDark` in C++
+    // with the same roles in both themes.
+    readonly property color editorBackground: isDark ? "#111827" : "#FFFFFF"
+    readonly property color editorText: isDark ? "#E5E7EB" : "#000000"
+    readonly property color editorSelection: isDark ? "#264F78" : "#ADD6FF"
+    readonly property color editorSelectedText: isDark ? "#FFFFFF" : "#000000"
+    readonly property color editorLineNumber: isDark ? "#6B7280" : "#9E9E9E"
+
     // Colours that mean the same in both themes.
     readonly property color primaryBlue: "#2196F3"
     readonly property color errorRed: "#E53935"

@@ -8,6 +8,12 @@ Item {
     width: 800
     height: 600
 
+    // What the page puts behind the editor panel.
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.palette.pageBackground
+    }
+
     Component {
         id: controllerComponent
         CodeEditorController {}
@@ -214,6 +220,50 @@ Item {
             mouseClick(paren);
             compare(controller.text, "ab(fgh(");
             compare(edit.cursorPosition, 7);
+        }
+
+        function cleanup() {
+            AppTheme.isDark = false;
+        }
+
+        // The editor and the symbol keys take the theme's colours, drawn in
+        // the window: the background, the text and the keys' labels.
+        function test_paletteFollowsTheTheme_data() {
+            return [{ tag: "light", dark: false }, { tag: "dark", dark: true }];
+        }
+        function test_paletteFollowsTheTheme(data) {
+            AppTheme.isDark = data.dark;
+            // The theme's colours fade over; wait for the end.
+            tryVerify(() => Qt.colorEqual(AppTheme.foreground, AppTheme.palette.foreground));
+            const controller = makeController();
+            const panel = createTemporaryObject(panelComponent, root, { controller: controller, mobile: true });
+            controller.text = "x = 1";
+            compare(controller.darkTheme, data.dark);
+            const editor = panel.editor;
+            compare(editor.textEdit.color, AppTheme.editorText);
+            compare(findChild(editor, "editorGutter").color, AppTheme.editorLineNumber);
+            const toolbar = findChild(panel, "symbolToolbar");
+            tryVerify(() => toolbar.itemAtIndex(0) !== null);
+            const key = toolbar.itemAtIndex(0);
+            compare(key.contentItem.color, AppTheme.foreground);
+            waitForRendering(panel);
+
+            const image = grabImage(panel);
+            const inEditor = editor.mapToItem(panel, editor.width - 40, editor.height - 40);
+            verify(Qt.colorEqual(image.pixel(inEditor.x, inEditor.y), AppTheme.editorBackground),
+                   String(image.pixel(inEditor.x, inEditor.y)));
+            // The key's label stands out from what is behind the toolbar.
+            const label = key.contentItem;
+            let inked = 0;
+            for (let x = 0; x < label.width; ++x) {
+                for (let y = 0; y < label.height; ++y) {
+                    const p = label.mapToItem(panel, x, y);
+                    const c = image.pixel(p.x, p.y);
+                    if (Math.abs(c.hslLightness - AppTheme.palette.pageBackground.hslLightness) > 0.3)
+                        ++inked;
+                }
+            }
+            verify(inked > 0, "the key's label is drawn");
         }
 
         // After a language reset nothing is selected: a symbol goes at the end.

@@ -69,6 +69,12 @@ ColumnLayout {
         objectName: "codeEditor"
         controller: root.controller
         fontSize: root.fontSize
+        darkTheme: AppTheme.isDark
+        backgroundColor: AppTheme.editorBackground
+        textColor: AppTheme.editorText
+        selectionColor: AppTheme.editorSelection
+        selectedTextColor: AppTheme.editorSelectedText
+        lineNumberColor: AppTheme.editorLineNumber
         focus: true
         Layout.fillWidth: true
         Layout.fillHeight: true

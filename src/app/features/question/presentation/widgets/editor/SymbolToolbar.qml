@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Morvane
 
 // Symbols that are awkward on an on-screen keyboard. The buttons never take
 // the focus, so the editor keeps its caret and selection.
@@ -32,17 +33,17 @@ ListView {
 
         contentItem: Text {
             text: symbolButton.text
-            font.family: "Noto Sans Mono CJK SC"
+            font.family: AppTheme.monoFontFamily
             font.pixelSize: 15
-            color: "#212121"
+            color: AppTheme.foreground
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
         background: Rectangle {
             radius: 6
-            color: symbolButton.pressed ? "#E0E0E0" : "transparent"
+            color: symbolButton.pressed ? AppTheme.divider : "transparent"
             border.width: 1
-            border.color: "#BDBDBD"
+            border.color: AppTheme.hint
         }
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/question/presentation/widgets/editor/LanguageTemplates.h"
+#include "shared/editor/LanguageTemplates.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,6 +34,8 @@ class CodeEditorController : public QObject
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(int lineCount READ lineCount NOTIFY lineCountChanged)
     Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
+    // Token colours of the dark palette (same roles as the light one).
+    Q_PROPERTY(bool darkTheme READ darkTheme WRITE setDarkTheme NOTIFY darkThemeChanged)
 public:
     explicit CodeEditorController(QObject *parent = nullptr);
     ~CodeEditorController() override;
@@ -43,6 +45,10 @@ public:
     QString text() const;
     void setText(const QString &text);
     int lineCount() const;
+    bool darkTheme() const { return m_darkTheme; }
+    void setDarkTheme(bool dark);
+    // The highlighter of the attached document (null without one).
+    CodeHighlighter *highlighter() const;
 
     QQuickTextDocument *document() const { return m_quickDocument; }
     void setDocument(QQuickTextDocument *document);
@@ -69,6 +75,7 @@ signals:
     void textReset();
     void lineCountChanged();
     void documentChanged();
+    void darkThemeChanged();
 
 private:
     void onContentsChange(int position, int removed, int added);
@@ -86,6 +93,7 @@ private:
     QPointer<QTextDocument> m_document;
     QPointer<CodeHighlighter> m_highlighter;
     bool m_separatorFixQueued = false;
+    bool m_darkTheme = false;
 };
 
 } // namespace morvane

@@ -1,4 +1,4 @@
-#include "features/question/presentation/widgets/editor/CodeGrammars.h"
+#include "shared/editor/CodeGrammars.h"
 
 #include <initializer_list>
 

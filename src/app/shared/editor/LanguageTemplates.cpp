@@ -1,4 +1,4 @@
-#include "features/question/presentation/widgets/editor/LanguageTemplates.h"
+#include "shared/editor/LanguageTemplates.h"
 
 namespace morvane {
 

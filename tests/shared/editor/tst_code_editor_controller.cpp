@@ -1,5 +1,5 @@
-#include "features/question/presentation/widgets/editor/CodeEditorController.h"
-#include "features/question/presentation/widgets/editor/LineNumberGutter.h"
+#include "shared/editor/CodeEditorController.h"
+#include "shared/editor/LineNumberGutter.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,11 +1,14 @@
-#include "features/question/presentation/widgets/editor/CodeHighlighter.h"
+#include "shared/editor/CodeHighlighter.h"
 
-#include "features/question/presentation/widgets/editor/CodeGrammars.h"
+#include "shared/editor/CodeGrammars.h"
 
+#include <QElapsedTimer>
 #include <QTextBlockUserData>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace morvane {
 
@@ -91,7 +94,7 @@ struct CodeHighlighter::Scanner {
     {
         to = std::min(to, n);
         if (to > from && token != TokenClass::Plain && token != TokenClass::Number)
-            hl.setFormat(from, to - from, tokenFormat(token));
+            hl.setFormat(from, to - from, tokenFormat(token, hl.m_palette));
     }
 
     void run(int previous)
@@ -609,14 +612,21 @@ struct CodeHighlighter::Scanner {
 };
 
 CodeHighlighter::CodeHighlighter(QTextDocument *document, LanguageMode mode)
-    : QSyntaxHighlighter(document)
+    : QObject(document)
+    , m_document(document)
     , m_mode(mode)
     , m_grammar(&grammarFor(mode))
 {
+    m_sliceTimer.setSingleShot(true);
+    m_sliceTimer.setInterval(0);
+    connect(&m_sliceTimer, &QTimer::timeout, this, &CodeHighlighter::runSlice);
+    if (!document)
+        return;
     // A document without a layout reports no changes, so nothing would be
     // highlighted as it is edited.
-    if (document)
-        document->documentLayout();
+    document->documentLayout();
+    connect(document, &QTextDocument::contentsChange, this, &CodeHighlighter::onContentsChange);
+    rehighlight();
 }
 
 void CodeHighlighter::setMode(LanguageMode mode)
@@ -628,9 +638,161 @@ void CodeHighlighter::setMode(LanguageMode mode)
     rehighlight();
 }
 
+void CodeHighlighter::setPalette(EditorPalette palette)
+{
+    if (palette == m_palette)
+        return;
+    m_palette = palette;
+    rehighlight();
+}
+
+void CodeHighlighter::rehighlight()
+{
+    if (!m_document)
+        return;
+    // An edit block, so that views repaint what changed, as after typing.
+    QTextCursor cursor(m_document);
+    m_inOwnEdit = true;
+    cursor.beginEditBlock();
+    const int end = m_document->characterCount();
+    reformat(m_document->firstBlock(), end, end, std::numeric_limits<int>::max(), 0);
+    cursor.endEditBlock();
+    m_inOwnEdit = false;
+}
+
+void CodeHighlighter::onContentsChange(int position, int removed, int added)
+{
+    Q_UNUSED(removed);
+    if (m_inOwnEdit)
+        return;
+    // The edited blocks at once; of those whose state changes after them, a
+    // budget.
+    reformat(m_document->findBlock(position), position + added, position + added, blocksPerEdit, 0);
+}
+
+void CodeHighlighter::reformat(QTextBlock block, int forcedEnd, int budgetFrom, int maxBlocks, qint64 budgetNs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int dirtyFrom = -1;
+    int dirtyTo = -1;
+    bool stateChanged = false;
+    int done = 0;
+    while (block.isValid() && (block.position() < forcedEnd || stateChanged)) {
+        // The clock is read every 16 blocks: reading it costs as much as a
+        // short block.
+        const bool overBudget = block.position() >= budgetFrom
+            && (done >= maxBlocks || (budgetNs > 0 && done % 16 == 0 && done > 0 && clock.nsecsElapsed() > budgetNs));
+        if (overBudget) {
+            queueFrom(block.position(), std::max(forcedEnd, block.position() + 1));
+            break;
+        }
+        const int before = block.userState();
+        if (highlightOne(block)) {
+            if (dirtyFrom < 0)
+                dirtyFrom = block.position();
+            dirtyTo = block.position() + block.length();
+        }
+        stateChanged = block.userState() != before;
+        if (block.position() >= budgetFrom)
+            ++done;
+        block = block.next();
+    }
+    if (dirtyFrom >= 0)
+        m_document->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
+}
+
+bool CodeHighlighter::highlightOne(const QTextBlock &block)
+{
+    m_current = block;
+    const QString text = block.text();
+    m_charFormats.assign(size_t(text.size()), nullptr);
+    highlightBlock(text);
+    m_current = QTextBlock();
+
+    QList<QTextLayout::FormatRange> ranges;
+    for (int k = 0; k < int(m_charFormats.size());) {
+        const QTextCharFormat *format = m_charFormats[size_t(k)];
+        int end = k + 1;
+        while (end < int(m_charFormats.size()) && m_charFormats[size_t(end)] == format)
+            ++end;
+        if (format)
+            ranges.append({ k, end - k, *format });
+        k = end;
+    }
+    QTextLayout *layout = block.layout();
+    if (layout->formats() == ranges)
+        return false;
+    layout->setFormats(ranges);
+    return true;
+}
+
+void CodeHighlighter::queueFrom(int position, int forcedEnd)
+{
+    if (!m_pendingFrom.isNull()) {
+        // One queue: from the first waiting block to the last one that must
+        // be coloured; blocks between that are already right cost a pass.
+        const int from = m_pendingFrom.position();
+        forcedEnd = std::max({ forcedEnd, m_pendingEnd.position(), std::max(from, position) + 1 });
+        position = std::min(position, from);
+    }
+    m_pendingFrom = QTextCursor(m_document);
+    m_pendingFrom.setPosition(position);
+    m_pendingEnd = QTextCursor(m_document);
+    m_pendingEnd.setPosition(std::min(forcedEnd, m_document->characterCount() - 1));
+    m_sliceTimer.start();
+}
+
+void CodeHighlighter::runSlice()
+{
+    if (!m_document || m_pendingFrom.isNull())
+        return;
+    const QTextBlock block = m_document->findBlock(m_pendingFrom.position());
+    // A queue that ran to the end of the text still does.
+    const int end = m_pendingEnd.atEnd() ? m_document->characterCount() : m_pendingEnd.position();
+    const int forcedEnd = std::max(end, block.position() + 1);
+    m_pendingFrom = QTextCursor();
+    m_pendingEnd = QTextCursor();
+    // A few milliseconds a slice: input and frames go on between them.
+    constexpr qint64 sliceNs = 4'000'000;
+    QTextCursor cursor(m_document);
+    m_inOwnEdit = true;
+    cursor.beginEditBlock();
+    reformat(block, forcedEnd, block.position(), std::numeric_limits<int>::max(), sliceNs);
+    cursor.endEditBlock();
+    m_inOwnEdit = false;
+    if (m_pendingFrom.isNull())
+        emit highlightingFinished();
+}
+
 void CodeHighlighter::highlightBlock(const QString &text)
 {
     Scanner(*this, text).run(previousBlockState());
+}
+
+void CodeHighlighter::setFormat(int start, int count, const QTextCharFormat &format)
+{
+    const int n = int(m_charFormats.size());
+    start = std::max(0, start);
+    const int end = std::min(n, start + count);
+    for (int k = start; k < end; ++k)
+        m_charFormats[size_t(k)] = &format;
+}
+
+int CodeHighlighter::previousBlockState() const
+{
+    const QTextBlock previous = m_current.previous();
+    return previous.isValid() ? previous.userState() : -1;
+}
+
+void CodeHighlighter::setCurrentBlockState(int state)
+{
+    m_current.setUserState(state);
+}
+
+void CodeHighlighter::setCurrentBlockUserData(QTextBlockUserData *data)
+{
+    m_current.setUserData(data);
 }
 
 } // namespace morvane

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/question/presentation/widgets/editor/EditorTheme.h"
-#include "features/question/presentation/widgets/editor/LanguageTemplates.h"
+#include "shared/editor/EditorTheme.h"
+#include "shared/editor/LanguageTemplates.h"
 
 #include <string_view>
 #include <unordered_map>

@@ -1,5 +1,5 @@
-#include "features/question/presentation/widgets/editor/CodeHighlighter.h"
-#include "features/question/presentation/widgets/editor/EditorTheme.h"
+#include "shared/editor/CodeHighlighter.h"
+#include "shared/editor/EditorTheme.h"
 
 #include <QTest>
 #include <QTextBlock>
@@ -263,23 +263,83 @@ private slots:
         for (int k = 0; k < 200; ++k)
             source += QStringLiteral("int v%1 = %1; // line\n").arg(k);
         document.setPlainText(source);
+        QTRY_VERIFY(!highlighter.isPending());
 
         highlighter.blocksHighlighted = 0;
         QTextCursor cursor(document.findBlockByNumber(100));
         cursor.insertText(QStringLiteral("x"));
         QCOMPARE(highlighter.blocksHighlighted, 1);
 
+        // The edited block and a budget after it at once, the rest in
+        // slices, each block once.
         highlighter.blocksHighlighted = 0;
         cursor.setPosition(document.findBlockByNumber(50).position());
         cursor.insertText(QStringLiteral("/*"));
+        QCOMPARE(highlighter.blocksHighlighted, CodeHighlighter::blocksPerEdit + 1);
+        QVERIFY(highlighter.isPending());
+        QTRY_VERIFY(!highlighter.isPending());
         QCOMPARE(highlighter.blocksHighlighted, 151);
         QCOMPARE(colourAt(document.findBlockByNumber(150), 0), colourOf(TokenClass::Comment));
 
         cursor.setPosition(document.findBlockByNumber(60).position());
         cursor.insertText(QStringLiteral("*/"));
+        QTRY_VERIFY(!highlighter.isPending());
         QCOMPARE(colourAt(document.findBlockByNumber(59), 0), colourOf(TokenClass::Comment));
         QCOMPARE(colourAt(document.findBlockByNumber(60), 2), colourOf(TokenClass::Type));
         QCOMPARE(colourAt(document.findBlockByNumber(150), 0), colourOf(TokenClass::Type));
+    }
+
+    // Edits while slices are still queued: once they are done, every block
+    // has the colours a highlight from scratch gives.
+    void editsDuringSlicesEndWithTheRightColours()
+    {
+        QTextDocument document;
+        CodeHighlighter highlighter(&document, LanguageMode::Cpp);
+        QString source;
+        for (int k = 0; k < 1000; ++k)
+            source += QStringLiteral("int v%1 = %1;\n").arg(k);
+        document.setPlainText(source);
+        QTextCursor cursor(document.findBlockByNumber(10));
+        cursor.insertText(QStringLiteral("/*"));
+        QVERIFY(highlighter.isPending());
+        cursor.setPosition(document.findBlockByNumber(500).position());
+        cursor.insertText(QStringLiteral("*/"));
+        cursor.setPosition(document.findBlockByNumber(700).position());
+        cursor.insertText(QStringLiteral("/*"));
+        cursor.setPosition(document.findBlockByNumber(900).position());
+        cursor.insertText(QStringLiteral("*/"));
+        QTRY_VERIFY(!highlighter.isPending());
+
+        QTextDocument fresh;
+        CodeHighlighter reference(&fresh, LanguageMode::Cpp);
+        fresh.setPlainText(document.toPlainText());
+        QTRY_VERIFY(!reference.isPending());
+        for (int k = 0; k < document.blockCount(); ++k)
+            QCOMPARE(document.findBlockByNumber(k).layout()->formats(), fresh.findBlockByNumber(k).layout()->formats());
+        QCOMPARE(colourAt(document.findBlockByNumber(499), 4), colourOf(TokenClass::Comment));
+        QCOMPARE(colourAt(document.findBlockByNumber(600), 0), colourOf(TokenClass::Type));
+        QCOMPARE(colourAt(document.findBlockByNumber(950), 0), colourOf(TokenClass::Type));
+    }
+
+    // The dark palette keeps the roles: each class its own colour, none of
+    // them the light one.
+    void darkPaletteRecoloursEveryRole()
+    {
+        QTextDocument document;
+        CodeHighlighter highlighter(&document, LanguageMode::Cpp);
+        document.setPlainText(QStringLiteral("int x = 1; // note\n"));
+        highlighter.setPalette(morvane::EditorPalette::Dark);
+        const QColor darkType = morvane::tokenFormat(TokenClass::Type, morvane::EditorPalette::Dark).foreground().color();
+        QCOMPARE(colourAt(document.firstBlock(), 0), darkType);
+        QVERIFY(darkType != colourOf(TokenClass::Type));
+        for (TokenClass token : { TokenClass::Comment, TokenClass::Keyword, TokenClass::String, TokenClass::Meta,
+                                  TokenClass::Doctag, TokenClass::Attr, TokenClass::Symbol }) {
+            const QTextCharFormat &light = morvane::tokenFormat(token);
+            const QTextCharFormat &dark = morvane::tokenFormat(token, morvane::EditorPalette::Dark);
+            QVERIFY(dark.foreground().color() != light.foreground().color());
+            // Readable on a dark background.
+            QVERIFY2(dark.foreground().color().lightness() > 100, qPrintable(dark.foreground().color().name()));
+        }
     }
 
     void modeChangeRecoloursTheDocument()

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Morvane
+import Morvane.Editor
 
 // The editor viewport: line numbers, the code itself (no wrap, scrolled in
 // both directions) and, for long programs, a button back to the first line.
@@ -15,6 +15,13 @@ FocusScope {
     readonly property string fontFamily: "Noto Sans Mono CJK SC"
     readonly property alias textEdit: edit
     readonly property alias flickable: flick
+    // The palette; the page passes its theme's (defaults: the light one).
+    property bool darkTheme: false
+    property color backgroundColor: "#FFFFFF"
+    property color textColor: "#000000"
+    property color selectionColor: "#ADD6FF"
+    property color selectedTextColor: "#000000"
+    property color lineNumberColor: "#9E9E9E"
     readonly property bool showsBackToTop: root.controller !== null && root.controller.lineCount >= 30
 
     signal runRequested()
@@ -36,8 +43,15 @@ FocusScope {
     clip: true
 
     Rectangle {
+        objectName: "editorBackground"
         anchors.fill: parent
-        color: "white"
+        color: root.backgroundColor
+    }
+
+    Binding {
+        target: root.controller
+        property: "darkTheme"
+        value: root.darkTheme
     }
 
     LineNumberGutter {
@@ -51,6 +65,7 @@ FocusScope {
         fontSize: root.fontSize
         fontFamily: root.fontFamily
         contentY: flick.contentY - edit.y
+        color: root.lineNumberColor
     }
 
     Flickable {
@@ -89,9 +104,9 @@ FocusScope {
             font.family: root.fontFamily
             font.pixelSize: Math.round(root.fontSize)
             tabStopDistance: fontInfo.averageCharacterWidth * 4
-            color: "black"
-            selectionColor: "#ADD6FF"
-            selectedTextColor: "black"
+            color: root.textColor
+            selectionColor: root.selectionColor
+            selectedTextColor: root.selectedTextColor
             selectByMouse: true
             persistentSelection: true
             focus: true

@@ -1,4 +1,4 @@
-#include "features/question/presentation/widgets/editor/LineNumberGutter.h"
+#include "shared/editor/LineNumberGutter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

@@ -41,7 +41,10 @@ enum class TokenClass {
     Number,
 };
 
-// The light editor theme: black on white, one text style per token class.
-const QTextCharFormat &tokenFormat(TokenClass token);
+// The editor's two palettes: the same roles (one text style per token
+// class), light ones on a dark background.
+enum class EditorPalette { Light, Dark };
+
+const QTextCharFormat &tokenFormat(TokenClass token, EditorPalette palette = EditorPalette::Light);
 
 } // namespace morvane

@@ -1,6 +1,6 @@
-#include "features/question/presentation/widgets/editor/CodeEditorController.h"
+#include "shared/editor/CodeEditorController.h"
 
-#include "features/question/presentation/widgets/editor/CodeHighlighter.h"
+#include "shared/editor/CodeHighlighter.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -86,6 +86,21 @@ void CodeEditorController::updateLineCount()
     }
 }
 
+CodeHighlighter *CodeEditorController::highlighter() const
+{
+    return m_highlighter;
+}
+
+void CodeEditorController::setDarkTheme(bool dark)
+{
+    if (dark == m_darkTheme)
+        return;
+    m_darkTheme = dark;
+    if (m_highlighter)
+        m_highlighter->setPalette(dark ? EditorPalette::Dark : EditorPalette::Light);
+    emit darkThemeChanged();
+}
+
 void CodeEditorController::setDocument(QQuickTextDocument *document)
 {
     if (document == m_quickDocument)
@@ -113,6 +128,7 @@ void CodeEditorController::attachDocument(QTextDocument *document)
         // The highlighter gives the document a layout, without which it
         // reports no edits.
         m_highlighter = new CodeHighlighter(document, m_mode);
+        m_highlighter->setPalette(m_darkTheme ? EditorPalette::Dark : EditorPalette::Light);
         document->setPlainText(text);
         connect(document, &QTextDocument::contentsChange, this, &CodeEditorController::onContentsChange);
         connect(document, &QTextDocument::blockCountChanged, this, &CodeEditorController::updateLineCount);
