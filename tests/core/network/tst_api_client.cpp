@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace morvane;
@@ -190,6 +191,73 @@ private slots:
         const ApiException error = failureOf(env.client().get("/slow"));
         QCOMPARE(error.code(), -1);
         QCOMPARE(error.message(), QString("网络连接超时"));
+    }
+
+    // A raw server that reads the request and answers only `prefix`, then
+    // stalls: each row stops the reply at another point.
+    void timeoutsAfterTheRequestAreReceiveTimeouts_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QByteArray>("prefix");
+        const QByteArray headers = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 40\r\n\r\n";
+        const QByteArray failed = "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 40\r\n\r\n";
+        for (const char *method : {"GET", "POST"}) {
+            QTest::addRow("%s, accepted and silent", method) << method << QByteArray();
+            QTest::addRow("%s, headers only", method) << method << headers;
+            QTest::addRow("%s, part of the body", method) << method << headers + R"({"ok":true,)";
+            QTest::addRow("%s, error headers only", method) << method << failed;
+        }
+    }
+    void timeoutsAfterTheRequestAreReceiveTimeouts()
+    {
+        QFETCH(QString, method);
+        QFETCH(QByteArray, prefix);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, prefix] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, prefix, seen = QByteArray()]() mutable {
+                seen += socket->readAll();
+                if (seen.contains("\r\n\r\n") && !prefix.isEmpty()) {
+                    socket->write(prefix);
+                    prefix.clear();
+                }
+            });
+        });
+        TestEnvironment env;
+        auto client = ApiClient::createClient(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(server.serverPort()));
+        // The connect and send timeouts are far shorter: a request stuck on
+        // either of them would show it.
+        client->setTimeouts({100, 100, 600});
+        const ApiException error = failureOf(method == QLatin1String("GET")
+                                                     ? client->get("/slow")
+                                                     : client->post("/slow", json::object{{"a", 1}}));
+        QCOMPARE(error.code(), -1);
+        QCOMPARE(error.message(), QString("网络连接超时"));
+        QCOMPARE(g_log.filter("TIMEOUT"), QStringList{"API:<--- TIMEOUT 接收超时 /slow"});
+    }
+
+    // The token belongs to the service: another host (here another port)
+    // never sees it, and cannot plant or clear one.
+    void tokenStaysOnTheServiceOrigin()
+    {
+        TestEnvironment env;
+        FakeService other;
+        QVERIFY(other.start() != 0);
+        env.storeToken("mine");
+        other.on("GET", "/pay", ScriptedReply::ok("1").withHeader("Jwt", "planted"));
+        other.on("GET", "/denied", ScriptedReply::json("{}", 401));
+        env.service().on("GET", "/api/v1/own", ScriptedReply::ok("1"));
+
+        await(env.client().get(other.origin() + "/pay"));
+        QVERIFY(!other.requests().at(0).hasHeader("Jwt"));
+        QCOMPARE(other.requests().at(0).header("X-Platform"), ApiClient::platformTag());
+        QCOMPARE(env.credentials().peek("jwt_token"), std::optional<QString>("mine"));
+        failureOf(env.client().get(other.origin() + "/denied"));
+        QCOMPARE(env.credentials().peek("jwt_token"), std::optional<QString>("mine"));
+
+        await(env.client().get(env.service().origin() + "/api/v1/own"));
+        QCOMPARE(env.service().requests().at(0).header("Jwt"), QByteArray("mine"));
     }
 
     void connectionFailures()

@@ -1,5 +1,6 @@
 #include "core/network/ApiClient.h"
 
+#include "core/network/Logging.h"
 #include "core/network/OneShotBody.h"
 
 #include <QNetworkAccessManager>
@@ -55,28 +56,58 @@ QByteArray multipartBody(const QList<FormPart> &parts, const QByteArray &boundar
     return body + "--" + boundary + "--\r\n";
 }
 
+QString describeTimeout(FailureKind kind)
+{
+    switch (kind) {
+    case FailureKind::ConnectTimeout: return QStringLiteral("连接超时");
+    case FailureKind::SendTimeout: return QStringLiteral("发送超时");
+    default: return QStringLiteral("接收超时");
+    }
+}
+
 // Our own connect, send and receive timers over one reply.
 class ReplyTimer : public QObject
 {
 public:
-    ReplyTimer(QNetworkReply *reply, const ApiClient::Timeouts &timeouts, const RequestOptions &options)
+    ReplyTimer(QNetworkReply *reply, const ApiClient::Timeouts &timeouts, const RequestOptions &options,
+               bool hasBody)
         : QObject(reply)
         , m_reply(reply)
+        , m_path(LoggingInterceptor::logPath(options))
+        , m_connectMs(timeouts.connectMs)
         , m_sendMs(options.sendTimeoutMs.value_or(timeouts.sendMs))
         , m_receiveMs(options.receiveTimeoutMs.value_or(timeouts.receiveMs))
     {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, &ReplyTimer::expire);
-        arm(FailureKind::ConnectTimeout, timeouts.connectMs);
-        connect(reply, &QNetworkReply::socketStartedConnecting, this,
-                [this, ms = timeouts.connectMs] { arm(FailureKind::ConnectTimeout, ms); });
+        // Qt signals neither a plain TCP connection nor the sending of a
+        // request without a body (no requestSent for those). A bodiless
+        // request therefore waits under the receive timeout, except while a
+        // TLS connection is being set up, which Qt does report.
+        const bool secure = reply->url().scheme() == QLatin1String("https");
+        if (hasBody)
+            arm(FailureKind::ConnectTimeout, m_connectMs);
+        else
+            arm(FailureKind::ReceiveTimeout, m_receiveMs);
+        connect(reply, &QNetworkReply::socketStartedConnecting, this, [this, hasBody, secure] {
+            if (hasBody || secure)
+                arm(FailureKind::ConnectTimeout, m_connectMs);
+        });
+        connect(reply, &QNetworkReply::encrypted, this, [this, hasBody] {
+            if (m_phase != FailureKind::ConnectTimeout)
+                return;
+            if (hasBody)
+                arm(FailureKind::SendTimeout, m_sendMs);
+            else
+                arm(FailureKind::ReceiveTimeout, m_receiveMs);
+        });
         connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
             if (sent > 0 && m_phase == FailureKind::ConnectTimeout)
                 arm(FailureKind::SendTimeout, m_sendMs);
         });
-        connect(reply, &QNetworkReply::requestSent, this, [this] { arm(FailureKind::ReceiveTimeout, m_receiveMs); });
         // The receive timeout is the longest silence while the reply arrives.
         auto receiving = [this] { arm(FailureKind::ReceiveTimeout, m_receiveMs); };
+        connect(reply, &QNetworkReply::requestSent, this, receiving);
         connect(reply, &QNetworkReply::metaDataChanged, this, receiving);
         connect(reply, &QNetworkReply::readyRead, this, receiving);
         connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
@@ -93,16 +124,20 @@ private:
     void expire()
     {
         m_expired = m_phase;
+        qCDebug(lcApi).noquote() << "<--- TIMEOUT" << describeTimeout(m_phase) << m_path;
         m_reply->abort();
     }
 
     QNetworkReply *m_reply;
+    QString m_path;
     QTimer m_timer;
+    int m_connectMs;
     int m_sendMs;
     int m_receiveMs;
     FailureKind m_phase = FailureKind::ConnectTimeout;
     std::optional<FailureKind> m_expired;
 };
+
 
 FailureKind kindOf(QNetworkReply::NetworkError error)
 {
@@ -211,8 +246,9 @@ QByteArray ApiClient::platformTag()
 std::unique_ptr<ApiClient> ApiClient::createClient(const QString &baseUrl)
 {
     std::unique_ptr<ApiClient> client(new ApiClient(baseUrl));
-    client->m_interceptors.push_back(std::make_unique<AuthInterceptor>(platformTag()));
-    client->m_interceptors.push_back(std::make_unique<JwtCaptureInterceptor>());
+    const QUrl origin(client->origin());
+    client->m_interceptors.push_back(std::make_unique<AuthInterceptor>(platformTag(), origin));
+    client->m_interceptors.push_back(std::make_unique<JwtCaptureInterceptor>(origin));
     client->m_interceptors.push_back(std::make_unique<ErrorInterceptor>());
     client->m_interceptors.push_back(std::make_unique<LoggingInterceptor>());
     return client;
@@ -296,9 +332,10 @@ QCoro::Task<std::variant<Response, Failure>> ApiClient::send(const RequestOption
     for (const auto &[name, value] : options.headers)
         request.setRawHeader(name, value);
     // Never sent twice, even on a dropped connection (an order, a submission).
+    const bool hasBody = !body.isEmpty();
     QNetworkReply *reply = sendOnce(*m_manager, request, options.method.toUpper().toLatin1(), std::move(body));
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *r) { r->deleteLater(); });
-    auto *timer = new ReplyTimer(reply, m_timeouts, options);
+    auto *timer = new ReplyTimer(reply, m_timeouts, options, hasBody);
 
     co_await ReplyFinished{reply};
 
@@ -310,11 +347,15 @@ QCoro::Task<std::variant<Response, Failure>> ApiClient::send(const RequestOption
 
     Failure failure;
     failure.options = options;
+    // A timer that ran out decides, even when the headers had arrived.
+    if (timer->expired()) {
+        failure.kind = *timer->expired();
+        failure.description = describeTimeout(failure.kind);
+        co_return failure;
+    }
     if (status) {
         failure.kind = FailureKind::Http;
         failure.response = readResponse(reply, *status);
-    } else if (timer->expired()) {
-        failure.kind = *timer->expired();
     } else {
         failure.kind = kindOf(reply->error());
     }

@@ -22,10 +22,21 @@ QCoro::Task<bool> Interceptor::onError(Failure &)
     co_return false;
 }
 
+bool isOnOrigin(const RequestOptions &options, const QUrl &origin)
+{
+    if (!options.path.startsWith(QLatin1String("http://")) && !options.path.startsWith(QLatin1String("https://")))
+        return true;
+    const QUrl target(options.path);
+    const auto defaultPort = [](const QUrl &url) { return url.scheme() == QLatin1String("https") ? 443 : 80; };
+    return target.scheme() == origin.scheme() && target.host() == origin.host()
+            && target.port(defaultPort(target)) == origin.port(defaultPort(origin));
+}
+
 // --- AuthInterceptor ------------------------------------------------------
 
-AuthInterceptor::AuthInterceptor(QByteArray platformTag)
+AuthInterceptor::AuthInterceptor(QByteArray platformTag, QUrl origin)
     : m_platformTag(std::move(platformTag))
+    , m_origin(std::move(origin))
 {
 }
 
@@ -33,23 +44,32 @@ QCoro::Task<void> AuthInterceptor::onRequest(RequestOptions &options)
 {
     // Read before waiting: the client and its interceptors may be gone after.
     const QByteArray platformTag = m_platformTag;
-    if (const auto token = co_await SecureStorage::getJwtToken())
-        options.headers.append({"Jwt", token->toUtf8()});
+    if (isOnOrigin(options, m_origin)) {
+        if (const auto token = co_await SecureStorage::getJwtToken())
+            options.headers.append({"Jwt", token->toUtf8()});
+    }
     options.headers.append({"X-Platform", platformTag});
 }
 
 QCoro::Task<bool> AuthInterceptor::onError(Failure &failure)
 {
-    if (failure.response && failure.response->status == 401)
+    if (failure.response && failure.response->status == 401 && isOnOrigin(failure.options, m_origin))
         co_await SecureStorage::clearTokens();
     co_return false;
 }
 
 // --- JwtCaptureInterceptor ------------------------------------------------
 
-QCoro::Task<std::optional<ApiException>> JwtCaptureInterceptor::onResponse(const RequestOptions &,
+JwtCaptureInterceptor::JwtCaptureInterceptor(QUrl origin)
+    : m_origin(std::move(origin))
+{
+}
+
+QCoro::Task<std::optional<ApiException>> JwtCaptureInterceptor::onResponse(const RequestOptions &options,
                                                                             const Response &response)
 {
+    if (!isOnOrigin(options, m_origin))
+        co_return std::nullopt;
     const QByteArray token = response.header("jwt");
     if (!token.isEmpty()) {
         co_await SecureStorage::saveJwtToken(QString::fromUtf8(token));

@@ -3,6 +3,7 @@
 #include "core/network/RequestError.h"
 
 #include <QCoro/QCoroTask>
+#include <QUrl>
 
 #include <optional>
 
@@ -43,25 +44,35 @@ public:
     virtual QCoro::Task<bool> onError(Failure &failure);
 };
 
-// Adds "Jwt" (the stored token, when one is valid) and "X-Platform"; a 401
-// clears the stored token.
+// True when the request goes to `origin` (scheme, host and port): a path
+// relative to the base address, or an absolute address on that origin.
+bool isOnOrigin(const RequestOptions &options, const QUrl &origin);
+
+// Adds "X-Platform", and "Jwt" (the stored token, when one is valid) on the
+// service's own origin only; a 401 from that origin clears the stored token.
 class AuthInterceptor : public Interceptor
 {
 public:
-    explicit AuthInterceptor(QByteArray platformTag);
+    AuthInterceptor(QByteArray platformTag, QUrl origin);
     QCoro::Task<void> onRequest(RequestOptions &options) override;
     QCoro::Task<bool> onError(Failure &failure) override;
 
 private:
     QByteArray m_platformTag;
+    QUrl m_origin;
 };
 
-// Stores a renewed token from the "Jwt" header of a 2xx reply.
+// Stores a renewed token from the "Jwt" header of a 2xx reply from the
+// service's own origin; another host's header is ignored.
 class JwtCaptureInterceptor : public Interceptor
 {
 public:
+    explicit JwtCaptureInterceptor(QUrl origin);
     QCoro::Task<std::optional<ApiException>> onResponse(const RequestOptions &options,
                                                         const Response &response) override;
+
+private:
+    QUrl m_origin;
 };
 
 // Turns the failure envelope and every transport or HTTP failure into an
