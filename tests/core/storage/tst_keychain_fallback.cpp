@@ -27,6 +27,18 @@ private slots:
         QCOMPARE(await(store.read("jwt_token")), std::optional<QString>("t"));
         QVERIFY(store.usingMemoryFallback());
     }
+
+    // qtkeychain says "other error" for a refusing keyring too: with a
+    // keychain service there, the failure reaches the caller and nothing is
+    // kept in memory instead.
+    void otherErrorsWithAServiceAreReported()
+    {
+        KeychainCredentialStore store(QStringLiteral("MorvaneTest"), [] { return true; });
+        QVERIFY_THROWS_EXCEPTION(CredentialStoreError, await(store.write("jwt_token", "t")));
+        QVERIFY_THROWS_EXCEPTION(CredentialStoreError, await(store.read("jwt_token")));
+        QVERIFY(!store.usingMemoryFallback());
+        QVERIFY(!KeychainCredentialStore::keychainServiceReachable());
+    }
 };
 
 QTEST_GUILESS_MAIN(KeychainFallbackTest)

@@ -8,6 +8,21 @@
 using namespace morvane;
 using namespace morvane::test;
 
+namespace {
+
+// A keychain that refuses every change, as a locked or broken one does.
+class RefusingCredentialStore : public MemoryCredentialStore
+{
+public:
+    QCoro::Task<void> write(const QString &, const QString &) override
+    {
+        throw CredentialStoreError(QStringLiteral("refused"));
+        co_return;
+    }
+};
+
+} // namespace
+
 class SecureStorageTest : public QObject
 {
     Q_OBJECT
@@ -32,6 +47,7 @@ private slots:
         QTest::newRow("empty") << "";
         QTest::newRow("fraction") << "1.5";
         QTest::newRow("missing") << "<none>";
+        QTest::newRow("beyond representable dates") << "9223372036854775807";
     }
     void unreadableExpiryClearsToken()
     {
@@ -79,6 +95,47 @@ private slots:
         await(SecureStorage::removeLocalValue("shell_terminal_password"));
         QVERIFY(!env.credentials().peek("shell_terminal_password"));
         await(SecureStorage::removeLocalValue("current_learning_qset_id")); // never written: no error
+    }
+
+    // The keychain is asked once per name; what was read, written or
+    // removed since is answered from memory, and still follows every rule.
+    void keychainIsReadOncePerName()
+    {
+        TestEnvironment env;
+        env.service().on("GET", "/api/v1/x", ScriptedReply::ok("1"));
+        await(env.credentials().write("jwt_token", "t"));
+        await(env.credentials().write("token_expiry", QString::number(env.nowMs() + 1000)));
+        for (int i = 0; i < 3; ++i)
+            await(env.client().get("/x"));
+        QCOMPARE(env.service().requests().at(2).header("Jwt"), QByteArray("t"));
+        QCOMPARE(env.credentials().readCount("jwt_token"), 1);
+        QCOMPARE(env.credentials().readCount("token_expiry"), 1);
+
+        env.setNowMs(env.nowMs() + 1001);
+        await(env.client().get("/x"));
+        QVERIFY(!env.service().requests().last().hasHeader("Jwt"));
+        QVERIFY(!env.credentials().peek("jwt_token"));
+        QCOMPARE(await(SecureStorage::getJwtToken()), std::optional<QString>());
+
+        env.storeToken("renewed");
+        QCOMPARE(await(SecureStorage::getJwtToken()), std::optional<QString>("renewed"));
+        await(SecureStorage::saveLocalValue("shell_terminal_password", "pw"));
+        QCOMPARE(await(SecureStorage::getLocalValue("shell_terminal_password")), std::optional<QString>("pw"));
+        QVERIFY(!env.preferences().value("shell_terminal_password"));
+        QCOMPARE(env.credentials().readCount("jwt_token"), 1);
+        QCOMPARE(env.credentials().readCount("shell_terminal_password"), 0);
+    }
+
+    void refusedWriteIsReportedAndNotKept()
+    {
+        TestEnvironment env;
+        auto refusing = std::make_shared<RefusingCredentialStore>();
+        SecureStorage::install(refusing, std::make_shared<MemoryPreferenceStore>());
+        QVERIFY_THROWS_EXCEPTION(CredentialStoreError,
+                                 await(SecureStorage::saveLocalValue("shell_terminal_password", "pw")));
+        QCOMPARE(await(SecureStorage::getLocalValue("shell_terminal_password")), std::optional<QString>());
+        QVERIFY(!SecureStorage::preferences().value("shell_terminal_password"));
+        QCOMPARE(refusing->readCount("shell_terminal_password"), 1);
     }
 
     void rememberedAccountIsTrimmed()

@@ -5,12 +5,18 @@
 
 #include <QCoro/QCoroSignal>
 
+#if MORVANE_HAS_DBUS
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#endif
+
 Q_LOGGING_CATEGORY(lcStorage, "Storage")
 
 namespace morvane {
 
 QCoro::Task<std::optional<QString>> MemoryCredentialStore::read(const QString &name)
 {
+    ++m_reads[name];
     co_return peek(name);
 }
 
@@ -37,10 +43,10 @@ std::optional<QString> MemoryCredentialStore::peek(const QString &name) const
 
 namespace {
 
-// The errors that mean "there is no credential store on this machine".
-bool isMissingBackend(QKeychain::Error error)
+[[noreturn]] void fail(const QString &reason)
 {
-    return error == QKeychain::NoBackendAvailable || error == QKeychain::OtherError;
+    qCWarning(lcStorage).noquote() << "Credential store error:" << reason;
+    throw CredentialStoreError(reason);
 }
 
 template<typename Job>
@@ -54,9 +60,37 @@ QCoro::Task<Job *> runJob(Job *job)
 
 } // namespace
 
-KeychainCredentialStore::KeychainCredentialStore(QString service)
+KeychainCredentialStore::KeychainCredentialStore(QString service, ServiceProbe serviceReachable)
     : m_service(std::move(service))
+    , m_serviceReachable(std::move(serviceReachable))
 {
+}
+
+bool KeychainCredentialStore::keychainServiceReachable()
+{
+#if MORVANE_HAS_DBUS
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QDBusReply<QStringList> running = bus.interface()->registeredServiceNames();
+    const QDBusReply<QStringList> startable = bus.interface()->activatableServiceNames();
+    for (const char *name : {"org.freedesktop.secrets", "org.kde.kwalletd5", "org.kde.kwalletd6"}) {
+        const QString service = QString::fromLatin1(name);
+        if ((running.isValid() && running.value().contains(service))
+            || (startable.isValid() && startable.value().contains(service)))
+            return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool KeychainCredentialStore::isMissingService(int error) const
+{
+    if (error == QKeychain::NoBackendAvailable)
+        return true;
+    return error == QKeychain::OtherError && !m_serviceReachable();
 }
 
 void KeychainCredentialStore::switchToMemory(const QString &reason)
@@ -79,11 +113,11 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(const QString 
         co_return done->textData();
     if (done->error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
-    if (isMissingBackend(done->error())) {
+    if (isMissingService(done->error())) {
         switchToMemory(done->errorString());
         co_return co_await m_memory.read(name);
     }
-    throw CredentialStoreError(done->errorString());
+    fail(done->errorString());
 }
 
 QCoro::Task<void> KeychainCredentialStore::write(const QString &name, const QString &value)
@@ -98,12 +132,12 @@ QCoro::Task<void> KeychainCredentialStore::write(const QString &name, const QStr
     std::unique_ptr<QKeychain::WritePasswordJob> done(co_await runJob(job));
     if (done->error() == QKeychain::NoError)
         co_return;
-    if (isMissingBackend(done->error())) {
+    if (isMissingService(done->error())) {
         switchToMemory(done->errorString());
         co_await m_memory.write(name, value);
         co_return;
     }
-    throw CredentialStoreError(done->errorString());
+    fail(done->errorString());
 }
 
 QCoro::Task<void> KeychainCredentialStore::remove(const QString &name)
@@ -117,12 +151,12 @@ QCoro::Task<void> KeychainCredentialStore::remove(const QString &name)
     std::unique_ptr<QKeychain::DeletePasswordJob> done(co_await runJob(job));
     if (done->error() == QKeychain::NoError || done->error() == QKeychain::EntryNotFound)
         co_return;
-    if (isMissingBackend(done->error())) {
+    if (isMissingService(done->error())) {
         switchToMemory(done->errorString());
         co_await m_memory.remove(name);
         co_return;
     }
-    throw CredentialStoreError(done->errorString());
+    fail(done->errorString());
 }
 
 } // namespace morvane

@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace morvane {
 
@@ -30,19 +32,29 @@ public:
 
     std::optional<QString> peek(const QString &name) const;
     int removeCount() const { return m_removes; }
+    int readCount(const QString &name) const { return m_reads.value(name); }
 
 private:
     QHash<QString, QString> m_values;
+    QHash<QString, int> m_reads;
     int m_removes = 0;
 };
 
 // The system keychain through qtkeychain (Keychain on macOS, Secret Service
 // on Linux). When the machine has no such service, secrets fall back to
-// memory for this process, never to a file.
+// memory for this process, never to a file; any other error of the store
+// reaches the caller.
 class KeychainCredentialStore : public CredentialStore
 {
 public:
-    explicit KeychainCredentialStore(QString service);
+    // Asked after a failure qtkeychain reports only as "other error" (it
+    // does so for a missing session bus as for a refusing keyring): true
+    // when a keychain service is there, so the failure is a real one.
+    using ServiceProbe = std::function<bool()>;
+
+    explicit KeychainCredentialStore(QString service, ServiceProbe serviceReachable = keychainServiceReachable);
+
+    static bool keychainServiceReachable();
 
     QCoro::Task<std::optional<QString>> read(const QString &name) override;
     QCoro::Task<void> write(const QString &name, const QString &value) override;
@@ -51,9 +63,11 @@ public:
     bool usingMemoryFallback() const { return m_fallback; }
 
 private:
+    bool isMissingService(int error) const;
     void switchToMemory(const QString &reason);
 
     QString m_service;
+    ServiceProbe m_serviceReachable;
     bool m_fallback = false;
     MemoryCredentialStore m_memory;
 };

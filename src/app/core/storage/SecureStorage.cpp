@@ -11,6 +11,12 @@ struct Stores
     std::shared_ptr<CredentialStore> credentials;
     std::shared_ptr<PreferenceStore> preferences;
     std::function<qint64()> clock;
+    // Secrets as last read or written, for the life of the process (never
+    // on disk): the keychain is asked once per name. Each change of a name
+    // bumps its generation, so a read that finishes after a newer write or
+    // removal does not put the older value back.
+    QHash<QString, std::optional<QString>> known;
+    QHash<QString, quint64> generation;
 };
 
 Stores &stores()
@@ -34,12 +40,34 @@ const QString &partnerOf(const QString &key)
     return none;
 }
 
+// Writes or removes (no value) a secret in the credential store and keeps
+// the outcome in memory. A failed change leaves nothing in memory: the next
+// read asks the store again.
+QCoro::Task<void> storeSecret(const QString &key, std::optional<QString> value)
+{
+    Stores &all = stores();
+    const auto credentialStore = all.credentials;
+    const quint64 generation = ++all.generation[key];
+    try {
+        if (value)
+            co_await credentialStore->write(key, *value);
+        else
+            co_await credentialStore->remove(key);
+    } catch (...) {
+        all.known.remove(key);
+        throw;
+    }
+    if (all.generation.value(key) == generation && all.credentials == credentialStore)
+        all.known.insert(key, std::move(value));
+}
+
 } // namespace
 
 void SecureStorage::install(std::shared_ptr<CredentialStore> credentials, std::shared_ptr<PreferenceStore> preferences)
 {
     stores().credentials = std::move(credentials);
     stores().preferences = std::move(preferences);
+    stores().known.clear();
 }
 
 void SecureStorage::setClock(std::function<qint64()> now)
@@ -70,32 +98,38 @@ bool SecureStorage::isSecret(const QString &key)
 
 QCoro::Task<std::optional<QString>> SecureStorage::readSecret(const QString &key)
 {
+    Stores &all = stores();
+    if (const auto known = all.known.constFind(key); known != all.known.constEnd())
+        co_return *known;
     // Keep the stores alive across the waits even if a test swaps them.
-    const auto credentialStore = stores().credentials;
-    const auto preferenceStore = stores().preferences;
-    if (auto stored = co_await credentialStore->read(key))
-        co_return stored;
-    const auto legacy = preferenceStore->value(key);
-    if (!legacy)
-        co_return std::nullopt;
-    co_await credentialStore->write(key, *legacy);
-    preferenceStore->remove(key);
-    const QString &partner = partnerOf(key);
-    if (!partner.isEmpty()) {
-        if (const auto other = preferenceStore->value(partner)) {
-            co_await credentialStore->write(partner, *other);
-            preferenceStore->remove(partner);
+    const auto credentialStore = all.credentials;
+    const auto preferenceStore = all.preferences;
+    const quint64 generation = all.generation.value(key);
+    std::optional<QString> found = co_await credentialStore->read(key);
+    if (!found) {
+        found = preferenceStore->value(key);
+        if (found) {
+            co_await storeSecret(key, *found);
+            preferenceStore->remove(key);
+            const QString &partner = partnerOf(key);
+            if (!partner.isEmpty()) {
+                if (const auto other = preferenceStore->value(partner)) {
+                    co_await storeSecret(partner, *other);
+                    preferenceStore->remove(partner);
+                }
+            }
         }
     }
-    co_return legacy;
+    if (all.generation.value(key) == generation && all.credentials == credentialStore)
+        all.known.insert(key, found);
+    co_return found;
 }
 
 QCoro::Task<void> SecureStorage::saveJwtToken(const QString &token)
 {
-    const auto credentialStore = stores().credentials;
     const QString expiry = QString::number(nowMs() + tokenLifetimeMs);
-    co_await credentialStore->write(jwtTokenKey, token);
-    co_await credentialStore->write(tokenExpiryKey, expiry);
+    co_await storeSecret(jwtTokenKey, token);
+    co_await storeSecret(tokenExpiryKey, expiry);
     preferences().remove(jwtTokenKey);
     preferences().remove(tokenExpiryKey);
 }
@@ -152,20 +186,19 @@ QCoro::Task<std::optional<QDateTime>> SecureStorage::getTokenExpiry()
 
 QCoro::Task<bool> SecureStorage::isTokenExpired()
 {
-    // Compared as epoch milliseconds: no time zone is read on every request,
-    // and daylight-saving changes cannot move the expiry.
+    // Compared as epoch milliseconds, so daylight-saving changes cannot move
+    // the expiry; one beyond the dates a clock can show has no instant.
     const auto expiry = co_await readExpiryMs();
-    co_return !expiry || nowMs() > *expiry;
+    co_return !expiry || !QDateTime::fromMSecsSinceEpoch(*expiry).isValid() || nowMs() > *expiry;
 }
 
 QCoro::Task<void> SecureStorage::clearTokens()
 {
-    const auto credentialStore = stores().credentials;
     preferences().remove(jwtTokenKey);
     preferences().remove(tokenExpiryKey);
     // Both deletions start before either is awaited.
-    auto token = credentialStore->remove(jwtTokenKey);
-    auto expiry = credentialStore->remove(tokenExpiryKey);
+    auto token = storeSecret(jwtTokenKey, std::nullopt);
+    auto expiry = storeSecret(tokenExpiryKey, std::nullopt);
     co_await token;
     co_await expiry;
 }
@@ -193,8 +226,7 @@ QCoro::Task<void> SecureStorage::clearRememberedAccount()
 QCoro::Task<void> SecureStorage::saveLocalValue(const QString &key, const QString &value)
 {
     if (isSecret(key)) {
-        const auto credentialStore = stores().credentials;
-        co_await credentialStore->write(key, value);
+        co_await storeSecret(key, value);
         preferences().remove(key);
         co_return;
     }
@@ -211,10 +243,8 @@ QCoro::Task<std::optional<QString>> SecureStorage::getLocalValue(const QString &
 QCoro::Task<void> SecureStorage::removeLocalValue(const QString &key)
 {
     preferences().remove(key);
-    if (isSecret(key)) {
-        const auto credentialStore = stores().credentials;
-        co_await credentialStore->remove(key);
-    }
+    if (isSecret(key))
+        co_await storeSecret(key, std::nullopt);
 }
 
 } // namespace morvane
