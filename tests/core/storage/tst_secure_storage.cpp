@@ -47,7 +47,8 @@ private slots:
         QTest::newRow("empty") << "";
         QTest::newRow("fraction") << "1.5";
         QTest::newRow("missing") << "<none>";
-        QTest::newRow("beyond representable dates") << "9223372036854775807";
+        QTest::newRow("beyond representable dates") << "8640000000000001";
+        QTest::newRow("largest integer") << "9223372036854775807";
     }
     void unreadableExpiryClearsToken()
     {

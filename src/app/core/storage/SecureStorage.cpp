@@ -40,6 +40,15 @@ const QString &partnerOf(const QString &key)
     return none;
 }
 
+// The dates every clock of the app can show, QML's JavaScript dates
+// included: 100,000,000 days either side of the epoch. Wider than QDateTime
+// needs, and the same in every time zone.
+bool isRepresentable(qint64 ms)
+{
+    constexpr qint64 limit = 8'640'000'000'000'000LL;
+    return ms >= -limit && ms <= limit;
+}
+
 // Writes or removes (no value) a secret in the credential store and keeps
 // the outcome in memory. A failed change leaves nothing in memory: the next
 // read asks the store again.
@@ -178,18 +187,17 @@ QCoro::Task<std::optional<QDateTime>> SecureStorage::getTokenExpiry()
     const auto ms = co_await readExpiryMs();
     if (!ms)
         co_return std::nullopt;
-    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(*ms);
-    if (!instant.isValid())
+    if (!isRepresentable(*ms))
         co_return std::nullopt;
-    co_return instant.toLocalTime();
+    co_return QDateTime::fromMSecsSinceEpoch(*ms).toLocalTime();
 }
 
 QCoro::Task<bool> SecureStorage::isTokenExpired()
 {
     // Compared as epoch milliseconds, so daylight-saving changes cannot move
-    // the expiry; one beyond the dates a clock can show has no instant.
+    // the expiry.
     const auto expiry = co_await readExpiryMs();
-    co_return !expiry || !QDateTime::fromMSecsSinceEpoch(*expiry).isValid() || nowMs() > *expiry;
+    co_return !expiry || !isRepresentable(*expiry) || nowMs() > *expiry;
 }
 
 QCoro::Task<void> SecureStorage::clearTokens()
