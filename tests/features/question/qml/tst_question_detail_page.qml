@@ -126,6 +126,38 @@ Item {
             verify(findChild(findChild(page, "codeTab"), "shellPanel") !== null)
         }
 
+        // Items named `name` that show on screen, under `item`.
+        function shownNamed(item, name) {
+            let found = []
+            for (const child of Array.from(item.children)) {
+                if (!child.visible)
+                    continue
+                if (child.objectName === name)
+                    found.push(child)
+                found = found.concat(shownNamed(child, name))
+            }
+            return found
+        }
+
+        // Phones: one language menu and run button, above the connection bar,
+        // on both tabs of the shell panel.
+        function test_shellPhoneRunRowSitsAboveTheConnectionBar() {
+            const page = openPage(root.questions["3"], 400)
+            mouseClick(findChild(page, "codeTabButton"))
+            const panel = findChild(page, "shellPanel")
+            tryVerify(() => panel.visible)
+            const ip = findChild(panel, "sshIpField")
+            for (const tab of [0, 1]) {
+                panel.currentTab = tab
+                const buttons = shownNamed(page, "runButton")
+                compare(buttons.length, 1, "run buttons on tab " + tab)
+                compare(shownNamed(page, "languageMenu").length, 1, "language menus on tab " + tab)
+                const button = buttons[0]
+                verify(button.mapToItem(page, 0, 0).y + button.height <= ip.mapToItem(page, 0, 0).y,
+                       "run button above the bar on tab " + tab)
+            }
+        }
+
         function test_questionPanelShowsContentAndSamples() {
             const page = openPage(root.questions["1"], 1280)
             const content = findChild(page, "questionContent")
@@ -203,6 +235,7 @@ Item {
             keyClick(Qt.Key_F1)
             wait(50)
             verify(!topHelp.visible)
+            stack.clear(StackView.Immediate)
         }
 
         function test_shortcutsLeaveTheTerminalAlone() {
@@ -355,15 +388,84 @@ Item {
             dialog.close()
         }
 
-        function test_wrongAnswerShowsARedMessage() {
+        function test_wrongAnswerShowsARedMessage_data() {
+            return [
+                { tag: "service message", msg: "答案错误", shown: "答案错误" },
+                { tag: "empty message", msg: "", shown: "答案不正确" }
+            ]
+        }
+        function test_wrongAnswerShowsARedMessage(data) {
             service.on("POST", "/submissions/judge",
-                       JSON.stringify({ ok: false, code: 400, msg: "答案错误", correct: false }), 400)
+                       JSON.stringify({ ok: false, code: 400, msg: data.msg, correct: false }), 400)
             const page = openPage(root.questions["1"], 1280)
             page.pageState.answerText = "4"
             page.onSubmit()
             tryCompare(findChild(findChild(page, "runBadge"), "runBadgeText"), "text", "未通过", 3000)
-            compare(root.messages[root.messages.length - 1], { text: "答案错误", isError: true })
+            compare(root.messages[root.messages.length - 1], { text: data.shown, isError: true })
             verify(!findChild(page, "judgeSuccessDialog").visible)
+        }
+
+        // The run state is shared: a page under another one neither speaks
+        // nor opens its dialog for a run of the page on top.
+        function test_onlyTheTopPageAnswersTheRunState() {
+            const stack = createTemporaryObject(stackComponent, root, { width: 1280, height: 800 })
+            testCase.scriptDetail(root.questions["1"])
+            const below = stack.push(pageComponent, { id: 1 }, StackView.Immediate)
+            const top = stack.push(pageComponent, { id: 1 }, StackView.Immediate)
+            tryVerify(() => top.loaded && below.loaded, 3000)
+            verify(top.pageState.active && !below.pageState.active)
+
+            service.on("POST", "/submissions/judge",
+                       JSON.stringify({ ok: false, code: 400, msg: "答案错误", correct: false }), 400)
+            top.pageState.answerText = "4"
+            top.onSubmit()
+            tryVerify(() => !top.context.runBusy, 3000)
+            wait(20)
+            compare(root.messages.filter(message => message.isError).length, 1)
+
+            service.on("POST", "/submissions/judge", JSON.stringify({ ok: true, msg: "回答正确", correct: true }))
+            top.onSubmit()
+            tryVerify(() => findChild(top, "judgeSuccessDialog").opened, 3000)
+            verify(!findChild(below, "judgeSuccessDialog").visible)
+            verify(!below.pageState.isSuccessDialogShown)
+            findChild(top, "judgeSuccessDialog").close()
+            stack.clear(StackView.Immediate)
+        }
+
+        // The SSH panel's messages reach the snack bar.
+        function test_shellPanelMessagesReachTheScreen() {
+            const page = openPage(root.questions["3"], 1280)
+            const ip = findChild(page, "sshIpField")
+            ip.forceActiveFocus()
+            ip.selectAll()
+            keyClick(Qt.Key_Delete)
+            compare(ip.text, "")
+            mouseClick(findChild(page, "sshConnectButton"))
+            compare(root.messages[root.messages.length - 1], { text: "请输入目标 IP", isError: false })
+            mouseClick(findChild(page, "sshCopyButton"))
+            compare(root.messages[root.messages.length - 1].text, "请先选中终端内容")
+        }
+
+        // After a correct answer that earned points the rail shows the new total.
+        function test_pointsEarnedRefreshTheRailScore() {
+            service.onOk("POST", "/auth/login", '{"user":{"id":7,"nickname":"小明","vipLevel":"VIP"}}')
+            AuthProviders.authProvider.login("learner", "morvane123")
+            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000)
+            service.onSequence("GET", "/users/stats", [
+                { body: JSON.stringify({ ok: true, data: { score: 10 } }) },
+                { body: JSON.stringify({ ok: true, data: { score: 15 } }) }
+            ])
+            service.onOk("POST", "/submissions/judge",
+                         JSON.stringify({ correct: true, firstCorrect: true, points: 5 }))
+            const page = openPage(Object.assign({ rewardPoints: 5 }, root.questions["1"]), 1400)
+            const score = findChild(page, "railScore")
+            tryCompare(score, "text", "积分：10", 3000)
+            page.pageState.answerText = "3"
+            page.onSubmit()
+            tryVerify(() => findChild(page, "judgeSuccessDialog").opened, 3000)
+            tryCompare(score, "text", "积分：15", 3000)
+            findChild(page, "judgeSuccessDialog").close()
+            AuthProviders.authProvider.signOut()
         }
     }
 }

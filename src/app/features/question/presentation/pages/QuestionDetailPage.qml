@@ -225,6 +225,7 @@ Item {
         questionId: root.id
         qsetId: root.qsetId
         mobile: root.mobile
+        active: root.isTopPage && root.visible
         onRunRequested: context.run()
         onSubmitRequested: context.submit()
         onAdjacentQuestionRequested: next => context.jumpToAdjacentQuestion(next)

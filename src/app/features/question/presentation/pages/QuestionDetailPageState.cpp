@@ -1,6 +1,7 @@
 #include "features/question/presentation/pages/QuestionDetailPageState.h"
 
 #include "core/messages/MessageService.h"
+#include "features/auth/presentation/providers/AuthProviders.h"
 #include "features/question/presentation/providers/QuestionDetailNotifier.h"
 #include "features/question/presentation/providers/QuestionProviders.h"
 #include "features/question/presentation/providers/RunNotifier.h"
@@ -81,17 +82,37 @@ void QuestionDetailPageState::watchRun()
 void QuestionDetailPageState::onRunStateChanged()
 {
     emit runViewChanged();
+    // The run state is shared: a page under another one, or hidden, keeps
+    // quiet, or one run would speak once per open page.
+    if (!m_active)
+        return;
     const RunState &state = m_run->state();
     if (const auto *error = std::get_if<RunError>(&state)) {
         MessageService::instance().showError(error->message);
     } else if (const auto *judged = std::get_if<RunJudgeComplete>(&state)) {
         if (judged->result.correct) {
             const std::optional<int> rewardPoints = isLoaded() ? m_detail->question().rewardPoints : std::nullopt;
+            if (earnedPoints(judged->result, rewardPoints).value_or(0) > 0)
+                userStatsProvider().invalidate(); // the rail's score shows the new total
             showJudgeSuccessDialog(judged->result, rewardPoints);
         } else {
-            MessageService::instance().showError(judged->result.msg);
+            MessageService::instance().showError(wrongAnswerMessage(judged->result));
         }
     }
+}
+
+QString QuestionDetailPageState::wrongAnswerMessage(const JudgeResult &result)
+{
+    const QString message = result.msg.trimmed();
+    return message.isEmpty() ? QStringLiteral("答案不正确") : message;
+}
+
+void QuestionDetailPageState::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    emit activeChanged();
 }
 
 AsyncHolder *QuestionDetailPageState::languages() const

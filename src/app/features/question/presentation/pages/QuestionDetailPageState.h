@@ -45,6 +45,9 @@ class QuestionDetailPageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString answerText READ answerText WRITE setAnswerText NOTIFY answerTextChanged)
     Q_PROPERTY(QString runInputText READ runInputText WRITE setRunInputText NOTIFY runInputTextChanged)
     Q_PROPERTY(bool isSuccessDialogShown READ isSuccessDialogShown NOTIFY successDialogShownChanged)
+    // Whether the page is the visible top page: only then does it answer the
+    // shared run state with messages and dialogs.
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
 
 public:
     enum Layout { Tabs, Split, Workspace, Reading };
@@ -93,6 +96,10 @@ public:
     QString runInputText() const { return m_runInputText; }
     void setRunInputText(const QString &text);
     bool isSuccessDialogShown() const { return m_successDialogShown; }
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
+    // What a wrong verdict says: the service's message, or "答案不正确".
+    static QString wrongAnswerMessage(const JudgeResult &result);
 
     // Runs `code` in `language` with the run input as typed.
     Q_INVOKABLE void onRun(const QString &code, const QString &language);
@@ -131,6 +138,7 @@ signals:
     void answerTextChanged();
     void runInputTextChanged();
     void successDialogShownChanged();
+    void activeChanged();
     // `pointsLine` is empty when no points were earned.
     void judgeSuccessDialogRequested(const QString &message, const QString &pointsLine, bool completedSet);
 
@@ -143,6 +151,7 @@ private:
     std::optional<int> m_qsetId;
     bool m_complete = false;
     bool m_mobile = false;
+    bool m_active = true;
     QPointer<QuestionDetailNotifier> m_detail;
     QPointer<RunNotifier> m_run;
     QMetaObject::Connection m_detailConnection;
