@@ -13,4 +13,10 @@ QtObject {
     readonly property string settings: "\ue8b8"
     readonly property string chevronLeft: "\ue5cb"
     readonly property string notificationsNone: "\ue7f5"
+    readonly property string lock: "\ue897"
+    readonly property string visibility: "\ue8f4"
+    readonly property string visibilityOff: "\ue8f5"
+    readonly property string smartphone: "\ue32c"
+    readonly property string email: "\ue0be"
+    readonly property string badge: "\uea67"
 }

@@ -176,7 +176,7 @@ Item {
                                 "consentCheckBox", "privacyLink", "forgotPasswordButton", "loginButton",
                                 "registerButton"])
                 verify(!control(page, name).enabled, name + " disabled while busy")
-            verify(control(page, "loginSpinner").visible)
+            verify(control(page, "loginButtonSpinner").visible)
             // A tap on the disabled link goes nowhere.
             click(page, "privacyLink")
             compare(app.router.currentLocation, "/login")
@@ -204,7 +204,7 @@ Item {
             compare(loginPageOf(app), page)
             verify(control(page, "accountField").enabled)
             verify(control(page, "loginButton").enabled)
-            verify(!control(page, "loginSpinner").visible)
+            verify(!control(page, "loginButtonSpinner").visible)
             compare(control(page, "accountField").text, "learner")
             compare(control(page, "passwordField").text, "wrong")
 

@@ -226,58 +226,15 @@ Page {
                 onClicked: pageState.openForgotPassword()
             }
 
-            AppButton {
+            BusyButton {
                 id: loginButton
                 objectName: "loginButton"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
-                Layout.preferredHeight: 48
-                // The whole 48 px is the button, not a 36-px one inside a touch area.
-                topInset: 0
-                bottomInset: 0
                 text: AppLocalizations.login
+                busy: root.busy
                 enabled: !root.busy
                 onClicked: pageState.submit()
-
-                contentItem: Item {
-                    implicitHeight: 20
-
-                    Text {
-                        anchors.fill: parent
-                        visible: !root.busy
-                        text: loginButton.text
-                        font: loginButton.font
-                        color: loginButton.enabled ? AppTheme.foregroundOnPrimary : AppTheme.hint
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        elide: Text.ElideRight
-                    }
-
-                    ButtonSpinner {
-                        objectName: "loginSpinner"
-                        anchors.centerIn: parent
-                        width: 24
-                        height: 24
-                        visible: root.busy
-                        color: AppTheme.onColor
-                        strokeWidth: 2
-                    }
-                }
-
-                // Busy keeps the primary fill so the white spinner shows.
-                background: Rectangle {
-                    implicitHeight: 48
-                    radius: AppRadius.medium
-                    color: root.busy || loginButton.enabled ? AppTheme.primary : Qt.alpha(AppTheme.foreground, 0.12)
-                    opacity: root.busy ? 0.8 : 1
-
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: parent.radius
-                        color: AppTheme.onColor
-                        opacity: loginButton.down ? 0.16 : loginButton.hovered ? 0.08 : 0
-                    }
-                }
             }
 
             RowLayout {

@@ -13,7 +13,6 @@ namespace morvane {
 
 namespace {
 
-const QString kHome = QStringLiteral("/");
 const QString kForgotPassword = QStringLiteral("/forgot-password");
 const QString kRegister = QStringLiteral("/register");
 
@@ -36,11 +35,8 @@ const QString LoginPageState::privacyAgreementLocation = QStringLiteral("/news/1
 const QString LoginPageState::consentRequiredText = QStringLiteral("请先同意隐私协议");
 
 LoginPageState::LoginPageState(QObject *parent)
-    : QObject(parent)
+    : SessionPageState(WhenSignedIn::GoHome, parent)
 {
-    AuthNotifier &auth = authProvider();
-    m_busy = auth.busy();
-    connect(&auth, &Holder::stateChanged, this, &LoginPageState::onSessionChanged);
 }
 
 void LoginPageState::componentComplete()
@@ -88,14 +84,6 @@ void LoginPageState::setConsent(bool consent)
     emit consentChanged();
 }
 
-void LoginPageState::setActive(bool active)
-{
-    if (m_active == active)
-        return;
-    m_active = active;
-    emit activeChanged();
-}
-
 void LoginPageState::toggleRememberAccount(bool checked)
 {
     setRememberAccount(checked);
@@ -110,7 +98,7 @@ void LoginPageState::submit()
 
 QCoro::Task<void> LoginPageState::submitAsync()
 {
-    if (m_busy || m_submitting)
+    if (busy() || m_submitting)
         co_return;
     if (!ensurePrivacyAgreementAccepted())
         co_return;
@@ -177,43 +165,21 @@ void LoginPageState::openPrivacyAgreement()
 {
     // A sign-in in progress would send any other location to the splash
     // screen and lose the typed fields.
-    if (m_busy)
+    if (busy())
         return;
     appRouterProvider().push(privacyAgreementLocation);
 }
 
 void LoginPageState::openForgotPassword()
 {
-    if (!m_busy)
+    if (!busy())
         appRouterProvider().push(kForgotPassword);
 }
 
 void LoginPageState::openRegister()
 {
-    if (!m_busy)
+    if (!busy())
         appRouterProvider().replace(kRegister);
-}
-
-void LoginPageState::onSessionChanged()
-{
-    AuthNotifier &auth = authProvider();
-    if (m_busy != auth.busy()) {
-        m_busy = auth.busy();
-        emit busyChanged();
-    }
-    if (!m_active)
-        return;
-    switch (auth.kind()) {
-    case AuthNotifier::Authenticated:
-        appRouterProvider().go(kHome);
-        break;
-    case AuthNotifier::Error:
-        MessageService::instance().showError(auth.errorMessage());
-        auth.clearError();
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace morvane

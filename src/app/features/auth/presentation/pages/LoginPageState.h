@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/auth/presentation/pages/SessionPageState.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlParserStatus>
@@ -9,10 +11,10 @@
 namespace morvane {
 
 // The state and steps of the login page: the typed fields, its three flags,
-// the field errors of the last submission, and the page's reactions to the
-// session. It lives exactly as long as its page, so work that ends after the
+// the field errors of the last submission; while a sign-in runs (`busy`)
+// every control of the page is disabled. It lives exactly as long as its page, so work that ends after the
 // page closed finds it gone.
-class LoginPageState : public QObject, public QQmlParserStatus
+class LoginPageState : public morvane::SessionPageState, public QQmlParserStatus
 {
     Q_OBJECT
     QML_ELEMENT
@@ -24,11 +26,6 @@ class LoginPageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool consent READ consent WRITE setConsent NOTIFY consentChanged)
     Q_PROPERTY(QString accountError READ accountError NOTIFY errorsChanged)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY errorsChanged)
-    // While a sign-in runs every control of the page is disabled.
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    // Only the visible top page reacts to the session: a page pushed over
-    // this one shows its own errors.
-    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
 
 public:
     static const QString privacyAgreementLocation;
@@ -50,9 +47,6 @@ public:
     void setConsent(bool consent);
     QString accountError() const { return m_accountError; }
     QString passwordError() const { return m_passwordError; }
-    bool busy() const { return m_busy; }
-    bool active() const { return m_active; }
-    void setActive(bool active);
 
     // The user's tick: unticking forgets the remembered account at once.
     Q_INVOKABLE void toggleRememberAccount(bool checked);
@@ -78,13 +72,9 @@ signals:
     void rememberAccountChanged();
     void consentChanged();
     void errorsChanged();
-    void busyChanged();
-    void activeChanged();
-    // A snack bar for the page to show: plain, or on the error red.
 
 private:
     void setRememberAccount(bool remember);
-    void onSessionChanged();
 
     QString m_account;
     QString m_password;
@@ -93,8 +83,6 @@ private:
     bool m_consent = false;
     QString m_accountError;
     QString m_passwordError;
-    bool m_busy = false;
-    bool m_active = true;
     // Between a valid submission and the sign-in call; a second press is ignored.
     bool m_submitting = false;
 };
