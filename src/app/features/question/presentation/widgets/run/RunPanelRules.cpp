@@ -9,6 +9,9 @@ struct Overloaded : Ts...
 {
     using Ts::operator()...;
 };
+// Clang 14 deduces no aggregate's template arguments on its own.
+template<class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 RunText completedRunText(const RunStatus &status)
 {

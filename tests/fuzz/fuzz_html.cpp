@@ -1,0 +1,21 @@
+// The question's HTML: resource addresses, the plain-text form, and the
+// split into text and picture blocks.
+#include "FuzzBody.h"
+#include "QuestionPageRules.h"
+#include "ResourceUrl.h"
+
+using namespace morvane;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString html = QString::fromUtf8(fuzz::bytesOf(data, size));
+    const QString base = QStringLiteral("https://res.example.com");
+    const QString origin = QStringLiteral("https://svc.example.com:8443");
+    const QString normalized = normalizeHtmlResourceUrlsOn(base, origin, html);
+    // Addresses already made absolute stay as they are.
+    if (normalizeHtmlResourceUrlsOn(base, origin, normalized) != normalized)
+        __builtin_trap();
+    (void)resolveHtmlResourceUrlOn(base, origin, html);
+    (void)toPlainText(html);
+    return 0;
+}
