@@ -1,6 +1,7 @@
 // The question's HTML: resource addresses, the plain-text form, and the
 // split into text and picture blocks.
 #include "FuzzBody.h"
+#include "HtmlBlocks.h"
 #include "QuestionPageRules.h"
 #include "ResourceUrl.h"
 
@@ -17,5 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     (void)resolveHtmlResourceUrlOn(base, origin, html);
     (void)toPlainText(html);
+    HtmlBlockModel model;
+    model.setHtml(normalized);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int role = HtmlBlockModel::KindRole; role <= HtmlBlockModel::PictureHeightRole; ++role)
+            (void)model.data(model.index(row), role);
+        // No text block holds a picture: the rich-text layout never waits on one.
+        const HtmlBlock &block = model.blocks().at(row);
+        if (block.kind == HtmlBlock::Text && splitHtmlBlocks(block.html).size() > 1)
+            __builtin_trap();
+    }
     return 0;
 }

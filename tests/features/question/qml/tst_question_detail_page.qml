@@ -160,7 +160,7 @@ Item {
 
         function test_questionPanelShowsContentAndSamples() {
             const page = openPage(root.questions["1"], 1280)
-            const content = findChild(page, "questionContent")
+            const content = findChild(findChild(page, "questionContent"), "htmlTextBlock")
             verify(content.selectByMouse && content.readOnly)
             const text = content.getText(0, content.length)
             verify(text.indexOf("a&b") >= 0 && text.indexOf("item") > 0, text)

@@ -1,6 +1,7 @@
 #include "features/question/presentation/utils/QuestionPageRules.h"
 
 #include "core/utils/ResourceUrl.h"
+#include "shared/html/HtmlBlocks.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -67,13 +68,7 @@ QString toPlainText(const QString &html)
     text.replace(blockEnd, QStringLiteral("\n"));
     text.replace(listItem, QStringLiteral("- "));
     text.replace(anyTag, QString());
-    // "&amp;" last, so an escaped entity ("&amp;lt;") stays as written.
-    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    text.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
-    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    text = decodeHtmlEntities(std::move(text));
     text.replace(manyBreaks, QStringLiteral("\n\n"));
     return text.trimmed();
 }
