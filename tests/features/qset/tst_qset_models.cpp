@@ -1,5 +1,5 @@
 #include "core/utils/ResourceUrl.h"
-#include "features/home/data/models/QSet.h"
+#include "features/qset/data/models/QSet.h"
 #include "features/qset/data/QSetRepository.h"
 #include "features/qset/data/models/QSetQuestion.h"
 

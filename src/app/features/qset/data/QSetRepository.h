@@ -2,7 +2,7 @@
 
 #include "core/json/Json.h"
 #include "core/network/RequestError.h"
-#include "features/home/data/models/QSet.h"
+#include "features/qset/data/models/QSet.h"
 #include "features/qset/data/models/QSetQuestion.h"
 
 #include <QCoro/QCoroTask>

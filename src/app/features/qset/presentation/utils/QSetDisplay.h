@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/home/data/models/QSet.h"
+#include "features/qset/data/models/QSet.h"
 
 #include <QColor>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "features/home/data/models/QSet.h"
+#include "features/qset/data/models/QSet.h"
 
 #include "core/utils/ResourceUrl.h"
 
