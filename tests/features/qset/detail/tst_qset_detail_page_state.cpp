@@ -217,6 +217,21 @@ private slots:
         QCOMPARE(env.service().countOf(resumePath), 1);
     }
 
+    // The service may make another set current than the page's own: the
+    // local value ends as the set it named.
+    void openTimeMarkingKeepsTheRepliedSetLocally()
+    {
+        TestEnvironment env;
+        scriptDetail(env.service(), 5, true);
+        env.service().on("POST", resumePath, ScriptedReply::ok(resumeData(9, 902)));
+
+        OpenPage page(5);
+        QTRY_COMPARE(env.service().countOf(resumePath), 1);
+        QTRY_VERIFY(!page.state->marking());
+        QTest::qWait(50);
+        QCOMPARE(storedCurrentSet(), std::optional<QString>("9"));
+    }
+
     void notJoinedSetIsNotMarked()
     {
         TestEnvironment env;

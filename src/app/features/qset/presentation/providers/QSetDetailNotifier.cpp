@@ -1,7 +1,6 @@
 #include "features/qset/presentation/providers/QSetDetailNotifier.h"
 
 #include "core/network/RequestError.h"
-#include "core/storage/SecureStorage.h"
 #include "features/qset/presentation/providers/QSetListNotifier.h"
 
 #include <QPointer>
@@ -33,15 +32,6 @@ bool refusalAsksForInviteCode(const std::exception_ptr &error)
         return data && json::asBool(json::field(*data, "needInviteCode")) == true;
     } catch (...) {
         return false;
-    }
-}
-
-QCoro::Task<void> saveCurrentLearningSet(int setId)
-{
-    try {
-        co_await SecureStorage::saveLocalValue(SecureStorage::currentLearningQsetIdKey, QString::number(setId));
-    } catch (...) {
-        // Best effort: the marking on screen stands without it.
     }
 }
 
@@ -147,7 +137,6 @@ void QSetDetailNotifier::markCurrentLearning()
 {
     if (const auto *loaded = std::get_if<QSetDetailLoaded>(&m_state.get()))
         m_state.set(QSetDetailLoaded{loaded->qset.copyWith({.joined = true, .isCurrent = true}), loaded->questions});
-    saveCurrentLearningSet(m_setId);
 }
 
 void QSetDetailNotifier::requestJoin(const QVariant &inviteCode)

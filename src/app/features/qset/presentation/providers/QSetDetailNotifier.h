@@ -38,8 +38,8 @@ public:
 
     Q_INVOKABLE void loadDetail();
     Q_INVOKABLE void ensureStarted();
-    // The set becomes joined and current here, and is kept locally as the
-    // set being studied.
+    // The set becomes joined and current on screen only; the page keeps the
+    // set the service named locally.
     Q_INVOKABLE void markCurrentLearning();
     // QML's way to join and resume: the outcome comes back as a signal.
     Q_INVOKABLE void requestJoin(const QVariant &inviteCode = {});
