@@ -6,7 +6,7 @@ import Morvane
 
 // One question set at "/qsets/:id": picture, title, statistics, description,
 // progress, the join / continue button and every question as a breathing
-// dot. Pull the content down, or press F5, to reload it.
+// dot. Pull the content down to reload it.
 Item {
     id: root
     objectName: "qsetDetailPage"
@@ -22,7 +22,6 @@ Item {
     readonly property qset loadedSet: root.detail ? root.detail.qset : emptySet.qset
     // The thumbnail follows the window, not the body beside the rail.
     readonly property real screenWidth: root.Window.window ? root.Window.window.width : root.width
-    readonly property bool isTopPage: root.StackView.view ? root.StackView.status === StackView.Active : root.visible
 
     function showInviteCodeDialog() {
         inviteDialog.open()
@@ -46,17 +45,6 @@ Item {
     }
 
     Component.onDestruction: pageState.close()
-
-    Shortcut {
-        sequences: ["F5", "Ctrl+R"]
-        enabled: root.isTopPage && root.visible && !inviteDialog.opened
-        onActivated: pageState.refreshDetail()
-    }
-    Shortcut {
-        sequences: ["Alt+Left"]
-        enabled: root.isTopPage && root.visible && !inviteDialog.opened
-        onActivated: root.goBack()
-    }
 
     MainScaffold {
         id: scaffold
