@@ -109,6 +109,11 @@ private slots:
                                   ScriptedReply::ok(page({2, 4}, 4, false))});
         QSetListNotifier &list = qsetListProvider();
         QTRY_COMPARE(list.kind(), QSetListNotifier::Loaded);
+        // Loading more has its own signal and only adds rows to the model.
+        QSignalSpy kinds(&list, &QSetListNotifier::kindChanged);
+        QSignalSpy loadingMore(&list, &QSetListNotifier::isLoadingMoreChanged);
+        QSignalSpy resets(list.model(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(list.model(), &QAbstractItemModel::rowsInserted);
 
         list.loadMore();
         QVERIFY(list.isLoadingMore());
@@ -117,6 +122,11 @@ private slots:
         QCOMPARE(env.service().countOf(listPath), 2);
         QCOMPARE(idsOf(list), QList<int>({1, 2, 3}));
         QCOMPARE(loadedOf(list).page, 3);
+        QCOMPARE(loadingMore.count(), 2);
+        QCOMPARE(kinds.count(), 0);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(inserts.count(), 1);
+        QCOMPARE(list.model()->rowCount(), 3);
 
         // The reply's page counts: the next request asks for page 4.
         await(list.fetchNextPage());
@@ -155,6 +165,7 @@ private slots:
         QTRY_COMPARE(list.kind(), QSetListNotifier::Loaded);
         QTest::qWait(350);
         QCOMPARE(idsOf(list), QList<int>({5}));
+        QCOMPARE(list.model()->rowCount(), 1);
         QVERIFY(!list.isLoadingMore());
     }
 

@@ -113,6 +113,16 @@ QtObject {
     readonly property color svipStart: "#B37CFF"
     readonly property color svipEnd: "#7D42E8"
 
+    // Set pictures: the placeholder where there is none; pills and chips on
+    // the set cards.
+    readonly property color picturePlaceholderStart: isDark ? "#263238" : "#E3F2FD"
+    readonly property color picturePlaceholderEnd: isDark ? "#37474F" : "#BBDEFB"
+    readonly property color picturePlaceholderIcon: "#64B5F6"
+    readonly property color recommendedPill: "#FF7043"
+    readonly property color onAccent: "#FFFFFF"
+    readonly property color neutralTint: isDark ? "#90A4AE" : "#607D8B"
+    readonly property color inviteTint: isDark ? "#BCAAA4" : "#8D6E63"
+
     // The navigation rail's fixed light look, the same in both themes.
     readonly property color shellRailBackground: "#F0F4F8"
     readonly property color shellText: "#DE000000"

@@ -54,6 +54,10 @@ Item {
             return JSON.stringify({ list: list, total: 99, page: page, hasNext: hasNext })
         }
 
+        function sets(list, page, hasNext) {
+            return JSON.stringify({ list: list, total: list.length, page: page, hasNext: hasNext })
+        }
+
         function reply(data, delayMs) {
             return { body: JSON.stringify({ ok: true, code: 0, msg: "ok", data: JSON.parse(data) }),
                      delayMs: delayMs || 0 }
@@ -200,7 +204,8 @@ Item {
             grid.contentY = grid.contentHeight - grid.height - 10
             tryVerify(() => !page.list.isLoadingMore, 3000)
             compare(testCase.service.count("/qsets"), 2)
-            verify(control(page, "qsetCard25"))
+            // Cards are made as the view lays out, before the next frame.
+            tryVerify(() => findChild(page, "qsetCard25") !== null)
 
             // The last page has no next one.
             tryVerify(() => grid.contentHeight > 0)
@@ -215,11 +220,106 @@ Item {
             router.setAuthPhase(AuthPhase.Authenticated)
             router.go("/qsets")
             const page = openPage(1300, { router: router })
+            tryVerify(() => findChild(page, "qsetCard6") !== null)
             const card = control(page, "qsetCard6")
+            const masonry = control(page, "qsetMasonry")
             // Placed by the masonry layout, not stacked on its neighbours.
-            tryVerify(() => card.width > 0 && card.placement !== undefined)
+            tryVerify(() => card.width > 0 && card.width === masonry.columnWidth && card.x > 0)
             mouseClick(card)
             compare(router.stack, ["/qsets", "/qsets/6"])
+        }
+
+        // Further pages insert rows: the cards already made stay the same
+        // objects, and a recommended set of a later page still moves up.
+        function test_loadMoreKeepsTheShownCards() {
+            testCase.service.onSequence("GET", "/qsets", [
+                reply(listPage(1, 8, 1, true)),
+                reply(sets([{ id: 50, title: "C 语言 语法入门" }, { id: 51, title: "题表 51" }], 2, false))])
+            const page = openPage(1300)
+            const masonry = control(page, "qsetMasonry")
+            tryVerify(() => findChild(page, "qsetCard8") !== null && masonry.itemAt(0) !== null)
+            const first = masonry.itemAt(0)
+            const eighth = control(page, "qsetCard8")
+            compare(first.qsetId, 1)
+
+            page.list.loadMore()
+            tryCompare(masonry, "count", 10, 3000)
+            tryVerify(() => findChild(page, "qsetCard51") !== null)
+            // The recommended set leads; the cards shown before are untouched.
+            compare(masonry.itemAt(0).qsetId, 50)
+            verify(masonry.itemAt(0).recommended)
+            verify(masonry.itemAt(1) === first)
+            verify(control(page, "qsetCard1") === first)
+            verify(control(page, "qsetCard8") === eighth)
+            compare(masonry.itemAt(9).qsetId, 51)
+        }
+
+        // Arriving pages never ask for the next one by themselves; only a
+        // scroll to within 200 px of the end does.
+        function test_onlyScrollingNearTheEndAsksForMore() {
+            testCase.service.onSequence("GET", "/qsets", [reply(listPage(1, 20, 1, true)),
+                                                          reply(listPage(21, 20, 2, true)),
+                                                          reply(listPage(41, 20, 3, false))])
+            const page = openPage(900)
+            const grid = control(page, "qsetGrid")
+            tryVerify(() => grid.contentHeight > grid.height + 400, 2000)
+            wait(1200)
+            compare(testCase.service.count("/qsets"), 1)
+
+            grid.contentY = grid.contentHeight - grid.height - 190
+            awaitRequests(2)
+            tryVerify(() => !page.list.isLoadingMore && page.list.page === 2, 3000)
+            wait(1200)
+            compare(testCase.service.count("/qsets"), 2)
+
+            grid.contentY = grid.contentHeight - grid.height - 150
+            awaitRequests(3)
+            compare(lastQuery().page, "3")
+        }
+
+        // A reply far larger than the page asked for shows, and only the
+        // cards near the screen exist.
+        function test_aHugeReplyMakesOnlyTheCardsOnScreen() {
+            const list = []
+            for (let id = 1; id <= 5000; ++id)
+                list.push({ id: id, title: "题表 " + id, description: "说明".repeat(1 + id % 30), difficulty: 1 + id % 5 })
+            testCase.service.onOk("GET", "/qsets", sets(list, 1, true))
+            const page = openPage(1300)
+            const masonry = control(page, "qsetMasonry")
+            const grid = control(page, "qsetGrid")
+            tryCompare(masonry, "count", 5000, 5000)
+            tryVerify(() => findChild(page, "qsetCard1") !== null && findChild(page, "qsetCard1").visible)
+            verify(grid.visible)
+            verify(masonry.delegateCount > 0 && masonry.delegateCount < 80, "cards made: " + masonry.delegateCount)
+            verify(!masonry.complete)
+            verify(findChild(page, "qsetCard5000") === null)
+
+            // Far down the list the cards near the top are gone again.
+            grid.contentY = 20000
+            tryVerify(() => findChild(page, "qsetCard1") === null)
+            verify(masonry.delegateCount < 80, "cards made: " + masonry.delegateCount)
+            compare(testCase.service.count("/qsets"), 1)
+        }
+
+        // A picture that fails to load looks broken; a set without one shows the book.
+        function test_thumbnailPlaceholder_data() {
+            return [
+                { tag: "none", thumbnail: null, icon: "\ue865" },
+                { tag: "failed", thumbnail: "/missing.png", icon: "\ue3ad" },
+            ]
+        }
+
+        function test_thumbnailPlaceholder(data) {
+            const thumbnail = data.thumbnail === null ? null : testCase.service.origin + data.thumbnail
+            testCase.service.onOk("GET", "/qsets", sets([{ id: 3, title: "题表 3", thumbnail: thumbnail }], 1, false))
+            const page = openPage(1300)
+            tryVerify(() => findChild(page, "qsetCard3") !== null)
+            const card = control(page, "qsetCard3")
+            const image = findChild(card, "thumbnail")
+            if (data.thumbnail !== null)
+                tryCompare(image, "status", Image.Error, 3000)
+            verify(findChild(card, "thumbnailPlaceholder").visible)
+            compare(findChild(card, "thumbnailIcon").text, data.icon)
         }
     }
 }

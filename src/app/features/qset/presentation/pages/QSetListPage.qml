@@ -1,11 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Morvane
 
 // The question-set list at "/qsets": search, filter chips and a masonry grid
-// that loads further pages near its end, in the signed-in shell.
+// over the list's model that loads further pages near its end, in the
+// signed-in shell.
 MainScaffold {
     id: root
     objectName: "qsetListPage"
@@ -18,7 +18,6 @@ MainScaffold {
     readonly property QSetListNotifier list: QSetProviders.qsetListProvider
     // The shell fills the window, so its width classifies the screen.
     readonly property int columns: Responsive.gridColumns(root.width)
-    readonly property var items: QSetDisplay.priorityItems(root.list.qsets)
 
     // The page's own copies of the chip selections; they start cleared.
     property var selectedDifficulty: null
@@ -52,8 +51,9 @@ MainScaffold {
         root.applyFilter()
     }
 
-    // Called on every scroll: within 200 px of the end asks for the next
-    // page, which the notifier ignores unless one exists and none loads.
+    // Called when the learner scrolls down: within 200 px of the end asks for
+    // the next page, which the notifier ignores unless one exists and none
+    // loads.
     function onScroll() {
         const maxExtent = grid.contentHeight - grid.height
         if (grid.contentY >= maxExtent - 200)
@@ -76,14 +76,14 @@ MainScaffold {
         onClicked: chip.toggled()
         background: Rectangle {
             radius: 8
-            color: chip.selected ? Qt.rgba(0.12, 0.53, 0.9, 0.16) : "transparent"
-            border.color: chip.selected ? "#1E88E5" : Qt.rgba(0.5, 0.5, 0.5, 0.5)
+            color: chip.selected ? Qt.alpha(AppTheme.primary, 0.16) : "transparent"
+            border.color: chip.selected ? AppTheme.primary : AppTheme.hint
         }
         contentItem: Label {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: 13
-            color: chip.selected ? "#1E88E5" : chip.Material.foreground
+            color: chip.selected ? AppTheme.primary : AppTheme.foreground
             text: chip.text
         }
     }
@@ -114,7 +114,7 @@ MainScaffold {
                     anchors.left: parent.left
                     anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    font.family: "Material Icons"
+                    font.family: AppTheme.iconFontFamily
                     font.pixelSize: 20
                     opacity: 0.6
                     color: searchField.color
@@ -127,7 +127,7 @@ MainScaffold {
                     visible: searchField.text.length > 0
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    font.family: "Material Icons"
+                    font.family: AppTheme.iconFontFamily
                     font.pixelSize: 18
                     text: "\ue14c" // clear
                     onClicked: root.clearSearch()
@@ -179,8 +179,8 @@ MainScaffold {
             readonly property bool loading: root.list.kind === QSetListNotifier.Initial
                                             || root.list.kind === QSetListNotifier.Loading
             readonly property bool failed: root.list.kind === QSetListNotifier.Error
-            readonly property bool empty: root.list.kind === QSetListNotifier.Loaded && root.items.length === 0
-            readonly property bool filled: root.list.kind === QSetListNotifier.Loaded && root.items.length > 0
+            readonly property bool empty: root.list.kind === QSetListNotifier.Loaded && masonry.count === 0
+            readonly property bool filled: root.list.kind === QSetListNotifier.Loaded && masonry.count > 0
 
             LoadingIndicator {
                 objectName: "listLoading"
@@ -196,9 +196,9 @@ MainScaffold {
                 spacing: 12
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    font.family: "Material Icons"
+                    font.family: AppTheme.iconFontFamily
                     font.pixelSize: 48
-                    color: "#E53935"
+                    color: AppTheme.errorRed
                     text: "\ue000" // error
                 }
                 Label {
@@ -219,9 +219,9 @@ MainScaffold {
                         spacing: 6
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            font.family: "Material Icons"
+                            font.family: AppTheme.iconFontFamily
                             font.pixelSize: 18
-                            color: retryButton.Material.foreground
+                            color: AppTheme.foreground
                             text: "\ue5d5" // refresh
                         }
                         Label {
@@ -239,10 +239,10 @@ MainScaffold {
                 spacing: 8
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    font.family: "Material Icons"
+                    font.family: AppTheme.iconFontFamily
                     font.pixelSize: 48
                     opacity: 0.4
-                    color: root.Material.foreground
+                    color: AppTheme.foreground
                     text: "\ue865" // book
                 }
                 Label {
@@ -262,38 +262,28 @@ MainScaffold {
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.DragAndOvershootBounds
                 contentWidth: width
-                contentHeight: cards.height + footer.height + 16
+                contentHeight: masonry.y + masonry.height + footer.height + 16
 
-                readonly property real spacing: 12
-                readonly property real columnWidth: (cards.width - grid.spacing * (root.columns - 1)) / root.columns
-                property var layout: ({ placements: [], height: 0 })
                 property bool refreshArmed: false
+                property real lastContentY: 0
 
-                // One layout pass after a burst of size and count changes.
-                function scheduleRelayout() {
-                    relayoutTimer.restart()
+                // A new list starts at its top, so a position kept from the
+                // old one cannot read as scrolling to the end.
+                readonly property int listKind: root.list.kind
+                onListKindChanged: {
+                    if (grid.listKind !== QSetListNotifier.Loaded)
+                        grid.contentY = 0
                 }
 
-                Timer {
-                    id: relayoutTimer
-                    interval: 0
-                    onTriggered: grid.relayout()
-                }
-
-                function relayout() {
-                    const heights = []
-                    for (let i = 0; i < cardRepeater.count; ++i) {
-                        const item = cardRepeater.itemAt(i)
-                        heights.push(item ? item.implicitHeight : 0)
-                    }
-                    grid.layout = QSetDisplay.masonry(heights, root.columns, cards.width, grid.spacing)
-                }
-
-                onColumnWidthChanged: grid.scheduleRelayout()
+                // Only a move down the list counts as scrolling to its end:
+                // the view moves up by itself when its content shrinks.
                 onContentYChanged: {
                     if (grid.contentY < -72 && grid.dragging)
                         grid.refreshArmed = true
-                    root.onScroll()
+                    const down = grid.contentY > grid.lastContentY
+                    grid.lastContentY = grid.contentY
+                    if (down)
+                        root.onScroll()
                 }
                 onDraggingChanged: {
                     if (!grid.dragging && grid.refreshArmed) {
@@ -302,38 +292,31 @@ MainScaffold {
                     }
                 }
 
-                Item {
-                    id: cards
+                // Creates cards only near the visible part; a further page
+                // adds cards and leaves the shown ones as they are.
+                MasonryView {
+                    id: masonry
+                    objectName: "qsetMasonry"
                     x: 16
                     y: 4
                     width: grid.width - 32
-                    height: grid.layout.height
+                    height: masonry.contentHeight
+                    model: root.list.model
+                    columns: root.columns
+                    spacing: 12
+                    viewportY: grid.contentY - masonry.y
+                    viewportHeight: grid.height
 
-                    Repeater {
-                        id: cardRepeater
-                        model: root.items
-                        onCountChanged: grid.scheduleRelayout()
-                        delegate: QSetWaterfallCard {
-                            required property var modelData
-                            required property int index
-                            readonly property var placement: grid.layout.placements[index]
-                            objectName: "qsetCard" + qset.id
-                            qset: modelData.qset
-                            recommended: modelData.recommended
-                            width: grid.columnWidth
-                            height: implicitHeight
-                            x: placement ? placement.x : 0
-                            y: placement ? placement.y : 0
-                            onImplicitHeightChanged: grid.scheduleRelayout()
-                            onTapped: root.open(qset.id)
-                        }
+                    delegate: QSetWaterfallCard {
+                        objectName: "qsetCard" + qsetId
+                        onTapped: root.open(qsetId)
                     }
                 }
 
                 Item {
                     id: footer
                     objectName: "listFooter"
-                    y: cards.y + cards.height
+                    y: masonry.y + masonry.height
                     width: grid.width
                     height: 56
                     BusyIndicator {
@@ -347,6 +330,4 @@ MainScaffold {
         }
     }
 
-    onColumnsChanged: grid.scheduleRelayout()
-    onItemsChanged: grid.scheduleRelayout()
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace morvane {
 
@@ -40,7 +41,23 @@ QSetListNotifier::QSetListNotifier(QSetRepository &repository, FilterSource filt
     : m_repository(repository)
     , m_filterSource(std::move(filter))
     , m_state(this, initialState())
+    , m_model(this)
 {
+    connect(this, &Holder::stateChanged, this, &QSetListNotifier::notifyChanges);
+}
+
+void QSetListNotifier::notifyChanges()
+{
+    const Shown now{kind(), total(), page(), hasNext(), isLoadingMore(), message()};
+    const Shown before = std::exchange(m_shown, now);
+    if (now.kind != before.kind)
+        emit kindChanged();
+    if (now.total != before.total || now.page != before.page || now.hasNext != before.hasNext)
+        emit pagingChanged();
+    if (now.isLoadingMore != before.isLoadingMore)
+        emit isLoadingMoreChanged();
+    if (now.message != before.message)
+        emit messageChanged();
 }
 
 void QSetListNotifier::build()
@@ -48,6 +65,7 @@ void QSetListNotifier::build()
     m_filter = m_filterSource ? m_filterSource() : nullptr;
     if (!m_filter)
         m_filter = std::make_shared<const QSetFilter>();
+    m_model.reset({});
     m_state.set(initialState());
     m_pendingStart = true;
 }
@@ -84,6 +102,7 @@ QCoro::Task<void> QSetListNotifier::fetchFirstPage()
     const std::shared_ptr<const QSetFilter> filter = m_filter;
     QSetRepository &repository = m_repository;
     const QSetQuery query = queryFor(*filter, 1);
+    m_model.reset({});
     m_state.set(loadingState());
 
     std::optional<QSetListResponse> reply;
@@ -96,6 +115,7 @@ QCoro::Task<void> QSetListNotifier::fetchFirstPage()
     if (!ticket || load != m_loadGeneration)
         co_return;
     if (reply) {
+        m_model.reset(reply->list);
         m_state.set(QSetListLoaded{std::move(reply->list), reply->total, reply->page, reply->hasNext, false});
     } else {
         m_state.set(QSetListError{extractErrorMessage(error)});
@@ -132,6 +152,7 @@ QCoro::Task<void> QSetListNotifier::fetchNextPage()
     }
     QList<QSet> qsets = now->qsets;
     qsets.append(reply->list);
+    m_model.append(reply->list);
     m_state.set(QSetListLoaded{std::move(qsets), reply->total, reply->page, reply->hasNext, false});
 }
 
@@ -144,6 +165,7 @@ void QSetListNotifier::markCurrentLearning(int setId)
     qsets.reserve(current->qsets.size());
     for (const QSet &qset : current->qsets)
         qsets.append(qset.copyWith({.isCurrent = qset.id() == setId}));
+    m_model.setCurrent(setId);
     m_state.set(current->copyWith({.qsets = std::move(qsets)}));
 }
 

@@ -3,6 +3,7 @@
 #include "core/state/Holder.h"
 #include "features/qset/data/QSetRepository.h"
 #include "features/qset/domain/QSetState.h"
+#include "features/qset/presentation/providers/QSetListModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QVariantList>
@@ -22,14 +23,16 @@ class QSetListNotifier : public Holder
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Holders live in the root scope")
-    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
-    // In the service's order; the page sorts for display.
+    Q_PROPERTY(Kind kind READ kind NOTIFY kindChanged)
+    // In the service's order.
     Q_PROPERTY(QVariantList qsets READ qsetsVariant NOTIFY stateChanged)
-    Q_PROPERTY(int total READ total NOTIFY stateChanged)
-    Q_PROPERTY(int page READ page NOTIFY stateChanged)
-    Q_PROPERTY(bool hasNext READ hasNext NOTIFY stateChanged)
-    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY stateChanged)
-    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+    // The loaded sets in display order; a further page only inserts rows.
+    Q_PROPERTY(morvane::QSetListModel *model READ model CONSTANT)
+    Q_PROPERTY(int total READ total NOTIFY pagingChanged)
+    Q_PROPERTY(int page READ page NOTIFY pagingChanged)
+    Q_PROPERTY(bool hasNext READ hasNext NOTIFY pagingChanged)
+    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
+    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
 public:
     enum Kind { Initial, Loading, Loaded, Error };
     Q_ENUM(Kind)
@@ -65,12 +68,31 @@ public:
     bool hasNext() const;
     bool isLoadingMore() const;
     QString message() const;
+    QSetListModel *model() { return &m_model; }
+
+signals:
+    void kindChanged();
+    void pagingChanged();
+    void isLoadingMoreChanged();
+    void messageChanged();
 
 protected:
     void build() override;
 
 private:
     const QSetListLoaded *loaded() const { return std::get_if<QSetListLoaded>(&m_state.get()); }
+    // Each property signals only when its own value changed.
+    void notifyChanges();
+
+    struct Shown
+    {
+        Kind kind = Initial;
+        int total = 0;
+        int page = 0;
+        bool hasNext = false;
+        bool isLoadingMore = false;
+        QString message;
+    };
 
     QSetRepository &m_repository;
     FilterSource m_filterSource;
@@ -79,6 +101,8 @@ private:
     // Bumped by every first-page load: older replies, next pages included, are dropped.
     quint64 m_loadGeneration = 0;
     bool m_pendingStart = false;
+    QSetListModel m_model;
+    Shown m_shown;
     mutable std::shared_ptr<const QSetListState> m_variantOf;
     mutable QVariantList m_variant;
 };

@@ -1,32 +1,8 @@
 #include "features/qset/presentation/utils/QSetDisplay.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace morvane {
-
-MasonryLayout layoutMasonry(const QList<double> &heights, int columns, double width, double spacing)
-{
-    MasonryLayout layout;
-    columns = std::clamp(columns, 1, 64);
-    spacing = std::isfinite(spacing) ? std::max(spacing, 0.0) : 0.0;
-    const double usable = std::isfinite(width) ? std::max(width - spacing * (columns - 1), 0.0) : 0.0;
-    const double columnWidth = usable / columns;
-    // The y at which each column's next card starts.
-    QList<double> nextY(columns, 0.0);
-    layout.placements.reserve(heights.size());
-    for (double height : heights) {
-        if (!std::isfinite(height) || height < 0)
-            height = 0;
-        const auto shortest = std::min_element(nextY.begin(), nextY.end());
-        const int column = int(shortest - nextY.begin());
-        layout.placements.append({column, column * (columnWidth + spacing), *shortest});
-        const double bottom = *shortest + height;
-        layout.height = std::max(layout.height, bottom);
-        *shortest = bottom + spacing;
-    }
-    return layout;
-}
 
 int QSetDisplay::priorityRank(const QString &title)
 {
@@ -59,23 +35,6 @@ QList<QSet> QSetDisplay::prioritySorted(const QList<QSet> &qsets)
     return sorted;
 }
 
-QVariantList QSetDisplay::priorityItems(const QVariantList &qsets)
-{
-    QList<QSet> list;
-    list.reserve(qsets.size());
-    for (const QVariant &item : qsets) {
-        if (item.canConvert<QSet>())
-            list.append(item.value<QSet>());
-    }
-    QVariantList items;
-    items.reserve(list.size());
-    for (const QSet &qset : prioritySorted(list)) {
-        items.append(QVariantMap{{QStringLiteral("qset"), QVariant::fromValue(qset)},
-                                 {QStringLiteral("recommended"), isPriorityRecommended(qset.title())}});
-    }
-    return items;
-}
-
 QString QSetDisplay::difficultyLabel(int difficulty)
 {
     switch (difficulty) {
@@ -98,23 +57,6 @@ QColor QSetDisplay::difficultyColor(int difficulty)
     case 5: return QColor(0xFFF44336); // red
     default: return QColor(0xFF9E9E9E); // grey
     }
-}
-
-QVariantMap QSetDisplay::masonry(const QVariantList &heights, int columns, double width, double spacing)
-{
-    QList<double> values;
-    values.reserve(heights.size());
-    for (const QVariant &height : heights)
-        values.append(height.toDouble());
-    const MasonryLayout layout = layoutMasonry(values, columns, width, spacing);
-    QVariantList placements;
-    placements.reserve(layout.placements.size());
-    for (const MasonryPlacement &placement : layout.placements) {
-        placements.append(QVariantMap{{QStringLiteral("column"), placement.column},
-                                      {QStringLiteral("x"), placement.x},
-                                      {QStringLiteral("y"), placement.y}});
-    }
-    return {{QStringLiteral("placements"), placements}, {QStringLiteral("height"), layout.height}};
 }
 
 } // namespace morvane

@@ -1,12 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Morvane
 
 // A small tinted label on a set card, with an optional icon or progress bar.
 Rectangle {
     id: chip
 
-    property color tint: "#9E9E9E"
+    property color tint: AppTheme.neutralTint
     property string text
     property string icon
     // 0 to 1, or negative for no bar.
@@ -25,7 +26,7 @@ Rectangle {
         Text {
             visible: chip.icon.length > 0
             anchors.verticalCenter: parent.verticalCenter
-            font.family: "Material Icons"
+            font.family: AppTheme.iconFontFamily
             font.pixelSize: 12
             color: chip.tint
             text: chip.icon

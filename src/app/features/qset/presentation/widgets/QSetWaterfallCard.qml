@@ -1,21 +1,29 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Morvane
 
 // One card of the set grid: thumbnail, title, description and chips. Its
-// height follows its text, so the grid packs cards into columns.
+// height follows its text, so the grid packs cards into columns. The
+// properties are the roles of the set list's model.
 Item {
     id: card
 
-    required property qset qset
-    property bool recommended: false
+    required property int qsetId
+    required property string title
+    required property string description
+    required property string thumbnail
+    required property int difficulty
+    required property int questionCount
+    required property bool needsInviteCode
+    required property bool joined
+    required property bool hasProgress
+    required property qsetProgress progress
+    required property bool recommended
 
     signal tapped()
 
-    readonly property bool showProgress: card.qset.joined && card.qset.hasProgress
-    readonly property string iconFont: "Material Icons"
+    readonly property bool showProgress: card.joined && card.hasProgress
 
     implicitHeight: content.implicitHeight + 12
 
@@ -23,8 +31,8 @@ Item {
         id: frame
         anchors.fill: parent
         radius: 12
-        color: card.Material.dialogColor
-        border.color: Qt.rgba(0, 0, 0, 0.08)
+        color: AppTheme.card
+        border.color: AppTheme.divider
         clip: true
     }
 
@@ -40,7 +48,8 @@ Item {
             height: 136
             clip: true
 
-            // Shown while there is no picture: no address, loading, or failed.
+            // Shown while there is no picture: no address, loading, or failed;
+            // a failed picture shows as broken, not as missing.
             Rectangle {
                 objectName: "thumbnailPlaceholder"
                 // Taller than the area, which clips it: only the top corners round.
@@ -49,16 +58,17 @@ Item {
                 visible: thumbnail.status !== Image.Ready
                 radius: 12
                 gradient: Gradient {
-                    GradientStop { position: 0; color: "#E3F2FD" }
-                    GradientStop { position: 1; color: "#BBDEFB" }
+                    GradientStop { position: 0; color: AppTheme.picturePlaceholderStart }
+                    GradientStop { position: 1; color: AppTheme.picturePlaceholderEnd }
                 }
                 Text {
+                    objectName: "thumbnailIcon"
                     anchors.centerIn: parent
                     anchors.verticalCenterOffset: -parent.radius / 2
-                    font.family: card.iconFont
+                    font.family: AppTheme.iconFontFamily
                     font.pixelSize: 40
-                    color: "#64B5F6"
-                    text: "\ue865" // book
+                    color: AppTheme.picturePlaceholderIcon
+                    text: thumbnail.status === Image.Error ? "\ue3ad" : "\ue865" // broken_image, book
                 }
             }
 
@@ -68,7 +78,11 @@ Item {
                 anchors.fill: parent
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
-                source: card.qset.thumbnail
+                // Decoded at the size shown, not at the picture's own.
+                sourceSize.width: thumbnail.width
+                sourceSize.height: thumbnail.height
+                // Loaded once the size is known, not once per size on the way.
+                source: thumbnail.width > 0 ? card.thumbnail : ""
                 visible: status === Image.Ready
             }
 
@@ -80,13 +94,13 @@ Item {
                 radius: height / 2
                 height: pillText.implicitHeight + 6
                 width: pillText.implicitWidth + 16
-                color: "#FF7043"
+                color: AppTheme.recommendedPill
                 Label {
                     id: pillText
                     anchors.centerIn: parent
                     font.pixelSize: 11
                     font.bold: true
-                    color: "white"
+                    color: AppTheme.onAccent
                     text: "优先推荐"
                 }
             }
@@ -98,25 +112,26 @@ Item {
             width: parent.width - 24
             font.pixelSize: 15
             font.bold: true
+            color: AppTheme.foreground
             wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight
             textFormat: Text.PlainText
-            text: card.qset.title
+            text: card.title
         }
 
         Label {
             objectName: "cardDescription"
-            visible: card.qset.description.length > 0
+            visible: card.description.length > 0
             x: 12
             width: parent.width - 24
             font.pixelSize: 13
-            opacity: 0.7
+            color: AppTheme.foregroundMuted
             wrapMode: Text.Wrap
             maximumLineCount: 4
             elide: Text.ElideRight
             textFormat: Text.PlainText
-            text: card.qset.description
+            text: card.description
         }
 
         Flow {
@@ -127,27 +142,27 @@ Item {
 
             QSetChip {
                 objectName: "difficultyChip"
-                tint: QSetDisplay.difficultyColor(card.qset.difficulty)
-                text: QSetDisplay.difficultyLabel(card.qset.difficulty)
+                tint: QSetDisplay.difficultyColor(card.difficulty)
+                text: QSetDisplay.difficultyLabel(card.difficulty)
             }
             QSetChip {
                 objectName: "countChip"
-                tint: "#607D8B"
-                text: card.qset.questionCount + " 挑战"
+                tint: AppTheme.neutralTint
+                text: card.questionCount + " 挑战"
             }
             QSetChip {
                 objectName: "inviteChip"
-                visible: card.qset.needsInviteCode
-                tint: "#8D6E63"
+                visible: card.needsInviteCode
+                tint: AppTheme.inviteTint
                 icon: "\ue0da" // vpn_key
                 text: "需邀请码"
             }
             QSetChip {
                 objectName: "progressChip"
                 visible: card.showProgress
-                tint: "#1E88E5"
-                progress: Math.max(0, Math.min(1, card.qset.progress.percent / 100))
-                text: card.qset.progress.percentInt + "%"
+                tint: AppTheme.primary
+                progress: Math.max(0, Math.min(1, card.progress.percent / 100))
+                text: card.progress.percentInt + "%"
             }
         }
     }
