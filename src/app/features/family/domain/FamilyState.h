@@ -1,0 +1,80 @@
+#pragma once
+
+#include "features/family/data/models/FamilyMember.h"
+#include "features/family/data/models/InviteCode.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <variant>
+
+namespace morvane {
+
+struct FamilyMembersInitial
+{
+};
+struct FamilyMembersLoading
+{
+};
+struct FamilyMembersLoaded
+{
+    QList<FamilyMember> children;
+    QList<FamilyMember> parents;
+    bool isEmpty() const { return children.isEmpty() && parents.isEmpty(); }
+};
+struct FamilyMembersError
+{
+    QString message;
+};
+using FamilyMembersState =
+        std::variant<FamilyMembersInitial, FamilyMembersLoading, FamilyMembersLoaded, FamilyMembersError>;
+
+struct InviteCodeInitial
+{
+};
+struct InviteCodeLoading
+{
+};
+struct InviteCodeLoaded
+{
+    InviteCode code;
+};
+struct InviteCodeError
+{
+    QString message;
+};
+using InviteCodeState = std::variant<InviteCodeInitial, InviteCodeLoading, InviteCodeLoaded, InviteCodeError>;
+
+struct BindingConfirmInitial
+{
+};
+struct BindingConfirmLoading
+{
+};
+struct BindingConfirmInfoLoaded
+{
+    BindingConfirmInfo info;
+    QString code;
+};
+struct BindingConfirmSuccess
+{
+    FamilyMember member;
+};
+struct BindingConfirmError
+{
+    QString message;
+};
+using BindingConfirmState = std::variant<BindingConfirmInitial, BindingConfirmLoading, BindingConfirmInfoLoaded,
+                                         BindingConfirmSuccess, BindingConfirmError>;
+
+// One shared object per data-less variant, so that setting it twice
+// notifies once.
+template<typename Family, typename Variant>
+const std::shared_ptr<const Family> &familyConstantState()
+{
+    static const std::shared_ptr<const Family> state = std::make_shared<const Family>(Variant{});
+    return state;
+}
+
+} // namespace morvane

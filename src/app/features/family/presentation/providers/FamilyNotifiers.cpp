@@ -1,0 +1,218 @@
+#include "features/family/presentation/providers/FamilyNotifiers.h"
+
+#include "core/network/ApiException.h"
+
+#include <memory>
+
+namespace morvane {
+
+namespace {
+
+template<typename Family, typename Variant>
+const std::shared_ptr<const Family> &constant()
+{
+    return familyConstantState<Family, Variant>();
+}
+
+template<typename Error, typename State>
+QString messageOf(const State &state)
+{
+    const auto *error = std::get_if<Error>(&state);
+    return error ? error->message : QString();
+}
+
+// The two list requests of one load, started together.
+struct MemberLoad
+{
+    std::optional<QList<FamilyMember>> children;
+    std::optional<QList<FamilyMember>> parents;
+    std::exception_ptr firstError;
+
+    static QCoro::Task<void> collect(std::shared_ptr<MemberLoad> load, QCoro::Task<QList<FamilyMember>> request,
+                                     bool children)
+    {
+        try {
+            QList<FamilyMember> members = co_await request;
+            (children ? load->children : load->parents) = std::move(members);
+        } catch (...) {
+            if (!load->firstError)
+                load->firstError = std::current_exception();
+        }
+    }
+};
+
+} // namespace
+
+// ---- members ---------------------------------------------------------------
+
+FamilyMembersNotifier::FamilyMembersNotifier(FamilyRepository &repository)
+    : m_repository(repository)
+    , m_state(this, constant<FamilyMembersState, FamilyMembersInitial>())
+{
+}
+
+void FamilyMembersNotifier::build()
+{
+    setState(constant<FamilyMembersState, FamilyMembersInitial>());
+}
+
+void FamilyMembersNotifier::setState(std::shared_ptr<const FamilyMembersState> next)
+{
+    if (const auto *loaded = std::get_if<FamilyMembersLoaded>(next.get()))
+        m_members.setMembers(loaded->parents, loaded->children);
+    else
+        m_members.setMembers({}, {});
+    m_state.set(std::move(next));
+}
+
+QString FamilyMembersNotifier::message() const
+{
+    return messageOf<FamilyMembersError>(m_state.get());
+}
+
+bool FamilyMembersNotifier::isEmpty() const
+{
+    const auto *loaded = std::get_if<FamilyMembersLoaded>(&m_state.get());
+    return loaded && loaded->isEmpty();
+}
+
+QCoro::Task<void> FamilyMembersNotifier::loadMembers()
+{
+    const Ticket ticket = this->ticket();
+    FamilyRepository &repository = m_repository;
+    setState(constant<FamilyMembersState, FamilyMembersLoading>());
+
+    auto load = std::make_shared<MemberLoad>();
+    QCoro::Task<void> children = MemberLoad::collect(load, repository.getChildren(), true);
+    QCoro::Task<void> parents = MemberLoad::collect(load, repository.getParents(), false);
+    co_await children;
+    co_await parents;
+    if (!ticket)
+        co_return;
+    if (load->firstError)
+        setState(std::make_shared<const FamilyMembersState>(FamilyMembersError{errorMessage(load->firstError)}));
+    else
+        setState(std::make_shared<const FamilyMembersState>(
+                FamilyMembersLoaded{std::move(*load->children), std::move(*load->parents)}));
+}
+
+QCoro::Task<bool> FamilyMembersNotifier::unbind(qint64 bindingId)
+{
+    const Ticket ticket = this->ticket();
+    FamilyRepository &repository = m_repository;
+    try {
+        co_await repository.unbind(bindingId);
+    } catch (...) {
+        co_return false;
+    }
+    if (ticket)
+        co_await loadMembers();
+    co_return true;
+}
+
+// ---- invite code -----------------------------------------------------------
+
+InviteCodeNotifier::InviteCodeNotifier(FamilyRepository &repository)
+    : m_repository(repository)
+    , m_state(this, constant<InviteCodeState, InviteCodeInitial>())
+{
+}
+
+void InviteCodeNotifier::build()
+{
+    m_state.set(constant<InviteCodeState, InviteCodeInitial>());
+}
+
+QString InviteCodeNotifier::message() const
+{
+    return messageOf<InviteCodeError>(m_state.get());
+}
+
+QString InviteCodeNotifier::code() const
+{
+    return loaded() ? loaded()->code.code : QString();
+}
+
+QString InviteCodeNotifier::qrPayload() const
+{
+    return loaded() ? loaded()->code.qrPayload : QString();
+}
+
+QCoro::Task<void> InviteCodeNotifier::generateInviteCode()
+{
+    const Ticket ticket = this->ticket();
+    FamilyRepository &repository = m_repository;
+    m_state.set(constant<InviteCodeState, InviteCodeLoading>());
+    std::optional<InviteCode> code;
+    std::exception_ptr error;
+    try {
+        code = co_await repository.createInviteCode();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!ticket)
+        co_return;
+    if (code)
+        m_state.set(InviteCodeLoaded{std::move(*code)});
+    else
+        m_state.set(InviteCodeError{errorMessage(error)});
+}
+
+// ---- binding confirmation --------------------------------------------------
+
+BindingConfirmNotifier::BindingConfirmNotifier(FamilyRepository &repository)
+    : m_repository(repository)
+    , m_state(this, constant<BindingConfirmState, BindingConfirmInitial>())
+{
+}
+
+QString BindingConfirmNotifier::message() const
+{
+    return messageOf<BindingConfirmError>(m_state.get());
+}
+
+QString BindingConfirmNotifier::code() const
+{
+    const auto *info = std::get_if<BindingConfirmInfoLoaded>(&m_state.get());
+    return info ? info->code : QString();
+}
+
+QString BindingConfirmNotifier::memberNickname() const
+{
+    const auto *success = std::get_if<BindingConfirmSuccess>(&m_state.get());
+    return success ? success->member.nickname : QString();
+}
+
+void BindingConfirmNotifier::loadBindingInfo(const QString &code)
+{
+    m_state.set(constant<BindingConfirmState, BindingConfirmLoading>());
+    m_state.set(BindingConfirmInfoLoaded{FamilyRepository::getBindingConfirmInfo(code), code});
+}
+
+QCoro::Task<bool> BindingConfirmNotifier::confirmBinding()
+{
+    const auto *info = std::get_if<BindingConfirmInfoLoaded>(&m_state.get());
+    if (!info)
+        co_return false;
+    const QString code = info->code;
+    const Ticket ticket = this->ticket();
+    FamilyRepository &repository = m_repository;
+    m_state.set(constant<BindingConfirmState, BindingConfirmLoading>());
+    try {
+        FamilyMember member = co_await repository.confirmBinding(code);
+        if (ticket)
+            m_state.set(BindingConfirmSuccess{std::move(member)});
+        co_return true;
+    } catch (...) {
+        if (ticket)
+            m_state.set(BindingConfirmError{errorMessage(std::current_exception())});
+        co_return false;
+    }
+}
+
+void BindingConfirmNotifier::clear()
+{
+    m_state.set(constant<BindingConfirmState, BindingConfirmInitial>());
+}
+
+} // namespace morvane
