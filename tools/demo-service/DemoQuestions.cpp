@@ -104,7 +104,7 @@ QString newsContent(const Detail &detail)
 QString taskContent(const Detail &detail, const Statement &statement, bool shell)
 {
     QString html = QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(statement.task));
-    html += shell ? QStringLiteral("<ul><li>先在左侧填写实验机的 IP、用户名和密码并连接</li>"
+    html += shell ? QStringLiteral("<ul><li>先在右侧填写实验机的 IP、用户名和密码并连接</li>"
                                    "<li>在终端里输入命令，观察输出</li><li>把关键结果填入答案框提交</li></ul>")
                   : QStringLiteral("<ul><li>从标准输入读取数据</li><li>把结果输出到标准输出</li>"
                                    "<li>注意输出末尾不要有多余的空格</li></ul>");
@@ -141,9 +141,12 @@ QList<Detail> buildDetails()
             detail.input = QString::fromUtf8(statement.input);
             detail.output = QString::fromUtf8(statement.output);
         }
-        detail.tags = shell ? QStringList{QStringLiteral("Linux"), QStringLiteral("命令行")}
-                            : QStringList{QStringLiteral("入门"), detail.difficulty == u"hard" ? QStringLiteral("挑战")
-                                                                                               : QStringLiteral("基础")};
+        // The level tag follows the difficulty: only easy questions are "入门".
+        const QString level = detail.difficulty == u"hard"     ? QStringLiteral("挑战")
+                              : detail.difficulty == u"medium" ? QStringLiteral("进阶")
+                                                               : QStringLiteral("入门");
+        detail.tags = shell ? QStringList{QStringLiteral("Linux"), QStringLiteral("命令行"), level}
+                            : QStringList{level, QStringLiteral("编程")};
         detail.points = detail.difficulty == u"hard" ? 20 : detail.difficulty == u"medium" ? 10 : 5;
         details.append(detail);
     }

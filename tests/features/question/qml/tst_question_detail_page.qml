@@ -32,6 +32,10 @@ Item {
         StackView {}
     }
 
+    TextMetrics {
+        id: metrics
+    }
+
     TextEdit {
         id: clipboardReader
         visible: false
@@ -158,6 +162,62 @@ Item {
             }
         }
 
+        // Widths where controls used to be cut: every button of the answer
+        // box inside it, the run input as wide as its hint.
+        function test_controlsKeepTheirRoom_data() {
+            return [
+                { tag: "shell workspace", question: "3", width: 1200 },
+                { tag: "shell tablet", question: "3", width: 800 },
+                { tag: "classic tablet", question: "1", width: 800 },
+                { tag: "phone", question: "1", width: 360 }
+            ]
+        }
+        function test_controlsKeepTheirRoom(data) {
+            const page = openPage(root.questions[data.question], data.width, { qsetId: 9, router: router })
+            const box = findChild(page, "answerSubmitSection")
+            waitForRendering(page)
+            for (const name of ["previousQuestionButton", "nextQuestionButton", "submitAnswerButton"]) {
+                const button = findChild(box, name)
+                const corner = button.mapToItem(box, button.width, button.height)
+                verify(button.mapToItem(box, 0, 0).x >= 0 && corner.x <= box.width && corner.y <= box.height,
+                       name + " inside the answer box")
+            }
+            const previous = findChild(box, "previousQuestionButton")
+            verify(findChild(box, "questionNavigation").width >= 2 * previous.width + 8, "both neighbour buttons whole")
+            const input = findChild(page, "runInputField")
+            metrics.font = input.font
+            metrics.text = input.placeholderText
+            verify(input.width - input.leftPadding - input.rightPadding >= metrics.advanceWidth, "run input hint fits")
+        }
+
+        // WCAG contrast of `front` on `back`, the front laid over the back.
+        function contrast(front, back) {
+            const over = c => Qt.rgba(c.r * c.a + back.r * (1 - c.a), c.g * c.a + back.g * (1 - c.a),
+                                      c.b * c.a + back.b * (1 - c.a), 1)
+            const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+            const a = luminance(over(front)), b = luminance(back)
+            return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05)
+        }
+
+        // The difficulty pill's label stays readable on the pill in both themes.
+        function test_difficultyPillReadsInBothThemes_data() {
+            return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+        }
+        function test_difficultyPillReadsInBothThemes(data) {
+            AppTheme.isDark = data.dark
+            const page = openPage(root.questions["1"], 1280)
+            const pill = findChild(page, "headerDifficultyBadge")
+            const label = findChild(pill, "difficultyLabel")
+            wait(AppTheme.colorAnimationDuration + 50)
+            const bar = AppTheme.topBarBackground
+            const fill = Qt.rgba(pill.color.r * pill.color.a + bar.r * (1 - pill.color.a),
+                                 pill.color.g * pill.color.a + bar.g * (1 - pill.color.a),
+                                 pill.color.b * pill.color.a + bar.b * (1 - pill.color.a), 1)
+            verify(contrast(label.color, fill) >= 3, "contrast " + contrast(label.color, fill))
+            AppTheme.isDark = false
+        }
+
         function test_questionPanelShowsContentAndSamples() {
             const page = openPage(root.questions["1"], 1280)
             const content = findChild(findChild(page, "questionContent"), "htmlTextBlock")
@@ -166,6 +226,8 @@ Item {
             verify(text.indexOf("a&b") >= 0 && text.indexOf("item") > 0, text)
             compare(findChild(findChild(page, "sampleInput"), "sampleText").text, "1 2")
             compare(findChild(findChild(page, "sampleOutput"), "sampleText").text, "3")
+            for (const box of ["sampleInput", "sampleOutput"])
+                compare(findChild(findChild(page, box), "sampleHeading").font.weight, Font.Bold)
             compare(findChild(page, "scaffoldTitle").text, "两数之和")
             const stars = findChild(findChild(page, "headerDifficultyBadge"), "difficultyStars")
             compare(Array.from(stars.children).filter(child => child.icon !== undefined).length, 3)
@@ -283,8 +345,10 @@ Item {
             keyClick(Qt.Key_1)
             keyClick(Qt.Key_Space)
             keyClick(Qt.Key_2)
+            const idleWidth = runButton.width
             mouseClick(runButton)
             compare(runButton.text, "运行中...")
+            compare(runButton.width, idleWidth) // the header does not shift
             verify(!runButton.enabled && !input.enabled)
             tryCompare(output, "text", "正在执行...", 3000)
             tryCompare(output, "text", "3\n", 6000)

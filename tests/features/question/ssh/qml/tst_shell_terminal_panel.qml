@@ -23,6 +23,10 @@ Item {
 
     SignalSpy { id: messages; signalName: "showMessage" }
 
+    TextMetrics {
+        id: metrics
+    }
+
     TestCase {
         name: "ShellTerminalPanel"
         when: windowShown
@@ -63,12 +67,39 @@ Item {
 
         function test_typingWithoutSessionShowsTheErrorChip() {
             const panel = makePanel();
+            const form = findChild(panel, "sshPasswordField");
+            waitForRendering(panel);
+            const formX = form.mapToItem(panel, 0, 0).x;
             panel.currentTab = 1;
             const view = findChild(panel, "terminalView");
             tryVerify(() => view.activeFocus);
             keyClick(Qt.Key_X);
             compare(findChild(panel, "sshStatusLabel").text, "SSH 异常");
             compare(findChild(panel, "sshConnectButton").text, "连接");
+            // The chip keeps its width, so the form does not move.
+            waitForRendering(panel);
+            compare(form.mapToItem(panel, 0, 0).x, formX);
+        }
+
+        // Every hint of the form shows whole and every button stays inside,
+        // a narrow panel putting the buttons on a second row.
+        function test_barKeepsItsRoom_data() {
+            return [{ tag: "wide", width: 1100 }, { tag: "workspace", width: 640 }, { tag: "phone", width: 360 }];
+        }
+        function test_barKeepsItsRoom(data) {
+            const panel = makePanel();
+            panel.width = data.width;
+            waitForRendering(panel);
+            for (const name of ["sshIpField", "sshUsernameField", "sshPasswordField"]) {
+                const field = findChild(panel, name);
+                metrics.font = field.font;
+                metrics.text = field.placeholderText;
+                verify(field.width - field.leftPadding - field.rightPadding >= metrics.advanceWidth, name + " hint fits");
+            }
+            for (const name of ["sshConnectButton", "sshCopyButton", "sshStatusChip"]) {
+                const item = findChild(panel, name);
+                verify(item.mapToItem(panel, item.width, 0).x <= data.width, name + " inside the panel");
+            }
         }
     }
 }

@@ -14,7 +14,7 @@ Rectangle {
     implicitWidth: row.implicitWidth + (root.pill ? 20 : 0)
     implicitHeight: Math.max(row.implicitHeight + (root.pill ? 8 : 0), 24)
     radius: height / 2
-    color: root.pill ? "#FFF8E1" : "transparent"
+    color: root.pill ? AppTheme.difficultyPill : "transparent"
 
     Row {
         id: row
@@ -41,7 +41,7 @@ Rectangle {
                     required property int index
                     icon: "\ue838" // star
                     size: 14
-                    color: "#FFB300"
+                    color: AppTheme.starAmber
                 }
             }
         }

@@ -12,7 +12,7 @@ Rectangle {
 
     signal copyRequested()
 
-    color: "#FFFBF5"
+    color: AppTheme.readingBackground
 
     Flickable {
         id: flick
@@ -38,7 +38,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "\ueb81" // newspaper
                     size: 32
-                    color: "#FB8C00"
+                    color: AppTheme.warningOrange
                 }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
@@ -47,7 +47,7 @@ Rectangle {
                     Text {
                         text: "资讯内容页"
                         font: AppTheme.titleMedium
-                        color: "#EF6C00"
+                        color: AppTheme.readingAccent
                     }
                     Text {
                         text: "突出文章阅读内容，不展示代码工作区"
@@ -72,7 +72,7 @@ Rectangle {
                     width: card.width
                     height: card.height
                     radius: card.radius
-                    color: "#33FB8C00"
+                    color: Qt.alpha(AppTheme.warningOrange, 0.2)
                 }
 
                 Rectangle {
@@ -81,7 +81,7 @@ Rectangle {
                     width: parent.width
                     height: cardColumn.height + 48
                     radius: 16
-                    color: "#FFFFFF"
+                    color: AppTheme.card
 
                     Column {
                         id: cardColumn
@@ -106,7 +106,7 @@ Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: "资讯内容页"
                                     font: AppTheme.bodySmall
-                                    color: AppTheme.shellSubtleText
+                                    color: AppTheme.foregroundMuted
                                 }
                             }
 
@@ -138,7 +138,7 @@ Rectangle {
                                 background: Rectangle {
                                     implicitHeight: 36
                                     radius: 18
-                                    color: copyButton.down ? "#1A2196F3" : "transparent"
+                                    color: copyButton.down ? Qt.alpha(AppTheme.primaryBlue, 0.1) : "transparent"
                                     border.color: AppTheme.primaryBlue
                                 }
                                 onClicked: root.copyRequested()
@@ -150,7 +150,7 @@ Rectangle {
                             width: parent.width
                             text: root.question.title
                             font: AppTheme.headlineMedium
-                            color: "#DE000000"
+                            color: AppTheme.foreground
                             wrapMode: Text.Wrap
                         }
 
@@ -169,7 +169,7 @@ Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: "评论 " + root.question.commentCount
                                     font: AppTheme.bodySmall
-                                    color: AppTheme.shellSubtleText
+                                    color: AppTheme.foregroundMuted
                                 }
                             }
                             Row {
@@ -178,14 +178,14 @@ Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
                                     icon: root.question.isFavorited ? "\ue87d" : "\ue87e"
                                     size: 16
-                                    color: root.question.isFavorited ? AppTheme.errorRed : AppTheme.shellSubtleText
+                                    color: root.question.isFavorited ? AppTheme.errorRed : AppTheme.foregroundMuted
                                 }
                                 Text {
                                     objectName: "favoriteState"
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: root.question.isFavorited ? "已收藏" : "未收藏"
                                     font: AppTheme.bodySmall
-                                    color: AppTheme.shellSubtleText
+                                    color: AppTheme.foregroundMuted
                                 }
                             }
                         }
@@ -195,7 +195,7 @@ Rectangle {
                             width: parent.width
                             html: root.question.content
                             lineHeightFactor: 1.8
-                            color: "#DE000000"
+                            color: AppTheme.foreground
                             font: AppTheme.bodyLarge
                         }
                     }

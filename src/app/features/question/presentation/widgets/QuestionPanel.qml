@@ -73,7 +73,7 @@ Item {
                         implicitWidth: chipText.implicitWidth + 16
                         implicitHeight: chipText.implicitHeight + 8
                         radius: 6
-                        color: AppTheme.isDark ? "#1FFFFFFF" : "#F0F4F8"
+                        color: AppTheme.tagFill
 
                         Text {
                             id: chipText

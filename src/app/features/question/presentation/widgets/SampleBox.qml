@@ -12,8 +12,11 @@ Column {
     spacing: 8
 
     Text {
+        objectName: "sampleHeading"
         text: root.heading
-        font: AppTheme.titleSmall
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 14
+        font.weight: Font.Bold
         color: AppTheme.foreground
     }
 
@@ -21,7 +24,7 @@ Column {
         width: root.width
         height: sampleText.implicitHeight + 24
         radius: 8
-        color: AppTheme.isDark ? "#263238" : "#F5F5F5"
+        color: AppTheme.sampleFill
 
         TextEdit {
             id: sampleText

@@ -40,8 +40,8 @@ Dialog {
                     implicitWidth: keyText.implicitWidth + 12
                     implicitHeight: keyText.implicitHeight + 6
                     radius: 4
-                    color: "#F5F5F5"
-                    border.color: "#E0E0E0"
+                    color: AppTheme.sampleFill
+                    border.color: AppTheme.outline
 
                     Text {
                         id: keyText
@@ -49,7 +49,7 @@ Dialog {
                         text: shortcutRow.modelData.keys
                         font.family: AppTheme.monoFontFamily
                         font.pixelSize: 12
-                        color: "#DE000000"
+                        color: AppTheme.foreground
                     }
                 }
                 Label {

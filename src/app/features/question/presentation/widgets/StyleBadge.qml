@@ -14,14 +14,14 @@ Rectangle {
     implicitWidth: label.implicitWidth + 20
     implicitHeight: label.implicitHeight + 8
     radius: height / 2
-    color: "#E8EAF6"
+    color: AppTheme.styleBadgeFill
 
     Text {
         id: label
         objectName: "styleBadgeText"
         anchors.centerIn: parent
         text: root.badgeText
-        color: "#3949AB"
+        color: AppTheme.styleBadgeText
         font.family: AppTheme.fontFamily
         font.pixelSize: 12
         font.weight: Font.DemiBold

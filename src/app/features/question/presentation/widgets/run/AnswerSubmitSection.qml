@@ -28,7 +28,7 @@ Rectangle {
     color: AppTheme.surface
     border.width: 1
     // The box is the field's frame: it turns blue while the answer is typed.
-    border.color: answerField.activeFocus ? AppTheme.primaryBlue : AppTheme.isDark ? "#33FFFFFF" : "#E0E0E0"
+    border.color: answerField.activeFocus ? AppTheme.primaryBlue : AppTheme.outline
 
     ColumnLayout {
         id: column
@@ -66,50 +66,42 @@ Rectangle {
             font: AppTheme.bodyMedium
         }
 
-        RowLayout {
+        // The neighbour buttons and "提交答案" share a row while both fit;
+        // a narrow box puts the submit button on a row of its own.
+        GridLayout {
+            id: actions
             Layout.fillWidth: true
-            spacing: 8
+            columns: actions.width >= navigationRow.implicitWidth + submitButton.implicitWidth + columnSpacing ? 2 : 1
+            columnSpacing: 8
+            rowSpacing: 8
 
-            Flickable {
+            Row {
+                id: navigationRow
                 objectName: "questionNavigation"
-                visible: root.hasQset
-                // Scrolls only when the row has less room than both buttons.
-                Layout.preferredWidth: navigationRow.implicitWidth
-                Layout.maximumWidth: Math.max(0, root.width - submitButton.implicitWidth - 48)
-                Layout.preferredHeight: navigationRow.implicitHeight
-                contentWidth: navigationRow.implicitWidth
-                flickableDirection: Flickable.HorizontalFlick
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
-
-                Row {
-                    id: navigationRow
-                    spacing: 8
-
-                    NavigationButton {
-                        objectName: "previousQuestionButton"
-                        glyph: "\ue5c4" // arrow_back
-                        tip: "上一题"
-                        enabled: root.canGoPrevious
-                        onClicked: root.previousRequested()
-                    }
-                    NavigationButton {
-                        objectName: "nextQuestionButton"
-                        glyph: "\ue5c8" // arrow_forward
-                        tip: "下一题"
-                        enabled: root.canGoNext
-                        onClicked: root.nextRequested()
-                    }
-                }
-            }
-
-            Item {
+                // Stays in the grid without a set, empty, to keep the submit button right.
                 Layout.fillWidth: true
+                spacing: 8
+
+                NavigationButton {
+                    objectName: "previousQuestionButton"
+                    glyph: "\ue5c4" // arrow_back
+                    tip: "上一题"
+                    enabled: root.canGoPrevious
+                    onClicked: root.previousRequested()
+                }
+                NavigationButton {
+                    objectName: "nextQuestionButton"
+                    glyph: "\ue5c8" // arrow_forward
+                    tip: "下一题"
+                    enabled: root.canGoNext
+                    onClicked: root.nextRequested()
+                }
             }
 
             Button {
                 id: submitButton
                 objectName: "submitAnswerButton"
+                Layout.alignment: Qt.AlignRight
                 text: "提交答案"
                 enabled: !root.busy
                 font: AppTheme.labelLarge
@@ -123,19 +115,19 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         icon: "\ue2c6" // file_upload
                         size: 18
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: submitButton.text
                         font: submitButton.font
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                     }
                 }
                 background: Rectangle {
                     implicitHeight: 38
                     radius: 10
-                    color: !submitButton.enabled ? "#90CAF9" : submitButton.down ? "#1976D2" : AppTheme.primaryBlue
+                    color: !submitButton.enabled ? AppTheme.primaryDisabled : submitButton.down ? AppTheme.primaryPressed : AppTheme.primaryBlue
                 }
             }
         }
@@ -148,6 +140,7 @@ Rectangle {
         property string glyph
         property string tip
 
+        visible: root.hasQset
         implicitWidth: 36
         implicitHeight: 36
         ToolTip.visible: hovered

@@ -92,7 +92,7 @@ Popup {
             font.family: AppTheme.fontFamily
             font.pixelSize: 15
             font.weight: Font.Bold
-            color: "#2E7D32"
+            color: AppTheme.pointsText
         }
 
         Flow {
@@ -121,7 +121,7 @@ Popup {
                         visible: !root.isGoingToNextQuestion
                         icon: "\ue5c8" // arrow_forward
                         size: 22
-                        color: "#FFFFFF"
+                        color: AppTheme.onColor
                     }
                     BusyIndicator {
                         anchors.centerIn: parent
@@ -130,7 +130,7 @@ Popup {
                         width: 16
                         height: 16
                         padding: 0
-                        Material.accent: "#FFFFFF"
+                        Material.accent: AppTheme.onColor
                     }
                 }
             }

@@ -20,19 +20,19 @@ Rectangle {
     function toneColor(tone: int): color {
         switch (tone) {
         case RunTone.Plain:
-            return "#FFFFFF"
+            return AppTheme.consoleText
         case RunTone.Failure:
-            return "#FF8A80"
+            return AppTheme.consoleFailure
         case RunTone.Success:
-            return "#B9F6CA"
+            return AppTheme.consoleSuccess
         default:
-            return "#9E9E9E"
+            return AppTheme.consoleMuted
         }
     }
 
     objectName: "outputSection"
     radius: 10
-    color: "#1E1E2E"
+    color: AppTheme.consoleBackground
     clip: true
 
     ColumnLayout {
@@ -47,7 +47,7 @@ Rectangle {
             Text {
                 objectName: "outputLabel"
                 text: root.view.label
-                color: "#9E9E9E"
+                color: AppTheme.consoleMuted
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 12
             }
@@ -55,13 +55,14 @@ Rectangle {
             TextField {
                 id: runInput
                 objectName: "runInputField"
-                Layout.preferredWidth: root.mobile ? 170 : 280
+                // 170 on phones, yet never narrower than its hint.
+                Layout.preferredWidth: root.mobile ? Math.max(170, Math.ceil(hintMetrics.advanceWidth) + leftPadding + rightPadding + 2) : 280
                 Layout.preferredHeight: 30
                 text: root.runInputText
                 enabled: !root.view.busy
                 placeholderText: "在此输入需要键盘输入的内容"
-                placeholderTextColor: "#80FFFFFF"
-                color: "#FFFFFF"
+                placeholderTextColor: AppTheme.consoleHint
+                color: AppTheme.consoleText
                 font.family: AppTheme.monoFontFamily
                 font.pixelSize: 12
                 leftPadding: 8
@@ -75,18 +76,24 @@ Rectangle {
                 }
                 background: Rectangle {
                     radius: 6
-                    color: "#2D2D3F"
+                    color: AppTheme.consoleField
                     opacity: runInput.enabled ? 1 : 0.6
                     border.width: runInput.activeFocus ? 1 : 0
-                    border.color: "#64B5F6"
+                    border.color: AppTheme.consoleAccent
                 }
+            }
+
+            TextMetrics {
+                id: hintMetrics
+                font: runInput.font
+                text: runInput.placeholderText
             }
 
             AppIcon {
                 objectName: "runInputInfo"
                 icon: "\ue88f" // info_outline
                 size: 16
-                color: "#9E9E9E"
+                color: AppTheme.consoleMuted
                 readonly property string tip: "只支持一次读取输入数据。多次会报错 EOFError: EOF when reading a line"
                 ToolTip.visible: infoHover.hovered
                 ToolTip.text: tip
@@ -119,7 +126,7 @@ Rectangle {
                 contentItem: Text {
                     text: clearButton.text
                     font: clearButton.font
-                    color: "#90CAF9"
+                    color: AppTheme.consoleAccent
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
@@ -152,7 +159,7 @@ Rectangle {
                     wrapMode: TextEdit.Wrap
                     readOnly: true
                     selectByMouse: true
-                    selectionColor: "#3D5AFE"
+                    selectionColor: AppTheme.consoleSelection
                     textFormat: TextEdit.PlainText
                 }
 
@@ -172,21 +179,21 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             icon: "\ue86c" // check_circle
                             size: 16
-                            color: "#B9F6CA"
+                            color: AppTheme.consoleSuccess
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: submitOutputButton.text
                             font: submitOutputButton.font
-                            color: "#B9F6CA"
+                            color: AppTheme.consoleSuccess
                         }
                     }
                     background: Rectangle {
                         implicitHeight: 32
                         radius: 8
-                        color: submitOutputButton.down ? "#1FB9F6CA" : "transparent"
+                        color: submitOutputButton.down ? Qt.alpha(AppTheme.consoleSuccess, 0.12) : "transparent"
                         border.width: 1
-                        border.color: "#80B9F6CA"
+                        border.color: Qt.alpha(AppTheme.consoleSuccess, 0.5)
                     }
                 }
             }

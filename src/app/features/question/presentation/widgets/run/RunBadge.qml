@@ -8,8 +8,8 @@ Rectangle {
 
     property string text
     property int tone: RunTone.Pending
-    readonly property color toneColor: root.tone === RunTone.Success ? "#43A047"
-                                     : root.tone === RunTone.Failure ? "#E53935" : "#FB8C00"
+    readonly property color toneColor: root.tone === RunTone.Success ? AppTheme.verdictGreen
+                                     : root.tone === RunTone.Failure ? AppTheme.errorRed : AppTheme.warningOrange
 
     implicitWidth: label.implicitWidth + 14
     implicitHeight: label.implicitHeight + 6

@@ -20,37 +20,72 @@ Button {
     topPadding: 6
     bottomPadding: 6
 
-    contentItem: Row {
-        spacing: 6
+    // As wide busy as idle, so the header does not shift when a run starts.
+    implicitWidth: leftPadding + rightPadding + 18 + 6
+                   + Math.ceil(Math.max(idleMetrics.advanceWidth, busyMetrics.advanceWidth))
 
-        BusyIndicator {
-            objectName: "runBusyIndicator"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: root.busy
-            running: root.busy
-            width: 16
-            height: 16
-            padding: 0
-            Material.accent: "#FFFFFF"
-        }
-        AppIcon {
-            anchors.verticalCenter: parent.verticalCenter
-            visible: !root.busy
-            icon: "\ue037" // play_arrow
-            size: 18
-            color: "#FFFFFF"
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.text
-            font: root.font
-            color: "#FFFFFF"
-        }
+    TextMetrics {
+        id: idleMetrics
+        font: root.font
+        text: "运行"
+    }
+    TextMetrics {
+        id: busyMetrics
+        font: root.font
+        text: "运行中..."
+    }
+
+    contentItem: RunLabel {
+        busy: root.busy
+        text: root.text
+        font: root.font
     }
 
     background: Rectangle {
         implicitHeight: 36
         radius: 18
-        color: root.enabled ? (root.down ? "#388E3C" : AppTheme.successGreen) : "#81C784"
+        color: root.enabled ? (root.down ? AppTheme.successGreenPressed : AppTheme.successGreen) : AppTheme.successGreenDisabled
+    }
+
+    // The spinner or play icon and the text, centred in the fixed width.
+    component RunLabel: Item {
+        id: label
+
+        required property bool busy
+        required property string text
+        required property font font
+
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 6
+
+            BusyIndicator {
+                objectName: "runBusyIndicator"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: label.busy
+                running: label.busy
+                width: 16
+                height: 16
+                padding: 0
+                Material.accent: AppTheme.onColor
+            }
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !label.busy
+                icon: "\ue037" // play_arrow
+                size: 18
+                color: AppTheme.onColor
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: label.text
+                font: label.font
+                color: AppTheme.onColor
+            }
+        }
     }
 }

@@ -25,13 +25,13 @@ Item {
     readonly property color statusColor: {
         switch (controller.status) {
         case ShellTerminalController.Connecting:
-            return "#FF9800";
+            return AppTheme.warningOrange;
         case ShellTerminalController.Connected:
-            return "#4CAF50";
+            return AppTheme.successGreen;
         case ShellTerminalController.Error:
-            return "#E53935";
+            return AppTheme.errorRed;
         default:
-            return "#9E9E9E";
+            return AppTheme.idleGrey;
         }
     }
     readonly property string statusText: {
@@ -67,26 +67,54 @@ Item {
             visible: topRowSlot.children.length > 0
         }
 
-        RowLayout {
+        // The form and its buttons share a row while the form keeps room for
+        // its hints; a narrow panel puts the buttons on a row of their own.
+        GridLayout {
             id: bar
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             Layout.topMargin: 8
-            spacing: 8
+            columns: bar.width >= fields.rowMinimum + barActions.implicitWidth + columnSpacing ? 2 : 1
+            columnSpacing: 8
+            rowSpacing: 8
 
-            // The IP field is twice as wide as each of the other two.
+            // The IP field is twice as wide as each of the other two, and no
+            // field is narrower than its hint: on a phone the IP takes a row of
+            // its own above the other two.
             Item {
                 id: fields
                 Layout.fillWidth: true
-                Layout.preferredHeight: ipField.implicitHeight
+                Layout.preferredHeight: fields.stacked ? 2 * ipField.implicitHeight + 8 : ipField.implicitHeight
+                readonly property real usernameMinimum: Math.ceil(usernameHint.advanceWidth) + usernameField.leftPadding
+                                                        + usernameField.rightPadding + 4
+                readonly property real passwordMinimum: Math.ceil(passwordHint.advanceWidth) + passwordField.leftPadding
+                                                        + passwordField.rightPadding + 4
+                // The narrowest single row, should the buttons take a row of their own.
+                readonly property real rowMinimum: 2 * fields.usernameMinimum + fields.usernameMinimum
+                                                   + fields.passwordMinimum + 16
+                readonly property bool stacked: bar.columns === 1 && width < fields.rowMinimum
                 readonly property real unit: Math.max(0, width - 16) / 4
+                readonly property real passwordWidth: fields.stacked ? Math.max(0, width - 8) / 2
+                                                                     : Math.max(fields.unit, fields.passwordMinimum)
+                readonly property real restUnit: Math.max(0, width - 16 - fields.passwordWidth) / 3
+
+                TextMetrics {
+                    id: usernameHint
+                    font: usernameField.font
+                    text: usernameField.placeholderText
+                }
+                TextMetrics {
+                    id: passwordHint
+                    font: passwordField.font
+                    text: passwordField.placeholderText
+                }
 
                 ShellTextField {
                     id: ipField
                     objectName: "sshIpField"
                     x: 0
-                    width: fields.unit * 2
+                    width: fields.stacked ? fields.width : fields.restUnit * 2
                     placeholderText: "Target IP"
                     text: controller.ip
                     onTextEdited: controller.ip = text
@@ -94,8 +122,9 @@ Item {
                 ShellTextField {
                     id: usernameField
                     objectName: "sshUsernameField"
-                    x: ipField.width + 8
-                    width: fields.unit
+                    x: fields.stacked ? 0 : ipField.width + 8
+                    y: fields.stacked ? ipField.height + 8 : 0
+                    width: fields.stacked ? fields.passwordWidth : fields.restUnit
                     placeholderText: "Username"
                     text: controller.username
                     onTextEdited: controller.username = text
@@ -104,7 +133,8 @@ Item {
                     id: passwordField
                     objectName: "sshPasswordField"
                     x: usernameField.x + usernameField.width + 8
-                    width: fields.unit
+                    y: usernameField.y
+                    width: fields.passwordWidth
                     placeholderText: "Password"
                     echoMode: root.obscurePassword ? TextInput.Password : TextInput.Normal
                     rightPadding: eye.width + 4
@@ -129,61 +159,73 @@ Item {
                 }
             }
 
-            Button {
-                id: connectButton
-                objectName: "sshConnectButton"
-                readonly property bool connected: controller.status === ShellTerminalController.Connected
-                readonly property bool connecting: controller.status === ShellTerminalController.Connecting
-                enabled: !connecting
-                text: connected ? "断开" : "连接"
-                leftPadding: 36
-                onClicked: connected ? controller.disconnectTerminal() : controller.connectTerminal()
+            RowLayout {
+                id: barActions
+                Layout.alignment: Qt.AlignRight
+                spacing: 8
+                Button {
+                    id: connectButton
+                    objectName: "sshConnectButton"
+                    readonly property bool connected: controller.status === ShellTerminalController.Connected
+                    readonly property bool connecting: controller.status === ShellTerminalController.Connecting
+                    enabled: !connecting
+                    text: connected ? "断开" : "连接"
+                    leftPadding: 36
+                    onClicked: connected ? controller.disconnectTerminal() : controller.connectTerminal()
 
-                Label {
-                    anchors.left: parent.left
-                    anchors.leftMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: !connectButton.connecting
-                    font.family: "Material Icons"
-                    font.pixelSize: 18
-                    color: connectButton.palette.buttonText
-                    text: connectButton.connected ? "link_off" : "cable"
+                    Label {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: !connectButton.connecting
+                        font.family: "Material Icons"
+                        font.pixelSize: 18
+                        color: AppTheme.foreground
+                        text: connectButton.connected ? "link_off" : "cable"
+                    }
+                    BusyIndicator {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 16
+                        height: 16
+                        padding: 0
+                        visible: connectButton.connecting
+                        running: visible
+                    }
                 }
-                BusyIndicator {
-                    anchors.left: parent.left
-                    anchors.leftMargin: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 16
-                    height: 16
-                    padding: 0
-                    visible: connectButton.connecting
-                    running: visible
+
+                Button {
+                    objectName: "sshCopyButton"
+                    flat: true
+                    text: "复制选中"
+                    focusPolicy: Qt.NoFocus
+                    onClicked: controller.copySelectedTerminalText(false)
                 }
-            }
 
-            Button {
-                objectName: "sshCopyButton"
-                flat: true
-                text: "复制选中"
-                focusPolicy: Qt.NoFocus
-                onClicked: controller.copySelectedTerminalText(false)
-            }
+                Rectangle {
+                    objectName: "sshStatusChip"
+                    // As wide as the widest status, so a change never moves the form.
+                    implicitWidth: Math.ceil(widestStatus.advanceWidth) + 24
+                    implicitHeight: 28
+                    radius: height / 2
+                    color: Qt.rgba(root.statusColor.r, root.statusColor.g, root.statusColor.b, 0.12)
 
-            Rectangle {
-                objectName: "sshStatusChip"
-                implicitWidth: chipLabel.implicitWidth + 24
-                implicitHeight: 28
-                radius: height / 2
-                color: Qt.rgba(root.statusColor.r, root.statusColor.g, root.statusColor.b, 0.12)
+                    TextMetrics {
+                        id: widestStatus
+                        font: chipLabel.font
+                        text: "SSH 未连接"
+                    }
 
-                Label {
-                    id: chipLabel
-                    objectName: "sshStatusLabel"
-                    anchors.centerIn: parent
-                    text: root.statusText
-                    color: root.statusColor
-                    font.weight: Font.DemiBold
-                    font.pixelSize: 13
+                    Label {
+                        id: chipLabel
+                        objectName: "sshStatusLabel"
+                        anchors.centerIn: parent
+                        text: root.statusText
+                        color: root.statusColor
+                        font.weight: Font.DemiBold
+                        font.pixelSize: 13
+                    }
                 }
             }
         }
@@ -218,7 +260,7 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     anchors.margins: 16
-                    color: "black"
+                    color: AppTheme.terminalBackground
                     radius: 12
 
                     TerminalView {
