@@ -168,8 +168,25 @@ int queryInt(const RecordedRequest &request, const QString &key, int fallback, i
     return ok ? std::clamp(value, low, high) : fallback;
 }
 
+// MORVANE_DEMO_OVERSIZED_LIST=<n> answers every page with n sets, however
+// many were asked for: the demo's own sets over and over.
+ScriptedReply oversizedList(int count)
+{
+    QJsonArray list;
+    const QList<DemoQSet> &sets = demoQSets();
+    for (int i = 0; i < count; ++i) {
+        QJsonObject set = setJson(sets.at(i % sets.size()));
+        set.insert("title", set.value("title").toString() + QStringLiteral(" #%1").arg(i + 1));
+        list.append(set);
+    }
+    return ScriptedReply::json(
+            envelope(QJsonObject{{"list", list}, {"total", count}, {"page", 1}, {"pageSize", 20}, {"hasNext", false}}));
+}
+
 ScriptedReply listSets(const RecordedRequest &request)
 {
+    if (const int oversized = qEnvironmentVariableIntValue("MORVANE_DEMO_OVERSIZED_LIST"); oversized > 0)
+        return oversizedList(oversized);
     const QString query = request.queryValue(QStringLiteral("q"));
     const bool anyDifficulty = !request.query.hasQueryItem(QStringLiteral("difficulty"));
     const int difficulty = queryInt(request, QStringLiteral("difficulty"), 0, 0, 99);

@@ -76,7 +76,7 @@ Button {
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: "#FFFFFF"
+            color: AppTheme.onAccent
             opacity: control.down ? 0.16 : control.hovered || control.visualFocus ? 0.08 : 0
         }
     }

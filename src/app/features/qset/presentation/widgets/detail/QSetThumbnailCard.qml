@@ -17,7 +17,7 @@ Rectangle {
     width: card.size
     height: card.size
     radius: AppRadius.medium
-    color: AppTheme.isDark ? "#263238" : "#E3F2FD"
+    color: AppTheme.picturePlaceholderStart
     clip: true
 
     Image {
@@ -37,7 +37,7 @@ Rectangle {
         visible: !card.hasThumbnail || card.failed
         font.family: AppTheme.iconFontFamily
         font.pixelSize: card.size * 0.4
-        color: "#64B5F6"
+        color: AppTheme.picturePlaceholderIcon
         text: card.failed ? "\ue3ad" : "\ue865" // broken_image, book
     }
 }
