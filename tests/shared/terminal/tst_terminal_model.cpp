@@ -188,6 +188,75 @@ private slots:
         QCOMPARE(model.rows(), 1);
     }
 
+    // Bytes that crashed or hung libvterm, or lost text, from any host.
+    void survivesHostileInput_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("column");
+        const auto csi = [](int count, char separator, const char *final) {
+            QByteArray bytes("\x1b[");
+            for (int i = 0; i < count; ++i)
+                bytes += QByteArray(i ? 1 : 0, separator) + "1";
+            return bytes + final;
+        };
+        QTest::newRow("17 parameters") << csi(17, ';', "Hok") << "ok" << 2;
+        QTest::newRow("40 parameters") << csi(40, ';', "Hok") << "ok" << 2;
+        QTest::newRow("51 parameters") << csi(51, ';', "Hok") << "ok" << 2;
+        QTest::newRow("17 sub-parameters") << "ok" + csi(17, ':', "m") << "ok" << 2;
+        QTest::newRow("repeat first") << QByteArray("\x1b[b\x1b[5bok") << "ok" << 2;
+        QTest::newRow("repeat after a lone mark") << QByteArray("\xcc\x81\x1b[3bok") << QString() << -1;
+        QTest::newRow("repeat after text") << QByteArray("ab\x1b[2b") << "abbb" << 4;
+        QTest::newRow("U+0080 then a letter") << QByteArray("x\xc2\x80yz") << "xyz" << 3;
+        QTest::newRow("U+009B then a letter") << QByteArray("x\xc2\x9byz") << "xyz" << 3;
+        QTest::newRow("a huge count") << QByteArray("ab\x1b[99999999999999999999999D!") << "!b" << 1;
+    }
+
+    void survivesHostileInput()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, line);
+        QFETCH(int, column);
+        TerminalModel model;
+        model.writeBytes(bytes);
+        if (column >= 0) {
+            QCOMPARE(model.lineText(0), line);
+            QCOMPARE(model.cursorColumn(), column);
+        }
+        // The terminal goes on as before.
+        model.write(QStringLiteral("\r\nnext"));
+        QCOMPARE(model.lineText(model.cursorRow()), QStringLiteral("next"));
+    }
+
+    // A shorter screen never pushes the cursor's own line away.
+    void resizeKeepsTheCursorOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cursorRow");
+        QTest::addColumn<QString>("topLine");
+        QTest::newRow("cursor at the top") << "\x1b[H" << 3 << 0 << "next 0";
+        QTest::newRow("cursor in the middle") << "\x1b[3;1H" << 3 << 0 << "next 2";
+        QTest::newRow("cursor below the text") << QString() << 3 << 2 << "line 3";
+        QTest::newRow("one row") << "\x1b[2;1H" << 1 << 0 << "next 1";
+    }
+
+    void resizeKeepsTheCursorOnTheScreen()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, rows);
+        QFETCH(int, cursorRow);
+        QFETCH(QString, topLine);
+        TerminalModel model;
+        writeLines(model, 0, 5);
+        model.write(before);
+        model.resize(80, rows, 0, 0);
+        QCOMPARE(model.cursorRow(), cursorRow);
+        model.write(QStringLiteral("next"));
+        QCOMPARE(model.lineText(0), topLine);
+        QVERIFY(model.lineText(model.cursorRow()).startsWith(QStringLiteral("next")));
+    }
+
     void encodesKeys_data()
     {
         QTest::addColumn<QString>("prelude");

@@ -64,15 +64,14 @@ QCoro::Task<void> IoSshTerminalClient::connect(QString host, QString username, Q
     const std::shared_ptr<SshConnection> connection(new SshConnection,
                                                     [](SshConnection *c) { c->deleteLater(); });
     m_attempt = connection;
-    const auto checkHostKey = [hostKeys = m_hostKeys, host](const HostKey &key) -> QString {
+    const QString hostKeyRefusal = QStringLiteral("Host key for %1 does not match the recorded key").arg(host);
+    const auto checkHostKey = [hostKeys = m_hostKeys, host, hostKeyRefusal](const HostKey &key) -> QString {
         const std::optional<HostKey> recorded = hostKeys->find(host);
         if (!recorded) {
             hostKeys->record(host, key);
             return {};
         }
-        if (*recorded != key)
-            return QStringLiteral("Host key for %1 does not match the recorded key").arg(host);
-        return {};
+        return *recorded != key ? hostKeyRefusal : QString();
     };
     const QString failure = co_await connection->open(host, username, password, m_port, checkHostKey);
     // A later connect, a disconnect or our destruction abandoned this attempt.
@@ -84,7 +83,8 @@ QCoro::Task<void> IoSshTerminalClient::connect(QString host, QString username, Q
         connection->close();
         const QString text = QStringLiteral("Connection failed: ") + failure;
         report(SshTerminalStatus::error, text);
-        if (current())
+        // The refusal of a changed key is shown once, by its event line.
+        if (current() && failure != hostKeyRefusal)
             emit output(text + QStringLiteral("\r\n"));
         co_return;
     }

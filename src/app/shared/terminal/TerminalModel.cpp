@@ -82,6 +82,7 @@ struct TerminalCallbacks
     static int putGlyph(VTermGlyphInfo *info, VTermPos pos, void *user)
     {
         TerminalModel *m = model(user);
+        m->m_lastGlyphWidth = info->width;
         auto &grid = m->grid();
         if (pos.row < 0 || pos.row >= int(grid.size()))
             return 1;
@@ -267,7 +268,9 @@ struct TerminalCallbacks
                 if (!blankFrom(primary[size_t(row)]) || row == m->m_cursorRow)
                     break;
             }
-            const int pushed = row + 1 - rows;
+            // Never the cursor's own line: the cursor stays on the screen,
+            // and what is below it and does not fit is cut off instead.
+            const int pushed = std::clamp(row + 1 - rows, 0, std::max(0, m->m_cursorRow));
             for (int i = 0; i < pushed; ++i)
                 m->pushToScrollback(std::move(primary[size_t(i)]));
             if (pushed > 0) {
@@ -459,7 +462,7 @@ void TerminalModel::processInput()
     clock.start();
     while (m_inputDone < m_input.size() && clock.nsecsElapsed() < budgetNs) {
         const qsizetype n = std::min(slice, m_input.size() - m_inputDone);
-        vterm_input_write(m_vt, m_input.constData() + m_inputDone, size_t(n));
+        m_filter.write(m_input.constData() + m_inputDone, n, *this);
         m_inputDone += n;
     }
     if (m_inputDone == m_input.size()) {
@@ -479,6 +482,11 @@ void TerminalModel::processInput()
         emit this->congested(congested);
     }
     emitChanged();
+}
+
+void TerminalModel::pass(const char *bytes, qsizetype size)
+{
+    vterm_input_write(m_vt, bytes, size_t(size));
 }
 
 void TerminalModel::damage(int top, int bottom)

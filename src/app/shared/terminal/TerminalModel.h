@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/terminal/TerminalInputFilter.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -53,7 +55,7 @@ struct TerminalPoint
 // screen for each new line as libvterm's own screen layer does. Everything the terminal
 // sends to the program (keys, pastes, answers to queries) comes out of
 // `output`, one emission per action.
-class TerminalModel : public QObject
+class TerminalModel : public QObject, private TerminalInputFilter::Sink
 {
     Q_OBJECT
     Q_PROPERTY(int columns READ columns NOTIFY resized)
@@ -136,11 +138,15 @@ private:
     void flushOutput();
     void processInput();
     void typeCodePoint(char32_t codePoint, int modifiers);
+    void pass(const char *bytes, qsizetype size) override;
+    bool canRepeat() const override { return m_lastGlyphWidth > 0; }
 
     friend struct TerminalCallbacks;
 
     VTerm *m_vt = nullptr;
     VTermState *m_state = nullptr;
+    TerminalInputFilter m_filter;
+    int m_lastGlyphWidth = 0; // what a repeat would repeat; 0 before anything was printed
     std::vector<Row> m_grids[2]; // the main screen and the alternate screen
     Pen m_pen;
     Row m_spare; // a row dropped from the scroll-back, reused for the next new line

@@ -198,6 +198,24 @@ private slots:
         QVERIFY(screen().contains(QStringLiteral("Connection failed: Authentication failed for alice")));
     }
 
+    void refusesAChangedHostKeyOnce()
+    {
+        fillForm();
+        test::await(m_controller->connectTerminalTask());
+        QCOMPARE(m_controller->status(), ShellTerminalController::Connected);
+        m_controller->disconnectTerminal();
+
+        SshTestServer impostor; // the same host text, another key
+        QVERIFY(impostor.start());
+        m_controller->setClient(std::make_unique<IoSshTerminalClient>(
+            std::make_shared<SettingsHostKeyStore>(m_dir->filePath(QStringLiteral("hosts.ini"))), impostor.port()));
+        test::await(m_controller->connectTerminalTask());
+        QCOMPARE(m_controller->status(), ShellTerminalController::Error);
+        const QString refusal = QStringLiteral("Host key for 127.0.0.1 does not match the recorded key");
+        QCOMPARE(screen().filter(refusal), QStringList{"[event] Connection failed: " + refusal});
+        QVERIFY(impostor.record().passwords.isEmpty());
+    }
+
     void typingWithoutSessionAsksToConnect()
     {
         m_view->forceActiveFocus();

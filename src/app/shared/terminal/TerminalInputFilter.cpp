@@ -1,0 +1,167 @@
+#include "shared/terminal/TerminalInputFilter.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr char esc = 0x1b;
+// A held sequence longer than this is handed on as it stands. With the digit
+// cap a CSI without leader or intermediates stays below it, so what is handed
+// on early is never a plain repeat.
+constexpr qsizetype heldLimit = 256;
+// libvterm adds digits into a long without a bound; more than this many
+// carry no meaning for a terminal.
+constexpr int maxDigits = 9;
+
+bool isDigit(uchar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+void TerminalInputFilter::flushHeld(Sink &sink)
+{
+    if (!m_held.isEmpty())
+        sink.pass(m_held.constData(), m_held.size());
+    m_held.resize(0);
+}
+
+void TerminalInputFilter::startEscape(Sink &sink)
+{
+    flushHeld(sink);
+    m_held.append(esc);
+    m_state = State::Escape;
+    m_intermediates = false;
+}
+
+void TerminalInputFilter::write(const char *bytes, qsizetype size, Sink &sink)
+{
+    // Plain text between sequences is handed on in runs, not byte by byte.
+    qsizetype run = 0;
+    const auto passRun = [&](qsizetype end) {
+        if (end > run)
+            sink.pass(bytes + run, end - run);
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        const uchar c = uchar(bytes[i]);
+        if (m_pendingC2) {
+            m_pendingC2 = false;
+            if (c >= 0x80 && c <= 0x9f) {
+                run = i + 1;
+                continue;
+            }
+            sink.pass("\xc2", 1);
+            run = i;
+        }
+        if (m_state == State::Ground) {
+            if (c == esc) {
+                passRun(i);
+                startEscape(sink);
+                run = i + 1;
+            } else if (c == 0xc2) {
+                passRun(i);
+                m_pendingC2 = true;
+                run = i + 1;
+            }
+            continue;
+        }
+
+        // Inside an escape or CSI sequence: held until it is complete.
+        run = i + 1;
+        if (c == 0x18 || c == 0x1a) { // CAN, SUB: the sequence is abandoned
+            m_held.append(char(c));
+            flushHeld(sink);
+            m_state = State::Ground;
+            continue;
+        }
+        if (c == esc) {
+            startEscape(sink);
+            continue;
+        }
+        if (c == 0x00 || c == 0x7f) // ignored by the parser in any state
+            continue;
+        if (c < 0x20) {
+            // A control inside a sequence acts at once; the sequence acts
+            // only at its final byte, so handing it on first keeps the order.
+            sink.pass(bytes + i, 1);
+            continue;
+        }
+        if (m_held.size() > heldLimit) {
+            flushHeld(sink);
+            m_digitsAt = 0;
+        }
+
+        switch (m_state) {
+        case State::Ground:
+            break;
+        case State::Escape:
+            m_held.append(char(c));
+            if (c == '[' && !m_intermediates) {
+                m_state = State::CsiLeader;
+                m_leader = m_intermediates = m_dropping = false;
+                m_separators = m_digits = 0;
+            } else if (c >= 0x20 && c <= 0x2f) {
+                m_intermediates = true;
+            } else if (c >= 0x30 && c <= 0x7e) {
+                flushHeld(sink);
+                m_state = State::Ground;
+            }
+            continue;
+        case State::CsiLeader:
+            if (c >= 0x3c && c <= 0x3f) {
+                m_leader = true;
+                m_held.append(char(c));
+                continue;
+            }
+            m_state = State::CsiParameters;
+            [[fallthrough]];
+        case State::CsiParameters:
+            if (isDigit(c) || c == ';' || c == ':') {
+                if (m_dropping)
+                    continue;
+                if (isDigit(c)) {
+                    if (m_digits == 0)
+                        m_digitsAt = m_held.size();
+                    if (m_digits == maxDigits) {
+                        // Past the cap a leading zero makes way (the value stays);
+                        // without one the digit goes.
+                        if (m_digitsAt >= m_held.size() || m_held.at(m_digitsAt) != '0')
+                            continue;
+                        m_held.remove(m_digitsAt, 1);
+                        --m_digits;
+                    }
+                    ++m_digits;
+                } else if (++m_separators == maxCsiParameters) {
+                    m_dropping = true;
+                    continue;
+                } else {
+                    m_digits = 0;
+                }
+                m_held.append(char(c));
+                continue;
+            }
+            m_state = State::CsiIntermediates;
+            [[fallthrough]];
+        case State::CsiIntermediates:
+            if (c >= 0x20 && c <= 0x2f) {
+                m_intermediates = true;
+                m_held.append(char(c));
+                continue;
+            }
+            if (c == 'b' && !m_leader && !m_intermediates && !sink.canRepeat()) {
+                m_held.resize(0);
+            } else {
+                // A final byte, or a byte that ends the sequence as invalid.
+                m_held.append(char(c));
+                flushHeld(sink);
+            }
+            m_state = State::Ground;
+            continue;
+        }
+    }
+    if (m_state == State::Ground && !m_pendingC2)
+        passRun(size);
+}
+
+} // namespace morvane
