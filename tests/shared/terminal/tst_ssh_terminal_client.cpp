@@ -2,6 +2,7 @@
 #include "shared/terminal/IoSshTerminalClient.h"
 #include "support/ssh/SshTestServer.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -295,20 +296,53 @@ private slots:
         QCOMPARE(seen.outputs, QStringList{"Please connect to SSH first\r\n"});
     }
 
-    void aLostConnectionIsQuiet()
+    void aLostConnectionIsReported_data()
     {
+        QTest::addColumn<bool>("serverStops");
+        QTest::newRow("the shell exits") << false;
+        QTest::newRow("the server goes away") << true;
+    }
+
+    void aLostConnectionIsReported()
+    {
+        QFETCH(bool, serverStops);
         auto live = connected();
         QVERIFY(live);
         auto &client = live->client;
         const Recorder &seen = *live->seen;
-        client->sendCommand(QStringLiteral("exit\r"));
-        QTest::qWait(200);
-        const int events = int(seen.events.size());
-        client->sendCommand(QStringLiteral("ls\r"));
-        client->resizeTerminal(70, 20, 0, 0);
+        if (serverStops) {
+            live->server.stop();
+        } else {
+            client->sendCommand(QStringLiteral("exit\r"));
+            // What the shell wrote before it ended still shows first.
+            QTRY_VERIFY(seen.text().endsWith(QStringLiteral("exit\r\n")));
+        }
+        const SshTerminalEvent closed = ev(SshTerminalStatus::error, "Connection to 127.0.0.1 closed");
+        QTRY_COMPARE(seen.events.last(), closed);
+        QVERIFY(!client->hasSession());
         QTest::qWait(50);
-        QCOMPARE(seen.events.size(), events);
-        QVERIFY(client->hasSession());
+        QCOMPARE(seen.events.count(closed), 1);
+        client->sendCommand(QStringLiteral("ls\r"));
+        QCOMPARE(seen.events.last(), ev(SshTerminalStatus::error, "Please connect to SSH first"));
+    }
+
+    // A host that takes the TCP connection and never speaks SSH.
+    void aSilentHostTimesOut()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        IoSshTerminalClient client(m_store, silent.serverPort());
+        client.setConnectTimeout(std::chrono::milliseconds(300));
+        Recorder seen(client);
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::waitFor(client.connect(loopback, user, password));
+        QVERIFY(clock.elapsed() < 5000);
+        const QString failure = QStringLiteral("Connection failed: No answer from 127.0.0.1 within 300 ms");
+        QCOMPARE(seen.events.last(), ev(SshTerminalStatus::error, failure));
+        QCOMPARE(seen.outputs.last(), failure + QStringLiteral("\r\n"));
+        QVERIFY(!client.hasSession());
+        QCOMPARE(IoSshTerminalClient::defaultConnectTimeout, std::chrono::milliseconds(10'000));
     }
 
     void disconnectAndDisposeEmitNothing()

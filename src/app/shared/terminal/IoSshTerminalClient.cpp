@@ -73,7 +73,8 @@ QCoro::Task<void> IoSshTerminalClient::connect(QString host, QString username, Q
         }
         return *recorded != key ? hostKeyRefusal : QString();
     };
-    const QString failure = co_await connection->open(host, username, password, m_port, checkHostKey);
+    const QString failure =
+        co_await connection->open(host, username, password, m_port, checkHostKey, m_connectTimeout);
     // A later connect, a disconnect or our destruction abandoned this attempt.
     if (connection->cancelled())
         co_return;
@@ -92,6 +93,7 @@ QCoro::Task<void> IoSshTerminalClient::connect(QString host, QString username, Q
     m_session = connection;
     connection->setPaused(m_outputPaused);
     QObject::connect(connection.get(), &SshConnection::received, this, &SshTerminalClient::output);
+    QObject::connect(connection.get(), &SshConnection::remoteEnded, this, [this, host] { onSessionEnded(host); });
     // The pty was asked for at 80 x 24; the view is usually another size.
     if (m_terminalSize.isValid())
         connection->resize(m_terminalSize.width(), m_terminalSize.height());
@@ -116,6 +118,14 @@ void IoSshTerminalClient::disconnect()
         m_session->close();
         m_session.reset();
     }
+}
+
+void IoSshTerminalClient::onSessionEnded(const QString &host)
+{
+    // The shell exited or the link broke: the session is gone, and typing
+    // now asks for a new connection.
+    disconnect();
+    report(SshTerminalStatus::error, QStringLiteral("Connection to %1 closed").arg(host));
 }
 
 void IoSshTerminalClient::sendCommand(const QString &text)

@@ -5,6 +5,7 @@
 
 #include <QSize>
 
+#include <chrono>
 #include <memory>
 
 namespace morvane {
@@ -19,6 +20,7 @@ class IoSshTerminalClient : public SshTerminalClient
     Q_OBJECT
 public:
     static constexpr quint16 defaultPort = 22;
+    static constexpr std::chrono::milliseconds defaultConnectTimeout{10'000};
 
     explicit IoSshTerminalClient(std::shared_ptr<HostKeyStore> hostKeys, quint16 port = defaultPort,
                                  QObject *parent = nullptr);
@@ -31,12 +33,16 @@ public:
     void dispose() override;
     void setOutputPaused(bool paused) override;
     bool hasSession() const override { return m_session != nullptr; }
+    // How long an attempt may take from the lookup to the shell.
+    void setConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
 
 private:
     void report(SshTerminalStatus status, const QString &message);
+    void onSessionEnded(const QString &host);
 
     std::shared_ptr<HostKeyStore> m_hostKeys;
     quint16 m_port;
+    std::chrono::milliseconds m_connectTimeout = defaultConnectTimeout;
     quint64 m_generation = 0;
     bool m_disposed = false;
     bool m_outputPaused = false;

@@ -45,7 +45,7 @@ QCoro::Task<int> SshConnection::repeat(const std::function<int()> &step)
         if (rc != SSH_AGAIN && rc != SSH_AUTH_AGAIN)
             co_return rc;
         co_await waitForActivity();
-        if (m_cancelled)
+        if (interrupted())
             co_return SSH_ERROR;
     }
 }
@@ -57,8 +57,20 @@ QString SshConnection::sshError(const QString &fallback) const
 }
 
 QCoro::Task<QString> SshConnection::open(QString host, QString username, QString password, quint16 port,
-                                         HostKeyCheck checkHostKey)
+                                         HostKeyCheck checkHostKey, std::chrono::milliseconds timeout)
 {
+    // A host that takes the connection and then says nothing would keep the
+    // learner waiting for ever.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, this, [this, host, timeout] {
+        m_timeoutText = timeout.count() % 1000 == 0
+                            ? QStringLiteral("No answer from %1 within %2 s").arg(host).arg(timeout.count() / 1000)
+                            : QStringLiteral("No answer from %1 within %2 ms").arg(host).arg(timeout.count());
+        // Not from inside the timer: the attempt may end and take the timer with it.
+        QTimer::singleShot(0, this, [this] { wake(); });
+    });
+    timer.start(timeout);
     m_session = ssh_new();
     if (!m_session)
         co_return QStringLiteral("Cannot create an SSH session");
@@ -79,8 +91,8 @@ QCoro::Task<QString> SshConnection::open(QString host, QString username, QString
         });
         while (!m_hostInfo) {
             co_await waitForActivity();
-            if (m_cancelled)
-                co_return {};
+            if (interrupted())
+                co_return m_timeoutText;
         }
         const QList<QHostAddress> addresses = m_hostInfo->addresses();
         if (m_hostInfo->error() != QHostInfo::NoError || addresses.isEmpty())
@@ -112,8 +124,8 @@ QCoro::Task<QString> SshConnection::open(QString host, QString username, QString
         createNotifiers();
         return result;
     });
-    if (m_cancelled)
-        co_return {};
+    if (interrupted())
+        co_return m_timeoutText;
     if (rc != SSH_OK)
         co_return sshError(QStringLiteral("Cannot connect to ") + host);
 
@@ -138,8 +150,8 @@ QCoro::Task<QString> SshConnection::open(QString host, QString username, QString
     rc = co_await repeat([this, &passwordBytes] {
         return ssh_userauth_password(m_session, nullptr, passwordBytes.constData());
     });
-    if (m_cancelled)
-        co_return {};
+    if (interrupted())
+        co_return m_timeoutText;
     if (rc == SSH_AUTH_DENIED || rc == SSH_AUTH_PARTIAL)
         co_return QStringLiteral("Authentication failed for ") + username;
     if (rc != SSH_AUTH_SUCCESS)
@@ -157,22 +169,22 @@ QCoro::Task<QString> SshConnection::open(QString host, QString username, QString
     ssh_set_channel_callbacks(m_channel, &m_callbacks);
 
     rc = co_await repeat([this] { return ssh_channel_open_session(m_channel); });
-    if (m_cancelled)
-        co_return {};
+    if (interrupted())
+        co_return m_timeoutText;
     if (rc != SSH_OK)
         co_return QStringLiteral("The server refused the session channel");
 
     rc = co_await repeat([this] {
         return ssh_channel_request_pty_size(m_channel, terminalType, initialColumns, initialRows);
     });
-    if (m_cancelled)
-        co_return {};
+    if (interrupted())
+        co_return m_timeoutText;
     if (rc != SSH_OK)
         co_return QStringLiteral("The server refused the pseudo-terminal");
 
     rc = co_await repeat([this] { return ssh_channel_request_shell(m_channel); });
-    if (m_cancelled)
-        co_return {};
+    if (interrupted())
+        co_return m_timeoutText;
     if (rc != SSH_OK)
         co_return QStringLiteral("The server refused the shell");
 
@@ -275,6 +287,10 @@ void SshConnection::deliver()
             return;
     }
     m_delivering = false;
+    if (m_ended && !m_endAnnounced) {
+        m_endAnnounced = true;
+        emit remoteEnded();
+    }
 }
 
 void SshConnection::write(const QByteArray &bytes)
@@ -308,6 +324,7 @@ void SshConnection::resize(int columns, int rows)
     if (ssh_channel_change_pty_size(m_channel, columns, rows) == SSH_ERROR)
         markEnded();
     updateWriteNotifier();
+    deliver();
 }
 
 void SshConnection::setPaused(bool paused)
@@ -325,7 +342,8 @@ void SshConnection::setPaused(bool paused)
 
 void SshConnection::markEnded()
 {
-    // A lost link is quiet: reading stops, later writes are dropped.
+    // Reading stops and later writes are dropped; `remoteEnded` follows once the
+    // output already received is delivered.
     m_ended = true;
     m_outgoing.clear();
     if (m_live)

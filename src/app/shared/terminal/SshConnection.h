@@ -15,6 +15,7 @@
 #include <libssh/callbacks.h>
 #include <libssh/libssh.h>
 
+#include <chrono>
 #include <coroutine>
 #include <functional>
 #include <optional>
@@ -39,9 +40,10 @@ public:
     ~SshConnection() override;
 
     // Empty on success; otherwise the reason. When cancelled() is true
-    // afterwards, the result means nothing.
+    // afterwards, the result means nothing. The whole opening, from the name
+    // lookup to the shell, has `timeout` to finish.
     QCoro::Task<QString> open(QString host, QString username, QString password, quint16 port,
-                              HostKeyCheck checkHostKey);
+                              HostKeyCheck checkHostKey, std::chrono::milliseconds timeout);
 
     // Stops an attempt at its next step; the attempt then frees its objects.
     void cancel();
@@ -57,6 +59,9 @@ public:
 
 signals:
     void received(const QString &text);
+    // The remote side closed the channel or the link broke, after the last
+    // of the shell's output was received. Emitted once.
+    void remoteEnded();
 
 private:
     // Suspends the connect steps until socket activity or a cancel.
@@ -71,6 +76,7 @@ private:
     void wake();
     QCoro::Task<int> repeat(const std::function<int()> &step);
     QString sshError(const QString &fallback) const;
+    bool interrupted() const { return m_cancelled || !m_timeoutText.isEmpty(); }
     void createNotifiers();
     void updateWriteNotifier();
     void onReadable();
@@ -97,6 +103,8 @@ private:
     bool m_deliveryStarted = false;
     bool m_inPump = false;
     bool m_paused = false;
+    bool m_endAnnounced = false;
+    QString m_timeoutText; // set when the opening ran out of time
     QStringDecoder m_stdoutDecoder{QStringDecoder::Utf8};
     QStringDecoder m_stderrDecoder{QStringDecoder::Utf8};
     std::coroutine_handle<> m_waiter;

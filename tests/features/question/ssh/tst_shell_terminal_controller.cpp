@@ -198,6 +198,16 @@ private slots:
         QVERIFY(screen().contains(QStringLiteral("Connection failed: Authentication failed for alice")));
     }
 
+    void aDroppedConnectionShowsAsAnError()
+    {
+        fillForm();
+        test::await(m_controller->connectTerminalTask());
+        QCOMPARE(m_controller->status(), ShellTerminalController::Connected);
+        m_server->stop();
+        QTRY_COMPARE(m_controller->status(), ShellTerminalController::Error);
+        QVERIFY(screen().contains(QStringLiteral("[event] Connection to 127.0.0.1 closed")));
+    }
+
     void refusesAChangedHostKeyOnce()
     {
         fillForm();
