@@ -4,6 +4,7 @@
 // stays valid across runs.
 
 #include "DemoShell.h"
+#include "server/SshShellServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,19 +13,11 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <libssh/callbacks.h>
 #include <libssh/libssh.h>
-#include <libssh/server.h>
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -34,121 +27,56 @@ struct Account
     QByteArray password;
 };
 
-// One client connection, served on its own thread.
-struct Session
+// One client connection: the demo shell behind the shared SSH wiring.
+class DemoSession : public morvane::sshserver::ShellSession
 {
-    const Account *account = nullptr;
-    ssh_session session = nullptr;
-    ssh_channel channel = nullptr;
-    ssh_server_callbacks_struct serverCallbacks{};
-    ssh_channel_callbacks_struct channelCallbacks{};
-    std::unique_ptr<demo::DemoShell> shell;
-    QSize window{80, 24};
-    bool closed = false;
-    std::atomic<bool> finished{false};
-    std::thread thread;
-
-    static Session *of(void *userdata) { return static_cast<Session *>(userdata); }
-
-    static int authPassword(ssh_session, const char *user, const char *password, void *userdata)
+public:
+    explicit DemoSession(const Account *account)
+        : m_account(account)
     {
-        const Account *account = of(userdata)->account;
-        const bool ok = account->user == user && account->password == password;
-        std::printf("sign-in as %s: %s\n", user, ok ? "accepted" : "refused");
+    }
+
+protected:
+    bool checkPassword(const QByteArray &user, const QByteArray &password) override
+    {
+        const bool ok = m_account->user == user && m_account->password == password;
+        std::printf("sign-in as %s: %s\n", user.constData(), ok ? "accepted" : "refused");
         std::fflush(stdout);
-        return ok ? SSH_AUTH_SUCCESS : SSH_AUTH_DENIED;
+        return ok;
     }
 
-    static ssh_channel openChannel(ssh_session session, void *userdata)
+    bool startShell() override
     {
-        Session *s = of(userdata);
-        if (s->channel)
-            return nullptr; // one shell a connection
-        s->channel = ssh_channel_new(session);
-        s->channelCallbacks = {};
-        s->channelCallbacks.userdata = s;
-        s->channelCallbacks.channel_pty_request_function = ptyRequest;
-        s->channelCallbacks.channel_shell_request_function = shellRequest;
-        s->channelCallbacks.channel_pty_window_change_function = windowChange;
-        s->channelCallbacks.channel_data_function = data;
-        s->channelCallbacks.channel_eof_function = closedByClient;
-        s->channelCallbacks.channel_close_function = closedByClient;
-        ssh_callbacks_init(&s->channelCallbacks);
-        ssh_set_channel_callbacks(s->channel, &s->channelCallbacks);
-        return s->channel;
+        m_shell = std::make_unique<demo::DemoShell>(m_account->user, [this](const QByteArray &bytes) { write(bytes); });
+        m_shell->resize(window());
+        m_shell->start();
+        return true;
     }
 
-    static int ptyRequest(ssh_session, ssh_channel, const char *, int columns, int rows, int, int, void *userdata)
+    void windowChanged(QSize size) override
     {
-        of(userdata)->window = QSize(columns, rows);
-        return 0;
+        if (m_shell)
+            m_shell->resize(size);
     }
 
-    static int shellRequest(ssh_session, ssh_channel channel, void *userdata)
+    void received(const QByteArray &bytes) override
     {
-        Session *s = of(userdata);
-        s->shell = std::make_unique<demo::DemoShell>(s->account->user, [channel](const QByteArray &bytes) {
-            ssh_channel_write(channel, bytes.constData(), uint32_t(bytes.size()));
-        });
-        s->shell->resize(s->window);
-        s->shell->start();
-        return 0;
+        if (m_shell)
+            m_shell->input(bytes);
     }
 
-    static int windowChange(ssh_session, ssh_channel, int columns, int rows, int, int, void *userdata)
+    void idle() override
     {
-        Session *s = of(userdata);
-        s->window = QSize(columns, rows);
-        if (s->shell)
-            s->shell->resize(s->window);
-        return 0;
+        if (!m_shell)
+            return;
+        m_shell->tick(QDateTime::currentDateTime());
+        if (m_shell->exited())
+            exitShell(0);
     }
 
-    static int data(ssh_session, ssh_channel, void *bytes, uint32_t length, int, void *userdata)
-    {
-        Session *s = of(userdata);
-        if (s->shell)
-            s->shell->input(QByteArray(static_cast<const char *>(bytes), qsizetype(length)));
-        return int(length);
-    }
-
-    static void closedByClient(ssh_session, ssh_channel, void *userdata) { of(userdata)->closed = true; }
-
-    void serve(const std::atomic<bool> &stopping)
-    {
-        const int one = 1;
-        setsockopt(ssh_get_fd(session), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        serverCallbacks.userdata = this;
-        serverCallbacks.auth_password_function = authPassword;
-        serverCallbacks.channel_open_request_session_function = openChannel;
-        ssh_callbacks_init(&serverCallbacks);
-        ssh_set_server_callbacks(session, &serverCallbacks);
-        ssh_set_auth_methods(session, SSH_AUTH_METHOD_PASSWORD);
-
-        if (ssh_handle_key_exchange(session) == SSH_OK) {
-            ssh_event event = ssh_event_new();
-            ssh_event_add_session(event, session);
-            // A short poll, so the full-screen program can redraw on time.
-            while (!stopping && !closed && ssh_event_dopoll(event, 100) != SSH_ERROR) {
-                if (shell) {
-                    shell->tick(QDateTime::currentDateTime());
-                    if (shell->exited()) {
-                        ssh_channel_request_send_exit_status(channel, 0);
-                        ssh_channel_send_eof(channel);
-                        ssh_channel_close(channel);
-                        break;
-                    }
-                }
-            }
-            ssh_event_remove_session(event, session);
-            ssh_event_free(event);
-        }
-        if (channel)
-            ssh_channel_free(channel);
-        ssh_disconnect(session);
-        ssh_free(session);
-        finished = true;
-    }
+private:
+    const Account *m_account;
+    std::unique_ptr<demo::DemoShell> m_shell;
 };
 
 // The host key from the data folder, made there on first start.
@@ -182,24 +110,6 @@ QByteArray fingerprintOf(ssh_key key)
     return result;
 }
 
-ssh_bind listenOn(ssh_key key, quint16 port)
-{
-    ssh_bind bind = ssh_bind_new();
-    const bool no = false;
-    const unsigned int portNumber = port;
-    ssh_bind_options_set(bind, SSH_BIND_OPTIONS_PROCESS_CONFIG, &no);
-    ssh_bind_options_set(bind, SSH_BIND_OPTIONS_BINDADDR, "127.0.0.1");
-    ssh_bind_options_set(bind, SSH_BIND_OPTIONS_BINDPORT, &portNumber);
-    // The bind takes the key it is given.
-    if (ssh_bind_options_set(bind, SSH_BIND_OPTIONS_IMPORT_KEY, ssh_key_dup(key)) != SSH_OK
-        || ssh_bind_listen(bind) != SSH_OK) {
-        std::fprintf(stderr, "demo-ssh: cannot listen on 127.0.0.1:%u: %s\n", port, ssh_get_error(bind));
-        ssh_bind_free(bind);
-        return nullptr;
-    }
-    return bind;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -229,45 +139,29 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "demo-ssh: cannot make a host key\n");
         return 1;
     }
-    quint16 port = parser.value(portOption).toUShort();
-    ssh_bind bind = listenOn(key, port);
-    if (!bind && parser.isSet(fallbackOption)) {
-        port = parser.value(fallbackOption).toUShort();
-        bind = listenOn(key, port);
-        if (bind)
-            std::printf("demo-ssh: port %s is taken or not allowed, so using %u instead\n",
-                        qPrintable(parser.value(portOption)), port);
+    // A short poll, so the full-screen program redraws on time.
+    morvane::sshserver::SshShellServer server(
+        key, [&account] { return std::make_unique<DemoSession>(&account); }, 100);
+    const QString wanted = parser.value(portOption);
+    quint16 port = server.start(wanted.toUShort());
+    if (!port)
+        std::fprintf(stderr, "demo-ssh: cannot listen on 127.0.0.1:%s: %s\n", qPrintable(wanted),
+                     qPrintable(server.error()));
+    if (!port && parser.isSet(fallbackOption)) {
+        const QString fallback = parser.value(fallbackOption);
+        port = server.start(fallback.toUShort());
+        if (port)
+            std::printf("demo-ssh: port %s is taken or not allowed, so using %u instead\n", qPrintable(wanted),
+                        port);
+        else
+            std::fprintf(stderr, "demo-ssh: cannot listen on 127.0.0.1:%s: %s\n", qPrintable(fallback),
+                         qPrintable(server.error()));
     }
-    if (!bind)
+    if (!port)
         return 2;
     std::printf("demo-ssh on 127.0.0.1:%u, user %s, password %s, host key %s\n", port, account.user.constData(),
                 account.password.constData(), fingerprintOf(key).constData());
     std::fflush(stdout);
     ssh_key_free(key);
-
-    std::atomic<bool> stopping{false};
-    std::vector<std::unique_ptr<Session>> sessions;
-    for (;;) {
-        pollfd fd{ssh_bind_get_fd(bind), POLLIN, 0};
-        if (poll(&fd, 1, 500) <= 0) {
-            std::erase_if(sessions, [](const std::unique_ptr<Session> &s) {
-                if (!s->finished)
-                    return false;
-                s->thread.join();
-                return true;
-            });
-            continue;
-        }
-        ssh_session session = ssh_new();
-        if (ssh_bind_accept(bind, session) != SSH_OK) {
-            ssh_free(session);
-            continue;
-        }
-        auto s = std::make_unique<Session>();
-        s->account = &account;
-        s->session = session;
-        Session *raw = s.get();
-        s->thread = std::thread([raw, &stopping] { raw->serve(stopping); });
-        sessions.push_back(std::move(s));
-    }
+    return app.exec();
 }

@@ -9,8 +9,10 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
+
+namespace morvane::sshserver {
+class SshShellServer;
+}
 
 namespace morvane::test {
 
@@ -66,29 +68,23 @@ public:
     // What "flood" repeats: a typical coloured listing with CJK text.
     static const QByteArray &floodPattern();
 
-    struct Connection;
+    class Session;
 
 private:
-    void acceptLoop();
-    void serve(Connection *connection);
-
     QString m_user;
     QString m_password;
     struct KeyHolder;
     std::unique_ptr<KeyHolder> m_key;
-    void *m_bind = nullptr;
+    std::unique_ptr<sshserver::SshShellServer> m_server;
     quint16 m_port = 0;
-    std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_refusePty{false};
     std::atomic<bool> m_refuseShell{false};
-    std::thread m_acceptThread;
-    std::vector<std::unique_ptr<Connection>> m_connections;
 
     mutable std::mutex m_mutex;
     SshServerRecord m_record;
     QByteArray m_greeting;
 
-    friend struct ServerCallbacks;
+    friend class Session;
 };
 
 } // namespace morvane::test
