@@ -93,6 +93,25 @@ private slots:
         QCOMPARE(theme.mode(), ThemeModeNotifier::Dark);
     }
 
+    // The learner picks a value while the preferences are still on their way:
+    // the late reply does not take it back, on screen or on the service.
+    void choiceBeforeTheLoadIsKept()
+    {
+        TestEnvironment env;
+        env.service().on("GET", "/api/v1/preferences",
+                         ScriptedReply::ok(R"({"uiTheme":"dark","editorFontSize":20})").afterMs(300));
+        env.service().on("POST", "/api/v1/preferences/save", ScriptedReply::ok("null"));
+        ThemeModeNotifier &theme = themeModeProvider();
+        EditorFontSizeNotifier &font = editorFontSizeProvider();
+        QTRY_COMPARE(env.service().countOf("/api/v1/preferences"), 2);
+        theme.setThemeMode(ThemeModeNotifier::System);
+        font.setEditorFontSize(16);
+        QTest::qWait(500);
+        QCOMPARE(theme.mode(), ThemeModeNotifier::System);
+        QCOMPARE(font.size(), 16.0);
+        QCOMPARE(env.service().countOf("/api/v1/preferences/save"), 2);
+    }
+
     void preferenceMapHoldsTheEightKeys()
     {
         TestEnvironment env;

@@ -67,6 +67,7 @@ QString ThemeModeNotifier::toPreference(Mode mode)
 QCoro::Task<void> ThemeModeNotifier::loadThemeMode()
 {
     const Ticket ticket = this->ticket();
+    const int choices = m_choices;
     Mode loaded = Light;
     try {
         const json::object preferences = co_await m_repository.getPreference();
@@ -74,12 +75,13 @@ QCoro::Task<void> ThemeModeNotifier::loadThemeMode()
     } catch (...) {
         loaded = Light;
     }
-    if (ticket)
+    if (ticket && m_choices == choices)
         set(loaded);
 }
 
 void ThemeModeNotifier::setThemeMode(Mode mode)
 {
+    ++m_choices;
     if (mode == m_mode)
         return;
     set(mode);
@@ -128,6 +130,7 @@ double EditorFontSizeNotifier::asDouble(const json::value *value)
 QCoro::Task<void> EditorFontSizeNotifier::loadEditorFontSize()
 {
     const Ticket ticket = this->ticket();
+    const int choices = m_choices;
     double loaded = defaultSize;
     try {
         const json::object preferences = co_await m_repository.getPreference();
@@ -135,12 +138,13 @@ QCoro::Task<void> EditorFontSizeNotifier::loadEditorFontSize()
     } catch (...) {
         loaded = defaultSize;
     }
-    if (ticket)
+    if (ticket && m_choices == choices)
         set(loaded);
 }
 
 void EditorFontSizeNotifier::setEditorFontSize(double size)
 {
+    ++m_choices;
     const double next = normalize(size);
     if (std::fabs(next - m_size) < 0.001)
         return;

@@ -44,6 +44,9 @@ private:
 
     PreferenceRepository &m_repository;
     Mode m_mode = Light;
+    // Counts the learner's choices: a load that began before the latest one
+    // does not overwrite it.
+    int m_choices = 0;
 };
 
 // The code editor's font size in logical pixels, kept within 12 to 24.
@@ -76,6 +79,7 @@ private:
 
     PreferenceRepository &m_repository;
     double m_size = defaultSize;
+    int m_choices = 0;
 };
 
 PreferenceRepository &preferenceRepositoryProvider();
