@@ -391,6 +391,20 @@ private slots:
         QCOMPARE(errorMessage(wrapped), QString("账号不存在"));
         QCOMPARE(errorMessage(api), QString("账号不存在"));
         QCOMPARE(errorMessage(std::runtime_error("boom")), QString("boom"));
+
+        // A reply of the wrong shape shows one sentence; the detail is logged.
+        const QString malformed = QStringLiteral("服务返回的数据有误，请稍后重试");
+        QCOMPARE(errorMessage(json::JsonTypeError("field 'id' must be an integer")), malformed);
+        for (const auto &misread : std::initializer_list<std::function<void()>>{
+                     [] { json::value(1).as_string(); }, [] { json::object().at("id"); }}) {
+            try {
+                misread();
+                QFAIL("a reply misread without an error");
+            } catch (...) {
+                QCOMPARE(errorMessage(std::current_exception()), malformed);
+            }
+        }
+        QVERIFY(g_log.contains("API:Malformed reply: field 'id' must be an integer"));
     }
 };
 

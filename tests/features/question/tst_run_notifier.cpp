@@ -221,13 +221,13 @@ private slots:
         QTest::newRow("run refused") << QByteArray(R"({"ok":false,"code":429,"msg":"提交过于频繁"})") << QByteArray()
                                      << "提交过于频繁";
         QTest::newRow("numeric task id") << QByteArray(R"({"ok":true,"data":{"taskId":7}})") << QByteArray()
-                                         << "field 'taskId' must be text";
+                                         << "服务返回的数据有误，请稍后重试";
         QTest::newRow("status request fails") << QByteArray(R"({"ok":true,"data":{"taskId":"t"}})")
                                               << QByteArray(R"({"ok":false,"code":500,"msg":"判题机离线"})")
                                               << "判题机离线";
         QTest::newRow("status of the wrong shape") << QByteArray(R"({"ok":true,"data":{"taskId":"t"}})")
                                                    << QByteArray(R"({"ok":true,"data":{"status":3}})")
-                                                   << "field 'status' must be text or null";
+                                                   << "服务返回的数据有误，请稍后重试";
     }
     void failuresEndInError()
     {

@@ -1,6 +1,11 @@
 #include "core/network/ApiException.h"
 
+#include "core/network/Logging.h"
 #include "core/network/RequestError.h"
+
+#include <boost/system/system_error.hpp>
+
+#include <stdexcept>
 
 namespace morvane {
 
@@ -23,7 +28,20 @@ QString errorMessage(const std::exception &error)
         return request->apiException().message();
     if (const auto *api = dynamic_cast<const ApiException *>(&error))
         return api->message();
+    // A reply of the wrong shape (our readers' errors, and the ones
+    // Boost.JSON's accessors throw): the detail is for the developer's log.
+    if (dynamic_cast<const json::JsonTypeError *>(&error) || dynamic_cast<const std::invalid_argument *>(&error)
+        || dynamic_cast<const std::out_of_range *>(&error)
+        || dynamic_cast<const boost::system::system_error *>(&error)) {
+        qCWarning(lcApi).noquote() << "Malformed reply:" << error.what();
+        return malformedReplyMessage();
+    }
     return QString::fromUtf8(error.what());
+}
+
+QString malformedReplyMessage()
+{
+    return QStringLiteral("服务返回的数据有误，请稍后重试");
 }
 
 QString errorMessage(const std::exception_ptr &error)

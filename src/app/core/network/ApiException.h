@@ -33,9 +33,11 @@ private:
 };
 
 // The message a caller shows for any caught failure: the inner ApiException
-// of a request error, an ApiException's own message, or the printed form of
-// anything else.
+// of a request error, an ApiException's own message, one sentence for a
+// reply of the wrong shape (its detail goes to the log), or the printed
+// form of anything else.
 QString errorMessage(const std::exception_ptr &error);
 QString errorMessage(const std::exception &error);
+QString malformedReplyMessage();
 
 } // namespace morvane
