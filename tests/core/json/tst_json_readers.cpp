@@ -93,6 +93,22 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, json::requireString(o, "absent"));
         QCOMPARE(json::optionalString(o, "opt"), std::optional<QString>());
         QCOMPARE(json::optionalString(o, "absent"), std::optional<QString>());
+        QVERIFY(!json::optionalArray(o, "opt") && !json::optionalObject(o, "absent"));
+        QCOMPARE(json::optionalObject(o, "list"), &o.at("list").as_object());
+        QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, json::optionalArray(o, "list"));
+        QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, json::optionalObject(o, "id"));
+    }
+
+    // The envelope's data: absent or null reads as an empty object, another
+    // kind than an object is a reply of the wrong shape.
+    void envelopeData()
+    {
+        QCOMPARE(json::envelopeObject(parsed(R"({"ok":true,"data":{"a":1}})")).size(), 1u);
+        QVERIFY(json::envelopeObject(parsed(R"({"ok":true})")).empty());
+        QVERIFY(json::envelopeObject(parsed(R"({"ok":true,"data":null})")).empty());
+        QVERIFY(json::envelopeObject(parsed("[1]")).empty());
+        QVERIFY(json::envelopeData(parsed(R"({"data":[1]})")).is_array());
+        QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, json::envelopeObject(parsed(R"({"data":"x"})")));
     }
 
     void keepsKeyOrderAndScalars()

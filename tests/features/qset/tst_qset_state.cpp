@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(list.message(), QString("题表加载失败"));
         await(list.fetchFirstPage());
         QCOMPARE(list.kind(), QSetListNotifier::Error);
-        QVERIFY(list.message().contains("list"));
+        QCOMPARE(list.message(), QString("服务返回的数据有误，请稍后重试"));
         await(list.fetchFirstPage());
         QCOMPARE(idsOf(list), QList<int>({1}));
     }

@@ -114,13 +114,13 @@ private slots:
         QTRY_COMPARE(notifier.kind(), QuestionDetailNotifier::Loaded);
     }
 
-    void malformedReplyGivesTheTypeErrorText()
+    void malformedReplyGivesOneSentence()
     {
         TestEnvironment env;
         env.service().on("GET", path("/questions/detail"), ScriptedReply::ok(R"({"id":"88"})"));
         QuestionDetailNotifier &notifier = questionDetailProvider(88);
         QTRY_COMPARE(notifier.kind(), QuestionDetailNotifier::Error);
-        QVERIFY(notifier.message().contains(QStringLiteral("id")));
+        QCOMPARE(notifier.message(), QStringLiteral("服务返回的数据有误，请稍后重试"));
     }
 
     void toggleFavoriteFlipsAfterTheServiceAccepts()

@@ -68,6 +68,28 @@ const object *objectField(const value &v, std::string_view key)
     return found ? found->if_object() : nullptr;
 }
 
+const value &envelopeData(const value &body)
+{
+    static const value null;
+    const value *found = field(body, "data");
+    return found ? *found : null;
+}
+
+const object &objectOrEmpty(const value &data, std::string_view what)
+{
+    static const object empty;
+    if (data.is_null())
+        return empty;
+    if (const object *o = data.if_object())
+        return *o;
+    typeError(what, "an object");
+}
+
+const object &envelopeObject(const value &body)
+{
+    return objectOrEmpty(envelopeData(body), "data");
+}
+
 std::optional<qint64> asInteger(const value *v)
 {
     if (!v)
@@ -210,6 +232,28 @@ const array &requireArray(const object &o, std::string_view key)
     if (found && found->is_array())
         return found->get_array();
     typeError(key, "a list");
+}
+
+// The field as the kind `read` gives, or nullptr when absent or null.
+template<typename Read>
+auto optionalKind(const object &o, std::string_view key, const char *expected, Read read)
+{
+    const value *found = field(o, key);
+    if (!found || found->is_null())
+        return decltype(read(*found))(nullptr);
+    if (const auto *kind = read(*found))
+        return kind;
+    typeError(key, expected);
+}
+
+const array *optionalArray(const object &o, std::string_view key)
+{
+    return optionalKind(o, key, "a list or null", [](const value &v) { return v.if_array(); });
+}
+
+const object *optionalObject(const object &o, std::string_view key)
+{
+    return optionalKind(o, key, "an object or null", [](const value &v) { return v.if_object(); });
 }
 
 std::optional<boost::json::string_view> optionalStringView(const object &o, std::string_view key)

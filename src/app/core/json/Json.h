@@ -39,6 +39,16 @@ const value *field(const value &v, std::string_view key);
 // The object under `key`, or nullptr when absent or not an object.
 const object *objectField(const value &v, std::string_view key);
 
+// --- the service envelope {"ok", "code", "msg", "data"} -----------------
+
+// The envelope's `data` (null when the body is no object or has none).
+const value &envelopeData(const value &body);
+// `data` as an object: absent or null gives an empty object; any other kind
+// throws JsonTypeError.
+const object &envelopeObject(const value &body);
+// A `data` value read as an object the same way.
+const object &objectOrEmpty(const value &data, std::string_view what);
+
 // --- lenient readers (nullptr or the wrong kind gives none) -------------
 
 // A JSON integer (an integral number such as 130, not 130.0).
@@ -85,5 +95,8 @@ std::optional<boost::json::string_view> optionalStringView(const object &o, std:
 std::optional<qint64> optionalInteger(const object &o, std::string_view key);
 std::optional<bool> optionalBool(const object &o, std::string_view key);
 std::optional<double> optionalNumber(const object &o, std::string_view key);
+// A list or an object, or nullptr when absent or null; any other kind throws.
+const array *optionalArray(const object &o, std::string_view key);
+const object *optionalObject(const object &o, std::string_view key);
 
 } // namespace morvane::json

@@ -4,9 +4,7 @@ namespace morvane {
 
 const json::value &Response::data() const
 {
-    static const json::value null;
-    const json::value *found = json::field(body, "data");
-    return found ? *found : null;
+    return json::envelopeData(body);
 }
 
 RequestError::RequestError(RequestOptions options, std::optional<Response> response, ApiException inner)

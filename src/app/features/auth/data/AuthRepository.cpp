@@ -15,8 +15,7 @@ AuthRepository::AuthRepository(ApiClient &client)
 
 User AuthRepository::readUserOf(const json::value &body)
 {
-    const json::value *data = json::field(body, "data");
-    const json::value *user = data ? json::field(*data, "user") : nullptr;
+    const json::value *user = json::field(json::envelopeData(body), "user");
     if (!user)
         throw json::JsonTypeError("reply has no data.user");
     return User::fromJson(*user);
@@ -24,12 +23,7 @@ User AuthRepository::readUserOf(const json::value &body)
 
 int AuthRepository::readCooldown(const json::value &body)
 {
-    const json::value *data = json::field(body, "data");
-    if (!data || data->is_null())
-        return defaultCooldownSeconds;
-    if (!data->is_object())
-        throw json::JsonTypeError("field 'data' must be an object");
-    const auto cooldown = json::optionalInteger(data->get_object(), "cooldown");
+    const auto cooldown = json::optionalInteger(json::envelopeObject(body), "cooldown");
     return cooldown ? int(*cooldown) : defaultCooldownSeconds;
 }
 

@@ -6,27 +6,8 @@ namespace morvane {
 
 namespace {
 
-// An array, or none when absent or null; any other kind fails.
-const json::array *optionalArray(const json::object &o, std::string_view key)
-{
-    const json::value *found = json::field(o, key);
-    if (!found || found->is_null())
-        return nullptr;
-    if (const json::array *list = found->if_array())
-        return list;
-    throw json::JsonTypeError("field '" + std::string(key) + "' must be a list or null");
-}
-
-// An object, or none when absent or null; any other kind fails.
-const json::object *optionalObject(const json::object &o, std::string_view key)
-{
-    const json::value *found = json::field(o, key);
-    if (!found || found->is_null())
-        return nullptr;
-    if (const json::object *inner = found->if_object())
-        return inner;
-    throw json::JsonTypeError("field '" + std::string(key) + "' must be an object or null");
-}
+using json::optionalArray;
+using json::optionalObject;
 
 QList<QSetQuestion> readQuestions(const json::array &list)
 {

@@ -41,17 +41,10 @@ std::optional<int> plainInt(const json::value *v)
     return ok ? fitInt(number) : std::nullopt;
 }
 
-// A null `data` counts as an empty object; any other non-object fails.
-const json::object &dataObject(const json::value &data)
-{
-    static const json::object empty;
-    return data.is_null() ? empty : json::requireObject(data, "data");
-}
-
 AdjacentQuestionResponse adjacentFrom(const json::value &value, std::string_view idKey,
                                       std::string_view hasKey)
 {
-    const json::object &o = dataObject(value);
+    const json::object &o = json::objectOrEmpty(value, "data");
     json::optionalBool(o, hasKey);
     return {plainInt(json::field(o, idKey)), plainInt(json::field(o, "questionSetId")),
             plainInt(json::field(o, "currentOrder"))};

@@ -72,7 +72,7 @@ QCoro::Task<void> QuestionDetailNotifier::load(quint64 serial)
     try {
         question = co_await m_repository.getQuestionDetail(m_questionId);
     } catch (...) {
-        failure = extractErrorMessage(std::current_exception());
+        failure = errorMessage(std::current_exception());
     }
     // A later load (a retry) wins over this one.
     if (!ticket || serial != m_loadSerial)
@@ -106,11 +106,6 @@ QCoro::Task<void> QuestionDetailNotifier::sendToggle(Question captured)
     if (!ticket || !isLoaded())
         co_return;
     m_state.set(QuestionDetailState(QuestionDetailLoaded{captured.copyWith(!captured.isFavorited)}));
-}
-
-QString QuestionDetailNotifier::extractErrorMessage(const std::exception_ptr &error)
-{
-    return errorMessage(error);
 }
 
 } // namespace morvane

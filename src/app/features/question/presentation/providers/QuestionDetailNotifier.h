@@ -43,7 +43,6 @@ public:
     // Loads when nothing has been loaded since the holder was (re)built.
     Q_INVOKABLE void ensureLoaded();
 
-    static QString extractErrorMessage(const std::exception_ptr &error);
 
 protected:
     void build() override;

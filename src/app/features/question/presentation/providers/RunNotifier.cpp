@@ -139,11 +139,6 @@ void RunNotifier::dispose()
     m_disposed = true;
 }
 
-QString RunNotifier::extractErrorMessage(const std::exception_ptr &error)
-{
-    return errorMessage(error);
-}
-
 QCoro::Task<void> RunNotifier::submitRun(LatestCall::Id generation, QString code, QString input, QString language)
 {
     const Ticket ticket = this->ticket();
@@ -152,7 +147,7 @@ QCoro::Task<void> RunNotifier::submitRun(LatestCall::Id generation, QString code
     try {
         taskId = co_await m_repository.runCode(code, input, language);
     } catch (...) {
-        failure = extractErrorMessage(std::current_exception());
+        failure = errorMessage(std::current_exception());
     }
     if (!isCurrent(ticket, generation))
         co_return;
@@ -172,7 +167,7 @@ QCoro::Task<void> RunNotifier::submitJudge(LatestCall::Id generation, QString an
     try {
         result = co_await m_repository.judgeAnswer(answer, questionId);
     } catch (...) {
-        failure = extractErrorMessage(std::current_exception());
+        failure = errorMessage(std::current_exception());
     }
     if (!isCurrent(ticket, generation))
         co_return;
@@ -221,7 +216,7 @@ QCoro::Task<void> RunNotifier::pollStatus(LatestCall::Id generation, QString tas
     try {
         status = co_await m_repository.getRunStatus(taskId);
     } catch (...) {
-        failure = extractErrorMessage(std::current_exception());
+        failure = errorMessage(std::current_exception());
     }
     if (!isCurrent(ticket, generation) || !m_polling)
         co_return;

@@ -80,7 +80,6 @@ public:
     void dispose();
     bool isDisposed() const { return m_disposed; }
 
-    static QString extractErrorMessage(const std::exception_ptr &error);
 
 protected:
     void build() override;
