@@ -116,7 +116,7 @@ private slots:
         FamilyMembersNotifier &members = familyMembersProvider();
         await(members.loadMembers());
         QCOMPARE(members.kind(), FamilyMembersNotifier::Error);
-        QVERIFY(members.message().contains(QLatin1String("bindingId")));
+        QCOMPARE(members.message(), QStringLiteral("服务返回的数据有误，请稍后重试"));
         QCOMPARE(members.members()->count(), 0);
     }
 
