@@ -1,6 +1,9 @@
 // Per-request overhead of the shared client against a bare
-// QNetworkAccessManager on the same loopback server, and reading a 1 MB JSON
-// list into models against a bare parse of the same bytes.
+// QNetworkAccessManager on the same loopback server (its own thread), and
+// reading a 1 MB JSON list into models against a bare parse of the same
+// bytes. The client runs as shipped: its request log on, the token read
+// through SecureStorage from the platform's credential store (run it in a
+// session with an unlocked keyring, see bench/README.md).
 #include "support/TestEnvironment.h"
 
 #include "core/network/OneShotBody.h"
@@ -8,12 +11,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace morvane;
 using namespace morvane::test;
@@ -71,17 +76,38 @@ QByteArray userList(int targetBytes)
 
 int main(int argc, char *argv[])
 {
+    // Preferences of our own (the credential store is the platform's).
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     QCoreApplication app(argc, argv);
-    // Both sides do the same work; the request log would only add terminal time.
-    QLoggingCategory::setFilterRules(QStringLiteral("API.debug=false\nAuth.debug=false"));
-    TestEnvironment env;
-    env.service().on("GET", "/api/v1/users/me",
-                     ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
-    env.storeToken("bench-token");
+    QCoreApplication::setOrganizationName(QStringLiteral("MorvaneBench"));
+
+    // The server answers on a thread of its own, so its work never sits
+    // between two requests of the side being timed.
+    QThread serverThread;
+    serverThread.start();
+    auto *server = new service::FakeService;
+    server->on("GET", "/api/v1/users/me", ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
+    server->moveToThread(&serverThread);
+    QString origin;
+    QMetaObject::invokeMethod(server, [&] {
+        server->start();
+        origin = server->origin();
+    }, Qt::BlockingQueuedConnection);
+    if (origin.isEmpty() || server->port() == 0)
+        return 2;
+    ApiClient::setSharedClientForTesting(ApiClient::createClient(origin + QStringLiteral("/api/v1")));
+    try {
+        await(SecureStorage::saveJwtToken(QStringLiteral("bench-token")));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "no credential store to keep the token (%s); run in a session with a keyring\n",
+                     error.what());
+        return 2;
+    }
 
     const int count = 3000;
     QNetworkAccessManager manager;
-    const QString url = env.service().origin() + QStringLiteral("/api/v1/users/me");
+    const QString url = origin + QStringLiteral("/api/v1/users/me");
     // Interleaved one by one and compared by median, so drift and a busy
     // machine hit all three alike.
     std::vector<double> bare, bareOnce, client;
@@ -100,8 +126,8 @@ int main(int argc, char *argv[])
         << "  bare QNetworkAccessManager: " << bareUs << " us/request\n"
         << "  bare, on a one-shot body (never resent): " << onceUs << " us/request\n"
         << "  shared client (4 interceptors, token read, one-shot body): " << clientUs << " us/request\n"
-        << "  ratio to bare: " << clientUs / bareUs << "; to bare on a one-shot body: " << clientUs / onceUs
-        << "\n";
+        << "  ratio to bare on a one-shot body: " << clientUs / onceUs << "\n";
+    out.flush();
 
     const QByteArray body = userList(1024 * 1024);
     int users = 0;
@@ -134,6 +160,11 @@ int main(int argc, char *argv[])
         << "  bare Boost.JSON parse: " << parseOnly << " ms\n"
         << "  parse + User::fromJson: " << models << " ms\n"
         << "  ratio: " << models / parseOnly << "\n";
+    out << "figure request: " << QString::number(clientUs / bareUs, 'f', 2) << "x (goal <= 1.1)\n";
     out.flush();
+    ApiClient::setSharedClientForTesting(nullptr);
+    QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
     return 0;
 }
