@@ -11,6 +11,7 @@
 #include "app/AppEngine.h"
 #include "core/router/AppRouterProvider.h"
 #include "core/state/RootScope.h"
+#include "features/qset/presentation/providers/QSetListModel.h"
 #include "features/qset/presentation/providers/QSetListNotifier.h"
 #include "features/qset/presentation/providers/QSetProviders.h"
 
@@ -58,7 +59,7 @@ std::vector<ListScreen> lists()
 {
     return {
         { "qsets", "/qsets",
-          [] { return int(qsetListProvider().property("qsets").toList().size()); },
+          [] { return qsetListProvider().model()->rowCount(); },
           [] { qsetListProvider().loadMore(); } },
     };
 }
