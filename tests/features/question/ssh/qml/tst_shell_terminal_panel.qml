@@ -96,6 +96,11 @@ Item {
                 metrics.text = field.placeholderText;
                 verify(field.width - field.leftPadding - field.rightPadding >= metrics.advanceWidth, name + " hint fits");
             }
+            // A ten-character password shows whole, no dot cut.
+            const password = findChild(panel, "sshPasswordField");
+            password.text = "0123456789";
+            compare(password.contentWidth <= password.width - password.leftPadding - password.rightPadding, true);
+            password.text = "";
             for (const name of ["sshConnectButton", "sshCopyButton", "sshStatusChip"]) {
                 const item = findChild(panel, name);
                 verify(item.mapToItem(panel, item.width, 0).x <= data.width, name + " inside the panel");

@@ -44,6 +44,12 @@ ColumnLayout {
         objectName: "codeEditor"
         controller: root.page.codeController
         fontSize: PreferenceProviders.editorFontSizeProvider.size
+        darkTheme: AppTheme.isDark
+        backgroundColor: AppTheme.editorBackground
+        textColor: AppTheme.editorText
+        selectionColor: AppTheme.editorSelection
+        selectedTextColor: AppTheme.editorSelectedText
+        lineNumberColor: AppTheme.editorLineNumber
         focus: true
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -88,15 +88,16 @@ Item {
                 Layout.preferredHeight: fields.stacked ? 2 * ipField.implicitHeight + 8 : ipField.implicitHeight
                 readonly property real usernameMinimum: Math.ceil(usernameHint.advanceWidth) + usernameField.leftPadding
                                                         + usernameField.rightPadding + 4
-                readonly property real passwordMinimum: Math.ceil(passwordHint.advanceWidth) + passwordField.leftPadding
-                                                        + passwordField.rightPadding + 4
+                // Room for the hint and for a usual password's dots.
+                readonly property real passwordMinimum: Math.ceil(Math.max(passwordHint.advanceWidth, passwordDots.advanceWidth))
+                                                        + passwordField.leftPadding + passwordField.rightPadding + 4
                 // The narrowest single row, should the buttons take a row of their own.
                 readonly property real rowMinimum: 2 * fields.usernameMinimum + fields.usernameMinimum
                                                    + fields.passwordMinimum + 16
                 readonly property bool stacked: bar.columns === 1 && width < fields.rowMinimum
                 readonly property real unit: Math.max(0, width - 16) / 4
-                readonly property real passwordWidth: fields.stacked ? Math.max(0, width - 8) / 2
-                                                                     : Math.max(fields.unit, fields.passwordMinimum)
+                readonly property real passwordWidth: Math.max(fields.stacked ? Math.max(0, width - 8) / 2 : fields.unit,
+                                                               fields.passwordMinimum)
                 readonly property real restUnit: Math.max(0, width - 16 - fields.passwordWidth) / 3
 
                 TextMetrics {
@@ -108,6 +109,11 @@ Item {
                     id: passwordHint
                     font: passwordField.font
                     text: passwordField.placeholderText
+                }
+                TextMetrics {
+                    id: passwordDots
+                    font: passwordField.font
+                    text: passwordField.passwordCharacter.repeat(10)
                 }
 
                 ShellTextField {
@@ -124,7 +130,7 @@ Item {
                     objectName: "sshUsernameField"
                     x: fields.stacked ? 0 : ipField.width + 8
                     y: fields.stacked ? ipField.height + 8 : 0
-                    width: fields.stacked ? fields.passwordWidth : fields.restUnit
+                    width: fields.stacked ? Math.max(0, fields.width - 8 - fields.passwordWidth) : fields.restUnit
                     placeholderText: "Username"
                     text: controller.username
                     onTextEdited: controller.username = text
