@@ -77,6 +77,8 @@ Item {
             const page = createTemporaryObject(pageComponent, root, properties)
             verify(page !== null)
             tryVerify(() => page.loaded, 3000)
+            // The header's buttons are placed after the first frame; clicks wait for it.
+            waitForRendering(page)
             return page
         }
 
