@@ -1,4 +1,5 @@
 #include "DemoCatalog.h"
+#include "DemoPictures.h"
 #include "DemoReplies.h"
 
 #include <QHash>
@@ -307,37 +308,6 @@ ScriptedReply resumeSet(const RecordedRequest &request)
 
 // --- thumbnails: small PNGs drawn in code, so the demo needs no files -------
 
-quint32 crc32(const QByteArray &bytes)
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 c = 0xFFFFFFFFu;
-    for (const char byte : bytes)
-        c = table[(c ^ quint8(byte)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-QByteArray bigEndian(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray chunk(const char *type, const QByteArray &data)
-{
-    const QByteArray body = QByteArray(type, 4) + data;
-    return bigEndian(quint32(data.size())) + body + bigEndian(crc32(body));
-}
-
 // A diagonal two-colour gradient with a few soft circles, 272 x 136.
 QByteArray thumbnailPng(int seed)
 {
@@ -364,9 +334,8 @@ QByteArray thumbnailPng(int seed)
     const double radius[] = {34, 48, 22};
 
     QByteArray raw;
-    raw.reserve((width * 3 + 1) * height);
+    raw.reserve(width * 3 * height);
     for (int y = 0; y < height; ++y) {
-        raw.append('\0'); // no filter
         for (int x = 0; x < width; ++x) {
             const double t = (double(x) / width + double(y) / height) / 2;
             double light = 0;
@@ -380,14 +349,7 @@ QByteArray thumbnailPng(int seed)
             }
         }
     }
-    QByteArray header = bigEndian(width) + bigEndian(height);
-    header.append(char(8)); // bit depth
-    header.append(char(2)); // truecolour
-    header.append(3, '\0'); // compression, filter, interlace
-    // qCompress gives a zlib stream behind a 4-byte length.
-    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header)
-                           + chunk("IDAT", qCompress(raw, 9).mid(4)) + chunk("IEND", {});
-    return png;
+    return encodePng(width, height, raw);
 }
 
 ScriptedReply thumbnail(const RecordedRequest &request)
@@ -401,10 +363,7 @@ ScriptedReply thumbnail(const RecordedRequest &request)
     auto found = cache.find(id);
     if (found == cache.end())
         found = cache.insert(id, thumbnailPng(id));
-    ScriptedReply reply;
-    reply.body = *found;
-    reply.contentType = "image/png";
-    return reply.withHeader("Cache-Control", "max-age=86400");
+    return pngReply(*found);
 }
 
 } // namespace

@@ -19,4 +19,9 @@ QtObject {
     readonly property string smartphone: "\ue32c"
     readonly property string email: "\ue0be"
     readonly property string badge: "\uea67"
+    readonly property string chevronRight: "\ue5cc"
+    readonly property string arrowBack: "\ue5c4"
+    readonly property string refresh: "\ue5d5"
+    readonly property string logout: "\ue9ba"
+    readonly property string brokenImage: "\ue3ad"
 }

@@ -1,9 +1,9 @@
 #include "features/question/presentation/utils/QuestionPageRules.h"
 
 #include "core/utils/ResourceUrl.h"
+#include "core/utils/UrlLauncher.h"
 #include "shared/html/HtmlBlocks.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QRectF>
@@ -105,11 +105,7 @@ QString QuestionPageRulesQml::normalizeHtml(const QString &html) const
 
 bool QuestionPageRulesQml::openLink(const QString &link) const
 {
-    const QUrl url(link, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
-        return false;
-    return QDesktopServices::openUrl(url);
+    return UrlLauncher::openWebLink(link);
 }
 
 } // namespace morvane

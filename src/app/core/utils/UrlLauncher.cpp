@@ -1,0 +1,40 @@
+#include "core/utils/UrlLauncher.h"
+
+#include <QDesktopServices>
+
+namespace morvane {
+
+namespace {
+UrlLauncher::Opener &opener()
+{
+    static UrlLauncher::Opener current;
+    return current;
+}
+} // namespace
+
+std::optional<QUrl> UrlLauncher::webUrl(const QString &text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        return std::nullopt;
+    return url;
+}
+
+bool UrlLauncher::openWebLink(const QString &text)
+{
+    const auto url = webUrl(text);
+    return url && open(*url);
+}
+
+bool UrlLauncher::open(const QUrl &url)
+{
+    return opener() ? opener()(url) : QDesktopServices::openUrl(url);
+}
+
+void UrlLauncher::setOpenerForTests(Opener replacement)
+{
+    opener() = std::move(replacement);
+}
+
+} // namespace morvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace morvane {
+
+// Opens links from the service in the system browser, and only web links:
+// http or https with a host. Tests put a recorder in place of the browser.
+class UrlLauncher
+{
+public:
+    // None when the text is no http or https address.
+    static std::optional<QUrl> webUrl(const QString &text);
+    // False when the text is no web address or the browser refused it.
+    static bool openWebLink(const QString &text);
+    static bool open(const QUrl &url);
+
+    using Opener = std::function<bool(const QUrl &)>;
+    static void setOpenerForTests(Opener opener);
+};
+
+} // namespace morvane

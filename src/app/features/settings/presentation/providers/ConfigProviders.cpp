@@ -1,0 +1,12 @@
+#include "features/settings/presentation/providers/ConfigProviders.h"
+
+#include "core/state/RepositoryHolder.h"
+
+namespace morvane {
+
+ConfigRepository &configRepositoryProvider()
+{
+    return readRepository<ConfigRepository>(configHolders::configRepository);
+}
+
+} // namespace morvane
