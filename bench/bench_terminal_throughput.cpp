@@ -2,8 +2,10 @@
 // view: 10 MB of coloured listing from the local test server. Reports MB/s
 // and the longest time the UI thread could not serve its event loop, against
 // a baseline run through the client alone in the same process. With an X
-// display and xterm installed (bench/terminal_vs_xterm.sh), it also times
-// xterm showing the same 10 MB with cat, at the same number of cells.
+// display and xterm installed (bench/terminal_vs_xterm.sh, which runs both on
+// one Xvfb), it times xterm showing the same 10 MB with cat at the same number
+// of cells, as many times as the view, the two interleaved, and ends with the
+// ratio of the medians as a figure line.
 
 #include "shared/terminal/HostKeyStore.h"
 #include "shared/terminal/IoSshTerminalClient.h"
@@ -21,7 +23,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <ctime>
 
 using namespace morvane;
@@ -119,8 +123,9 @@ Result run(bool withView)
         QObject::connect(&model, &TerminalModel::output, &client, &SshTerminalClient::sendCommand);
         QObject::connect(&model, &TerminalModel::resized, &client, &SshTerminalClient::resizeTerminal);
         QObject::connect(&model, &TerminalModel::congested, &client, &SshTerminalClient::setOutputPaused);
-        QObject::connect(window.get(), &QQuickWindow::beforeRendering, window.get(), [&] { frameClock.start(); },
-                         Qt::DirectConnection);
+        // From the start of the sync, where the painted item's paint() runs, to the end of rendering.
+        QObject::connect(window.get(), &QQuickWindow::beforeSynchronizing, window.get(),
+                         [&] { frameClock.start(); }, Qt::DirectConnection);
         QObject::connect(window.get(), &QQuickWindow::afterRendering, window.get(), [&] {
             result.longestFrameMs = std::max(result.longestFrameMs, frameClock.nsecsElapsed() / 1e6);
         }, Qt::DirectConnection);
@@ -193,33 +198,36 @@ double timeXterm(const QString &xterm, const QSize &cells, const QStringList &co
     return clock.nsecsElapsed() / 1e9;
 }
 
-void compareWithXterm(const QSize &cells, double ourSeconds)
+// Writes the flood as a file for xterm to cat; empty when it cannot.
+QString floodFile(const QTemporaryDir &dir)
 {
-    const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
-    if (xterm.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::printf("xterm: not run (needs xterm and an X display: bench/terminal_vs_xterm.sh)\n");
-        return;
-    }
-    QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("flood.txt"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return;
+        return {};
     const QByteArray &pattern = test::SshTestServer::floodPattern();
     for (qint64 left = floodBytes; left > 0; left -= pattern.size())
         file.write(pattern.constData(), std::min<qint64>(left, pattern.size()));
-    file.close();
+    return path;
+}
 
+// Seconds xterm takes to show the flood, its own start-up taken off.
+double runXterm(const QString &xterm, const QSize &cells, const QString &path)
+{
     const double startup = timeXterm(xterm, cells, {QStringLiteral("true")});
     const double total = timeXterm(xterm, cells, {QStringLiteral("cat"), path});
-    if (startup < 0 || total < 0) {
-        std::printf("xterm: failed to run\n");
-        return;
-    }
+    if (startup < 0 || total < 0)
+        return -1;
     const double seconds = std::max(0.001, total - startup);
     std::printf("%-34s %6.1f MB/s %6.2f s  (start-up %.2f s taken off; %dx%d cells)\n", "xterm -e cat, same 10 MB",
                 floodBytes / 1048576.0 / seconds, seconds, startup, cells.width(), cells.height());
-    std::printf("client + model + view vs xterm: %.1fx xterm's throughput\n", seconds / ourSeconds);
+    return seconds;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 } // namespace
@@ -232,8 +240,29 @@ int main(int argc, char **argv)
     std::printf("%lld bytes of shell output from the local SSH test server (load average counts: wall-clock\n"
                 "stalls include time the OS gave to other processes)\n", floodBytes);
     print("baseline: SSH client only", run(false));
-    const Result withView = run(true);
-    print("client + model + view (1000x600)", withView);
-    compareWithXterm(withView.cells, withView.seconds);
+    const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
+    const bool withXterm = !xterm.isEmpty() && !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (!withXterm)
+        std::printf("xterm: not run (needs xterm and an X display: bench/terminal_vs_xterm.sh)\n");
+    QTemporaryDir dir;
+    const QString path = withXterm ? floodFile(dir) : QString();
+    constexpr int runs = 3;
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    for (int i = 0; i < runs; ++i) {
+        const Result withView = run(true);
+        print("client + model + view (1000x600)", withView);
+        ours.push_back(withView.seconds);
+        if (!path.isEmpty()) {
+            const double seconds = runXterm(xterm, withView.cells, path);
+            if (seconds > 0)
+                theirs.push_back(seconds);
+        }
+    }
+    if (theirs.size() != ours.size())
+        return 0;
+    const double ratio = median(theirs) / median(ours);
+    std::printf("median of %d: view %.2f s, xterm %.2f s\n", runs, median(ours), median(theirs));
+    std::printf("figure terminal: %.2fx (goal >= 5x)\n", ratio);
     return 0;
 }

@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build/release}"
 command -v xterm >/dev/null || { echo "xterm is missing: run scripts/setup" >&2; exit 1; }
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-# Our view paints offscreen; xterm draws on the virtual X display.
-exec xvfb-run -a -s "-screen 0 1400x900x24" env QT_QPA_PLATFORM=offscreen \
+# Both draw on the same virtual X display: our view through xcb, as a
+# learner's desktop runs it, and xterm.
+exec xvfb-run -a -s "-screen 0 1400x900x24" env QT_QPA_PLATFORM=xcb \
   "$build/bench/bench_terminal_throughput"
