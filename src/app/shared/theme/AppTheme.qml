@@ -106,12 +106,16 @@ QtObject {
     readonly property color primaryBlue: "#2196F3"
     readonly property color errorRed: "#E53935"
     readonly property color successGreen: "#4CAF50"
+    readonly property color warningOrange: "#FF9800"
     // Text and marks on a saturated colour (a badge, a filled button, a bar).
     readonly property color onColor: "#FFFFFF"
     // Membership badges.
     readonly property color vipGold: "#F0B826"
     readonly property color svipStart: "#B37CFF"
     readonly property color svipEnd: "#7D42E8"
+    // The free level's label: dark grey on light grey.
+    readonly property color levelFreeBackground: "#E0E0E0"
+    readonly property color levelFreeText: "#616161"
 
     // Set pictures: the placeholder where there is none; pills and chips on
     // the set cards.

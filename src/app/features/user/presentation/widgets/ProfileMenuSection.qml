@@ -1,0 +1,81 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Morvane
+
+// One card of menu rows: icon, title and chevron; a thin divider between
+// rows, none after the last.
+Rectangle {
+    id: section
+
+    // [{ title, icon, location }]
+    required property var items
+
+    signal activated(string location)
+
+    implicitHeight: column.implicitHeight
+    radius: AppRadius.medium
+    color: AppTheme.card
+    border.width: 1
+    border.color: AppTheme.divider
+
+    Column {
+        id: column
+        width: parent.width
+
+        Repeater {
+            model: section.items
+
+            delegate: ItemDelegate {
+                id: row
+                required property var modelData
+                required property int index
+
+                objectName: "menuRow_" + row.modelData.location
+                width: column.width
+                height: 56
+                leftPadding: 16
+                rightPadding: 16
+                onClicked: section.activated(row.modelData.location)
+
+                background: Rectangle {
+                    radius: AppRadius.medium
+                    color: row.down ? Qt.alpha(AppTheme.primary, 0.12)
+                         : row.hovered ? Qt.alpha(AppTheme.primary, 0.06) : "transparent"
+                }
+
+                contentItem: RowLayout {
+                    spacing: 16
+                    AppIcon {
+                        icon: row.modelData.icon
+                        size: 24
+                        color: AppTheme.primaryBlue
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: row.modelData.title
+                        font: AppTheme.bodyLarge
+                        color: AppTheme.foreground
+                        elide: Text.ElideRight
+                    }
+                    AppIcon {
+                        icon: UserIcons.chevronRight
+                        size: 20
+                        color: AppTheme.hint
+                    }
+                }
+
+                Rectangle {
+                    objectName: "menuDivider"
+                    visible: row.index < section.items.length - 1
+                    x: 56
+                    width: row.width - 56 - 16
+                    height: 1
+                    anchors.bottom: parent.bottom
+                    color: AppTheme.divider
+                }
+            }
+        }
+    }
+}
