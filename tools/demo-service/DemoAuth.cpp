@@ -17,22 +17,13 @@ using service::ScriptedReply;
 
 namespace {
 
-struct Account
-{
-    int id = 0;
-    QString account;
-    QString password;
-    QString phone;
-    QString email;
-    QString nickname;
-    QString vipLevel = QStringLiteral("FREE");
-};
+using Account = DemoAccount;
 
 struct AuthState
 {
     QList<Account> accounts{{10001, QString::fromLatin1(demoAccount), QString::fromLatin1(demoPassword),
                              QString::fromLatin1(demoPhone), QString::fromLatin1(demoEmail),
-                             QStringLiteral("小明同学"), QStringLiteral("VIP")}};
+                             QStringLiteral("小明同学"), QStringLiteral("VIP"), QStringLiteral("每天进步一点点"), QString()}};
     // Session token -> account id.
     QHash<QByteArray, int> tokens;
     QJsonObject preferences{{"uiTheme", "light"}, {"editorFontSize", "14"}, {"defaultLang", "python3"}};
@@ -68,8 +59,8 @@ QJsonObject userJson(const Account &account)
 {
     return QJsonObject{{"id", account.id},
                        {"nickname", account.nickname},
-                       {"avatarUrl", QJsonValue::Null},
-                       {"signature", QStringLiteral("每天进步一点点")},
+                       {"avatarUrl", account.avatarUrl.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(account.avatarUrl)},
+                       {"signature", account.signature},
                        {"vipLevel", account.vipLevel},
                        {"vipExpireAt", account.vipLevel == QLatin1String("FREE")
                                                ? QJsonValue(QJsonValue::Null)
@@ -169,6 +160,16 @@ QByteArray sessionOf(const RecordedRequest &request)
 int accountOf(const RecordedRequest &request)
 {
     return state().tokens.value(request.header("Jwt"), 0);
+}
+
+DemoAccount *signedInAccount(const RecordedRequest &request)
+{
+    return accountById(accountOf(request));
+}
+
+QJsonObject demoUserJson(const DemoAccount &account)
+{
+    return userJson(account);
 }
 
 void registerAuth(service::FakeService &service)

@@ -2,6 +2,8 @@
 
 #include "server/FakeService.h"
 
+#include <QJsonObject>
+
 namespace morvane::demo {
 
 // The demo learner's account.
@@ -14,6 +16,21 @@ inline constexpr const char *demoEmail = "learner@morvane.demo";
 inline constexpr const char *demoSmsCode = "123456";
 inline constexpr int demoCodeCooldown = 60;
 
+// One account of the demo, as sign-in, registration and the account pages
+// change it.
+struct DemoAccount
+{
+    int id = 0;
+    QString account;
+    QString password;
+    QString phone;
+    QString email;
+    QString nickname;
+    QString vipLevel = QStringLiteral("FREE");
+    QString signature;
+    QString avatarUrl; // relative to the resource host; empty: none
+};
+
 // Sign-in, the current user, statistics and preferences.
 void registerAuth(service::FakeService &service);
 
@@ -22,6 +39,10 @@ void registerAuth(service::FakeService &service);
 QByteArray sessionOf(const service::RecordedRequest &request);
 // The id of the signed-in account of a request, or 0.
 int accountOf(const service::RecordedRequest &request);
+// The signed-in account of a request, or null.
+DemoAccount *signedInAccount(const service::RecordedRequest &request);
+// The account as "/users/me" describes it.
+QJsonObject demoUserJson(const DemoAccount &account);
 
 } // namespace morvane::demo
 
