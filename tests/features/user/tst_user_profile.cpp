@@ -1,4 +1,4 @@
-#include "support/TestEnvironment.h"
+#include "features/user/AccountFixtures.h"
 
 #include "features/auth/presentation/providers/AuthProviders.h"
 #include "features/user/presentation/providers/UserProviders.h"
@@ -12,20 +12,6 @@ using namespace morvane;
 using namespace morvane::test;
 
 namespace {
-
-const QByteArray userJson = R"({"id":7,"nickname":"小明","avatarUrl":"avatars/7.png","signature":"hi","vipLevel":"VIP"})";
-
-void signIn(TestEnvironment &env)
-{
-    env.service().on("POST", "/api/v1/auth/login", ScriptedReply::ok(QByteArray(R"({"user":)") + userJson + "}"));
-    await(authProvider().loginAsync("learner", "pw"));
-    QCOMPARE(authProvider().kind(), AuthNotifier::Authenticated);
-}
-
-QJsonObject bodyOf(const RecordedRequest &request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
@@ -46,18 +32,18 @@ private slots:
     void profileAndPasswordBodies()
     {
         TestEnvironment env;
-        env.service().on("POST", "/api/v1/users/profile", ScriptedReply::ok(userJson));
+        env.service().on("POST", "/api/v1/users/profile", ScriptedReply::ok(accountUserJson));
         env.service().on("POST", "/api/v1/users/password", ScriptedReply::ok("null"));
         UserRepository &repository = userRepositoryProvider();
         const User user = await(repository.updateProfile("小明", ""));
         QCOMPARE(user.nickname(), QString("小明"));
-        QCOMPARE(bodyOf(env.service().requestsTo("/api/v1/users/profile").at(0)),
+        QCOMPARE(jsonBodyOf(env.service().requestsTo("/api/v1/users/profile").at(0)),
                  (QJsonObject{{"nickname", "小明"}, {"signature", ""}}));
 
         await(repository.changePassword(" new-pw1 ", " "));
         const RecordedRequest request = env.service().requestsTo("/api/v1/users/password").at(0);
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
-        QCOMPARE(bodyOf(request), (QJsonObject{{"oldPassword", " "}, {"newPassword", " new-pw1 "}}));
+        QCOMPARE(jsonBodyOf(request), (QJsonObject{{"oldPassword", " "}, {"newPassword", " new-pw1 "}}));
     }
 
     void profileNeedsAnObject()
@@ -142,7 +128,7 @@ private slots:
         QFETCH(bool, result);
         QFETCH(int, profileReads);
         TestEnvironment env;
-        signIn(env);
+        signInLearner(env);
         QTemporaryDir dir;
         const QString path = writeFile(dir, "a.jpg", "jpeg");
         env.service().on("POST", "/api/v1/avatar/upload", ScriptedReply::json(uploadReply));
@@ -166,7 +152,7 @@ private slots:
     void missingPictureFailsWithoutARequest()
     {
         TestEnvironment env;
-        signIn(env);
+        signInLearner(env);
         QCOMPARE(await(userProfileProvider().uploadAndUpdateAvatar("/nonexistent/a.jpg")), false);
         QCOMPARE(env.service().countOf("/api/v1/avatar/upload"), 0);
     }
@@ -174,7 +160,7 @@ private slots:
     void refusedProfileSaveKeepsTheSession()
     {
         TestEnvironment env;
-        signIn(env);
+        signInLearner(env);
         env.service().on("POST", "/api/v1/users/profile", ScriptedReply::failure(1001, "昵称不可用"));
         QCOMPARE(await(userProfileProvider().updateProfile("新名字", "新签名")), false);
         QCOMPARE(authProvider().user().nickname(), QString("小明"));
@@ -193,9 +179,9 @@ private slots:
     void saveFinishingAfterSignOut()
     {
         TestEnvironment env;
-        signIn(env);
+        signInLearner(env);
         env.service().on("POST", "/api/v1/auth/logout", ScriptedReply::ok("null"));
-        env.service().on("POST", "/api/v1/users/profile", ScriptedReply::ok(userJson).afterMs(300));
+        env.service().on("POST", "/api/v1/users/profile", ScriptedReply::ok(accountUserJson).afterMs(300));
         UserProfileNotifier &profile = userProfileProvider();
         auto saving = profile.updateProfile("小明", "");
         await(authProvider().logout());
@@ -207,8 +193,8 @@ private slots:
     void signOutResetsAndSignInKeeps()
     {
         TestEnvironment env;
-        signIn(env);
-        env.service().on("POST", "/api/v1/users/profile", ScriptedReply::ok(userJson));
+        signInLearner(env);
+        env.service().on("POST", "/api/v1/users/profile", ScriptedReply::ok(accountUserJson));
         env.service().on("POST", "/api/v1/auth/logout", ScriptedReply::ok("null"));
         UserProfileNotifier &profile = userProfileProvider();
         QVERIFY(await(profile.updateProfile("小明", "hi")));
@@ -218,7 +204,7 @@ private slots:
         QCOMPARE(profile.kind(), UserProfileNotifier::Initial);
         QVERIFY(await(profile.updateProfile("小明", "hi")));
         QCOMPARE(profile.kind(), UserProfileNotifier::Loaded);
-        signIn(env);
+        signInLearner(env);
         QCOMPARE(profile.kind(), UserProfileNotifier::Loaded);
     }
 };

@@ -134,6 +134,10 @@ Page {
                     width: 34
                     height: 34
                     padding: 0
+                    topInset: 0
+                    bottomInset: 0
+                    leftInset: 0
+                    rightInset: 0
                     Accessible.name: "更换头像"
                     onClicked: root.pickAndUploadAvatar()
                     background: Rectangle {

@@ -8,6 +8,7 @@ import Morvane
 // rows, none after the last.
 Rectangle {
     id: section
+    objectName: "menuSection"
 
     // [{ title, icon, location }]
     required property var items
