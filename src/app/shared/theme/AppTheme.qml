@@ -106,7 +106,6 @@ QtObject {
     readonly property color primaryBlue: "#2196F3"
     readonly property color errorRed: "#E53935"
     readonly property color successGreen: "#4CAF50"
-    readonly property color warningOrange: "#FF9800"
     // Text and marks on a saturated colour (a badge, a filled button, a bar).
     readonly property color onColor: "#FFFFFF"
     // Membership badges.
