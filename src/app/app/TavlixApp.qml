@@ -19,7 +19,7 @@ ApplicationWindow {
     readonly property AppRouter router: RouterProviders.appRouterProvider
     readonly property bool dark: themeMode.mode === ThemeModeNotifier.Dark
                                  || (themeMode.mode === ThemeModeNotifier.System
-                                     && Application.styleHints.colorScheme === Qt.Dark)
+                                     && ThemeSupport.systemDark)
 
     Material.theme: window.dark ? Material.Dark : Material.Light
     Material.primary: AppTheme.primary

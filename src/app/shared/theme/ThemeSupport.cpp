@@ -2,7 +2,10 @@
 
 #include "shared/theme/AppTheme.h"
 
+#include <QEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
 
 namespace morvane {
 
@@ -14,9 +17,30 @@ const QString iconFontFile
 
 } // namespace
 
-ThemeSupport::ThemeSupport(QObject *parent) : QObject(parent)
+ThemeSupport::ThemeSupport(QObject *parent) : QObject(parent), m_systemDark(paletteIsDark())
 {
     iconFontFamily();
+    // The platform theme changing (or a test setting a palette) changes the
+    // application palette.
+    QGuiApplication::instance()->installEventFilter(this);
+}
+
+bool ThemeSupport::paletteIsDark()
+{
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+bool ThemeSupport::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QGuiApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {
+        const bool dark = paletteIsDark();
+        if (dark != m_systemDark) {
+            m_systemDark = dark;
+            emit systemDarkChanged();
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QColor ThemeSupport::getVipColor(const QString &level)

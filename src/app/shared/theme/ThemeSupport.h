@@ -6,20 +6,36 @@
 
 namespace morvane {
 
-// The C++ side of the QML `AppTheme` singleton: level colours and the icon
-// font, which must be registered before any icon is drawn.
+// The C++ side of the QML `AppTheme` singleton: level colours, the icon
+// font, which must be registered before any icon is drawn, and whether the
+// system shows a dark scheme (for the "follow the system" theme mode).
 class ThemeSupport : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
+    Q_PROPERTY(bool systemDark READ systemDark NOTIFY systemDarkChanged)
 
 public:
     explicit ThemeSupport(QObject *parent = nullptr);
 
+    bool systemDark() const { return m_systemDark; }
+    // Qt 6.4 has no colour-scheme hint: a platform palette whose window is
+    // darker than its text is a dark scheme.
+    static bool paletteIsDark();
+
+signals:
+    void systemDarkChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     Q_INVOKABLE static QColor getVipColor(const QString &level);
     // Registers the Material icon font when the system does not know it yet.
     static QString iconFontFamily();
+
+private:
+    bool m_systemDark = false;
 };
 
 } // namespace morvane
