@@ -1,10 +1,12 @@
 #include "support/TestEnvironment.h"
 
 #include "app/AppEngine.h"
+#include "core/router/AppRouterProvider.h"
 #include "features/settings/presentation/providers/PreferenceProviders.h"
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -19,6 +21,33 @@ QPalette schemePalette(bool dark)
     palette.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xEF, 0xEF, 0xEF));
     palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
     return palette;
+}
+
+// The visible item of that name under `item`, searched depth first.
+QQuickItem *findVisible(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findVisible(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void click(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *item = nullptr;
+    QTRY_VERIFY((item = findVisible(window->contentItem(), name)));
+    QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+}
+
+QString shownTitle(QQuickWindow *window)
+{
+    QQuickItem *label = findVisible(window->contentItem(), QStringLiteral("placeholderName"));
+    return label ? label->property("text").toString() : QString();
 }
 
 } // namespace
@@ -74,6 +103,40 @@ private slots:
         QGuiApplication::setPalette(schemePalette(false));
         QTRY_COMPARE(window->property("dark").toBool(), false);
         QGuiApplication::setPalette(QPalette());
+    }
+
+    // Pages not built yet are no dead ends: settings shows in the shell, the
+    // privacy agreement under a top bar, each with its title and a way back.
+    void unbuiltPagesLeadBack()
+    {
+        {
+            TestEnvironment env;
+            env.storeToken("tok");
+            env.service().on("GET", "/api/v1/users/me", ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
+            AppEngine engine;
+            QVERIFY(engine.load());
+            auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+            AppRouter &router = appRouterProvider();
+            QTRY_COMPARE(router.currentLocation(), QString("/"));
+            router.push("/settings");
+            QTRY_COMPARE(shownTitle(window), QString("设置"));
+            QVERIFY(findVisible(window->contentItem(), "placeholderShell"));
+            click(window, "placeholderBack");
+            QTRY_COMPARE(router.stack(), QStringList{"/"});
+        }
+        {
+            TestEnvironment env;
+            AppEngine engine;
+            QVERIFY(engine.load());
+            auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+            AppRouter &router = appRouterProvider();
+            QTRY_COMPARE(router.currentLocation(), QString("/login"));
+            click(window, "privacyLinkArea");
+            QTRY_COMPARE(shownTitle(window), QString("文章详情"));
+            QVERIFY(!findVisible(window->contentItem(), "placeholderShell"));
+            click(window, "placeholderBack");
+            QTRY_COMPARE(router.stack(), QStringList{"/login"});
+        }
     }
 };
 

@@ -46,6 +46,7 @@ class AppRouter : public QObject
     Q_PROPERTY(QVariantList entries READ entriesForView NOTIFY stackChanged)
     Q_PROPERTY(morvane::AuthPhase authPhase READ authPhase WRITE setAuthPhase NOTIFY
                    authPhaseChanged)
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY authPhaseChanged)
 
 public:
     static constexpr int kRedirectLimit = 5;
@@ -60,6 +61,7 @@ public:
     const QList<RouteEntry> &stackEntries() const { return m_stack; }
     QVariantList entriesForView() const;
     AuthPhase authPhase() const { return m_phase; }
+    bool signedIn() const { return m_phase == AuthPhase::Authenticated; }
 
     Q_INVOKABLE void push(const QString &location) { push(location, {}); }
     // onClosed runs once the pushed screen leaves the stack: with the result

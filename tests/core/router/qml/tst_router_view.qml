@@ -37,8 +37,8 @@ Item {
         }
 
         function shownName(view) {
-            const label = findChild(view.stackView.currentItem, "placeholderName")
-            return label ? label.text : ""
+            const page = view.stackView.currentItem
+            return page && page.routeName !== undefined ? page.routeName : ""
         }
 
         function test_unknownLocationShowsErrorPageAndGoesHome() {
@@ -83,7 +83,20 @@ Item {
             view.router.go("/me/edit")
             compare(view.stackView.depth, 2)
             compare(shownName(view), "edit-profile")
-            compare(findChild(view.stackView.get(0), "placeholderName").text, "profile")
+            compare(view.stackView.get(0).routeName, "profile")
+        }
+
+        // A page not built yet shows its own title and leads back.
+        function test_placeholderHasTitleAndBack() {
+            const view = makeView(AuthPhase.Authenticated)
+            view.router.push("/settings")
+            const page = view.stackView.currentItem
+            compare(findChild(page, "placeholderName").text, "设置")
+            compare(findChild(page, "topBarTitle").text, "设置")
+            const back = findChild(page, "placeholderBack")
+            verify(back.visible)
+            mouseClick(back)
+            compare(view.router.stack, ["/"])
         }
 
         function test_signOutFromPushedSettingsLeavesLoneLogin() {
