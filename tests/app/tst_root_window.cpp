@@ -105,7 +105,7 @@ private slots:
         QGuiApplication::setPalette(QPalette());
     }
 
-    // Pages not built yet are no dead ends: settings shows in the shell, the
+    // Pages not built yet are no dead ends: feedback shows in the shell, the
     // privacy agreement under a top bar, each with its title and a way back.
     void unbuiltPagesLeadBack()
     {
@@ -118,8 +118,8 @@ private slots:
             auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
             AppRouter &router = appRouterProvider();
             QTRY_COMPARE(router.currentLocation(), QString("/"));
-            router.push("/settings");
-            QTRY_COMPARE(shownTitle(window), QString("设置"));
+            router.push("/feedback");
+            QTRY_COMPARE(shownTitle(window), QString("意见反馈"));
             QVERIFY(findVisible(window->contentItem(), "placeholderShell"));
             click(window, "placeholderBack");
             QTRY_COMPARE(router.stack(), QStringList{"/"});

@@ -89,10 +89,10 @@ Item {
         // A page not built yet shows its own title and leads back.
         function test_placeholderHasTitleAndBack() {
             const view = makeView(AuthPhase.Authenticated)
-            view.router.push("/settings")
+            view.router.push("/feedback")
             const page = view.stackView.currentItem
-            compare(findChild(page, "placeholderName").text, "设置")
-            compare(findChild(page, "topBarTitle").text, "设置")
+            compare(findChild(page, "placeholderName").text, "意见反馈")
+            compare(findChild(page, "topBarTitle").text, "意见反馈")
             const back = findChild(page, "placeholderBack")
             verify(back.visible)
             mouseClick(back)

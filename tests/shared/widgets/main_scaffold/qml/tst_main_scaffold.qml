@@ -151,12 +151,12 @@ Item {
 
         function test_placeholderOfAMainDestinationIsFramed_data() {
             return [
-                { tag: "home", name: "home", location: "/", index: 0, title: "首页" },
-                { tag: "map", name: "learning-path", location: "/learning-path", index: 2, title: "图谱" },
-                { tag: "membership", name: "membership", location: "/membership", index: 3, title: "会员" },
-                { tag: "me", name: "profile", location: "/me", index: 4, title: "我的" },
-                { tag: "not main", name: "store", location: "/store", index: -1 },
-                { tag: "nested", name: "edit-profile", location: "/me/edit", index: -1 },
+                { tag: "home", name: "home", location: "/", index: 0, title: "Morvane" },
+                { tag: "map", name: "learning-path", location: "/learning-path", index: 2, title: "能力图谱" },
+                { tag: "membership", name: "membership", location: "/membership", index: 3, title: "会员中心" },
+                { tag: "me", name: "profile", location: "/me", index: 4, title: "个人中心" },
+                { tag: "not main", name: "store", location: "/store", index: 4, title: "商城" },
+                { tag: "own top bar", name: "edit-profile", location: "/me/edit", index: -1, title: "编辑资料" },
             ]
         }
 
@@ -165,7 +165,7 @@ Item {
             const page = createTemporaryObject(placeholderComponent, root,
                                                { routeName: data.name, location: data.location })
             verify(page)
-            compare(findChild(page, "placeholderName").text, data.name)
+            compare(findChild(page, "placeholderName").text, data.title)
             const shell = findChild(page, "placeholderShell")
             if (data.index < 0) {
                 compare(shell, null)
@@ -184,7 +184,8 @@ Item {
             const view = createTemporaryObject(routerViewComponent, root,
                                                { router: router, placeholdersOnly: true })
             const page = view.stackView.currentItem
-            compare(findChild(page, "placeholderName").text, "home")
+            compare(page.routeName, "home")
+            compare(findChild(page, "placeholderName").text, "Morvane")
             compare(findChild(page, "placeholderShell"), null)
         }
     }
