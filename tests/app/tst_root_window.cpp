@@ -105,7 +105,7 @@ private slots:
         QGuiApplication::setPalette(QPalette());
     }
 
-    // Pages not built yet are no dead ends: feedback shows in the shell, the
+    // Pages not built yet are no dead ends: one in the shell, the
     // privacy agreement under a top bar, each with its title and a way back.
     void unbuiltPagesLeadBack()
     {
@@ -118,8 +118,21 @@ private slots:
             auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
             AppRouter &router = appRouterProvider();
             QTRY_COMPARE(router.currentLocation(), QString("/"));
-            router.push("/feedback");
-            QTRY_COMPARE(shownTitle(window), QString("意见反馈"));
+            // The first of these pages still to be built.
+            const QList<std::pair<QString, QString>> unbuilt{
+                    {"/badges", "徽章墙"}, {"/notices", "通知"}, {"/learning-path", "能力图谱"}, {"/store", "商城"}};
+            QString title;
+            for (const auto &[location, pageTitle] : unbuilt) {
+                router.push(location);
+                if (router.entriesForView().last().toMap().value("url").toString().endsWith("RoutePlaceholderPage.qml")) {
+                    title = pageTitle;
+                    break;
+                }
+                router.pop();
+            }
+            if (title.isEmpty())
+                QSKIP("every page of the shell is built");
+            QTRY_COMPARE(shownTitle(window), title);
             QVERIFY(findVisible(window->contentItem(), "placeholderShell"));
             click(window, "placeholderBack");
             QTRY_COMPARE(router.stack(), QStringList{"/"});
