@@ -24,7 +24,7 @@ ColumnLayout {
     signal submitRequested()
 
     // Room above an on-screen keyboard, eased in and out.
-    property real keyboardGap: Qt.inputMethod.keyboardRectangle.height > 0 ? 8 : 0
+    property real keyboardGap: QuestionPageRules.keyboardHeight > 0 ? 8 : 0
     Behavior on keyboardGap {
         NumberAnimation {
             duration: 150
