@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "app/AppEngine.h"
+#include "app/DesktopServices.h"
 #include "core/network/ApiClient.h"
 #include "core/state/RootScope.h"
 
@@ -8,10 +9,19 @@
 
 namespace morvane {
 
-int main(int argc, char *argv[])
+void prepareApplication()
 {
     AppEngine::prepareApplication();
-    QGuiApplication app(argc, argv);
+}
+
+void registerDesktopServices()
+{
+    registerDesktopServices(PlatformServices::instance());
+}
+
+int runApp()
+{
+    useRegisteredServices(PlatformServices::instance());
     int status = 1;
     {
         AppEngine engine;
@@ -22,6 +32,14 @@ int main(int argc, char *argv[])
     RootScope::reset();
     ApiClient::releaseSharedClient();
     return status;
+}
+
+int main(int argc, char *argv[])
+{
+    prepareApplication();
+    QGuiApplication app(argc, argv);
+    registerDesktopServices();
+    return runApp();
 }
 
 } // namespace morvane

@@ -2,6 +2,7 @@
 
 #include "core/router/AppRouterProvider.h"
 #include "app/ImageCache.h"
+#include "core/platform/PlatformServices.h"
 #include "core/state/RootScope.h"
 #include "features/settings/presentation/providers/PreferenceProviders.h"
 
@@ -35,8 +36,12 @@ void AppEngine::prepareApplication()
 void AppEngine::configureEngine(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/"));
-    static ImageCacheFactory imageCache;
-    engine.setNetworkAccessManagerFactory(&imageCache);
+    // The host's image cache; tests and tools that register none get the same kind.
+    static ImageCacheFactory fallback;
+    PlatformServices &services = PlatformServices::instance();
+    engine.setNetworkAccessManagerFactory(services.has(PlatformServices::imageCache)
+                                                  ? services.get<ImageCacheFactory>(PlatformServices::imageCache).get()
+                                                  : &fallback);
     QCoro::Qml::registerTypes();
 }
 

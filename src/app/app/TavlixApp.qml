@@ -8,7 +8,7 @@ import Morvane
 // stack, and the one snack-bar host of the app.
 ApplicationWindow {
     id: window
-    width: 1200
+    width: 1280
     height: 800
     minimumWidth: 360
     minimumHeight: 560

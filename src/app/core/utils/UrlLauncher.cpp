@@ -32,7 +32,7 @@ bool UrlLauncher::open(const QUrl &url)
     return opener() ? opener()(url) : QDesktopServices::openUrl(url);
 }
 
-void UrlLauncher::setOpenerForTests(Opener replacement)
+void UrlLauncher::setOpener(Opener replacement)
 {
     opener() = std::move(replacement);
 }

@@ -9,7 +9,7 @@
 namespace morvane {
 
 // Opens links from the service in the system browser, and only web links:
-// http or https with a host. Tests put a recorder in place of the browser.
+// http or https with a host.
 class UrlLauncher
 {
 public:
@@ -19,8 +19,10 @@ public:
     static bool openWebLink(const QString &text);
     static bool open(const QUrl &url);
 
+    // The host's launcher; tests put a recorder in its place.
     using Opener = std::function<bool(const QUrl &)>;
-    static void setOpenerForTests(Opener opener);
+    static void setOpener(Opener opener);
+    static void setOpenerForTests(Opener opener) { setOpener(std::move(opener)); }
 };
 
 } // namespace morvane
