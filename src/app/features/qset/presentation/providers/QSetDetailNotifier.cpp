@@ -65,7 +65,7 @@ QCoro::Task<void> QSetDetailNotifier::fetchDetail()
 {
     m_pendingStart = false;
     const Ticket ticket = this->ticket();
-    const quint64 load = ++m_loadGeneration;
+    const LatestCall::Id load = m_load.begin();
     QSetRepository &repository = m_repository;
     const int setId = m_setId;
     m_state.set(loadingState());
@@ -77,7 +77,7 @@ QCoro::Task<void> QSetDetailNotifier::fetchDetail()
     } catch (...) {
         error = std::current_exception();
     }
-    if (!ticket || load != m_loadGeneration)
+    if (!ticket || !m_load.isLatest(load))
         co_return;
     if (reply)
         m_state.set(QSetDetailLoaded{std::move(reply->qset), std::move(reply->questions)});

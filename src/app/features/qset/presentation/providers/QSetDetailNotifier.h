@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/Holder.h"
+#include "core/state/LatestCall.h"
 #include "features/qset/data/QSetRepository.h"
 #include "features/qset/domain/QSetState.h"
 
@@ -70,7 +71,7 @@ private:
     QSetRepository &m_repository;
     const int m_setId;
     StateCell<QSetDetailState> m_state;
-    quint64 m_loadGeneration = 0;
+    LatestCall m_load;
     bool m_pendingStart = false;
 };
 

@@ -98,7 +98,7 @@ void QSetListNotifier::loadMore()
 QCoro::Task<void> QSetListNotifier::fetchFirstPage()
 {
     const Ticket ticket = this->ticket();
-    const quint64 load = ++m_loadGeneration;
+    const LatestCall::Id load = m_load.begin();
     const std::shared_ptr<const QSetFilter> filter = m_filter;
     QSetRepository &repository = m_repository;
     const QSetQuery query = queryFor(*filter, 1);
@@ -112,7 +112,7 @@ QCoro::Task<void> QSetListNotifier::fetchFirstPage()
     } catch (...) {
         error = std::current_exception();
     }
-    if (!ticket || load != m_loadGeneration)
+    if (!ticket || !m_load.isLatest(load))
         co_return;
     if (reply) {
         m_model.reset(reply->list);
@@ -128,7 +128,7 @@ QCoro::Task<void> QSetListNotifier::fetchNextPage()
     if (!current || !current->hasNext || current->isLoadingMore)
         co_return;
     const Ticket ticket = this->ticket();
-    const quint64 load = m_loadGeneration;
+    const LatestCall::Id load = m_load.latest();
     const std::shared_ptr<const QSetFilter> filter = m_filter;
     QSetRepository &repository = m_repository;
     const QSetQuery query = queryFor(*filter, current->page + 1);
@@ -141,7 +141,7 @@ QCoro::Task<void> QSetListNotifier::fetchNextPage()
         // Silent: the loaded sets stay and scrolling to the end retries.
     }
     // A refresh started meanwhile owns the state now.
-    if (!ticket || load != m_loadGeneration)
+    if (!ticket || !m_load.isLatest(load))
         co_return;
     const QSetListLoaded *now = loaded();
     if (!now)

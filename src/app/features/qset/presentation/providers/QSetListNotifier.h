@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/Holder.h"
+#include "core/state/LatestCall.h"
 #include "features/qset/data/QSetRepository.h"
 #include "features/qset/domain/QSetState.h"
 #include "features/qset/presentation/providers/QSetListModel.h"
@@ -99,7 +100,7 @@ private:
     std::shared_ptr<const QSetFilter> m_filter;
     StateCell<QSetListState> m_state;
     // Bumped by every first-page load: older replies, next pages included, are dropped.
-    quint64 m_loadGeneration = 0;
+    LatestCall m_load;
     bool m_pendingStart = false;
     QSetListModel m_model;
     Shown m_shown;

@@ -191,7 +191,7 @@ QCoro::Task<void> QsetNavigator::loadAdjacentQuestionIdsAsync()
 {
     // Taken before any wait: a lookup that is no longer the latest when it
     // ends changes nothing, its loading flag included.
-    const quint64 serial = ++m_adjacentRequestSerial;
+    const LatestCall::Id serial = m_adjacentRequest.begin();
     if (!m_qsetId) {
         setAdjacent(std::nullopt, std::nullopt, std::nullopt);
         setBusy(m_isLoadingAdjacent, false);
@@ -220,7 +220,7 @@ QCoro::Task<void> QsetNavigator::loadAdjacentQuestionIdsAsync()
         qCDebug(lcQsetNavigation) << "next question lookup failed";
     }
 
-    if (!self || serial != m_adjacentRequestSerial)
+    if (!self || !m_adjacentRequest.isLatest(serial))
         co_return;
     if (previous && next)
         setAdjacent(previous->questionId, next->questionId,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/LatestCall.h"
 #include "features/question/presentation/navigation/QsetNavigation.h"
 
 #include <QCoro/QCoroTask>
@@ -85,7 +86,7 @@ public:
     QVariant currentOrderValue() const;
     bool hasPreviousQuestion() const { return m_previousQuestionId.has_value(); }
     bool hasNextQuestion() const { return m_nextQuestionId.has_value(); }
-    quint64 adjacentRequestSerial() const { return m_adjacentRequestSerial; }
+    LatestCall::Id adjacentRequestSerial() const { return m_adjacentRequest.latest(); }
 
     bool isLoadingAdjacent() const { return m_isLoadingAdjacent; }
     bool isGoingToNextQuestion() const { return m_isGoingToNextQuestion; }
@@ -142,7 +143,7 @@ private:
     std::optional<int> m_previousQuestionId;
     std::optional<int> m_nextQuestionId;
     std::optional<int> m_currentOrder;
-    quint64 m_adjacentRequestSerial = 0;
+    LatestCall m_adjacentRequest;
 
     bool m_isLoadingAdjacent = false;
     bool m_isGoingToNextQuestion = false;

@@ -32,7 +32,7 @@ QuestionDetailNotifier::QuestionDetailNotifier(QuestionRepository &repository, i
 
 void QuestionDetailNotifier::build()
 {
-    ++m_loadSerial;
+    m_load.supersede();
     m_state.set(initialState());
     // A holder rebuilt by an invalidation (sign-out) loads again only when a
     // page asks, so it sends nothing for questions nobody is looking at.
@@ -55,7 +55,7 @@ QString QuestionDetailNotifier::message() const
 void QuestionDetailNotifier::loadDetail()
 {
     m_state.set(loadingState());
-    load(++m_loadSerial);
+    load(m_load.begin());
 }
 
 void QuestionDetailNotifier::ensureLoaded()
@@ -64,7 +64,7 @@ void QuestionDetailNotifier::ensureLoaded()
         loadDetail();
 }
 
-QCoro::Task<void> QuestionDetailNotifier::load(quint64 serial)
+QCoro::Task<void> QuestionDetailNotifier::load(LatestCall::Id serial)
 {
     const Ticket ticket = this->ticket();
     std::optional<Question> question;
@@ -75,7 +75,7 @@ QCoro::Task<void> QuestionDetailNotifier::load(quint64 serial)
         failure = errorMessage(std::current_exception());
     }
     // A later load (a retry) wins over this one.
-    if (!ticket || serial != m_loadSerial)
+    if (!ticket || !m_load.isLatest(serial))
         co_return;
     if (question)
         m_state.set(QuestionDetailState(QuestionDetailLoaded{*question}));

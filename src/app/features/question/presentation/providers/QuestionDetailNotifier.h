@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/Holder.h"
+#include "core/state/LatestCall.h"
 #include "features/question/domain/QuestionState.h"
 
 #include <QCoro/QCoroTask>
@@ -48,13 +49,13 @@ protected:
     void build() override;
 
 private:
-    QCoro::Task<void> load(quint64 serial);
+    QCoro::Task<void> load(LatestCall::Id serial);
     QCoro::Task<void> sendToggle(Question captured);
 
     QuestionRepository &m_repository;
     const int m_questionId;
     StateCell<QuestionDetailState> m_state;
-    quint64 m_loadSerial = 0;
+    LatestCall m_load;
 };
 
 } // namespace morvane
