@@ -5,6 +5,7 @@
 #include "core/platform/PlatformServices.h"
 #include "core/state/RootScope.h"
 #include "features/settings/presentation/providers/PreferenceProviders.h"
+#include "shared/theme/ThemeSupport.h"
 
 #include <QCoro/QCoroQml>
 
@@ -17,6 +18,7 @@ namespace morvane {
 
 AppEngine::AppEngine()
 {
+    ThemeSupport::loadBrandFont(QCoreApplication::applicationDirPath());
     configureEngine(*this);
 }
 

@@ -26,7 +26,7 @@ Page {
         Text {
             objectName: "errorIcon"
             Layout.alignment: Qt.AlignHCenter
-            font.family: "Material Icons"
+            font.family: AppTheme.iconFontFamily
             font.pixelSize: 64
             color: AppTheme.errorRed
             text: "\ue000"

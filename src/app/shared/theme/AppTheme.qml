@@ -165,6 +165,7 @@ QtObject {
     readonly property string fontFamily: "Noto Sans CJK SC"
     readonly property string monoFontFamily: "Noto Sans Mono CJK SC"
     readonly property string iconFontFamily: ThemeSupport.iconFontFamily
+    readonly property string outlinedIconFontFamily: ThemeSupport.outlinedIconFontFamily
 
     readonly property font displayLarge: Qt.font({ family: fontFamily, pixelSize: 32, weight: Font.Bold, letterSpacing: -0.5 })
     readonly property font displayMedium: Qt.font({ family: fontFamily, pixelSize: 28, weight: Font.Bold })

@@ -2,7 +2,9 @@
 
 #include "shared/theme/AppTheme.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
@@ -11,18 +13,31 @@ namespace morvane {
 
 namespace {
 
-const QString iconFamily = QStringLiteral("Material Icons");
-const QString iconFontFile
-    = QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+// The icon fonts ship inside the app (WOFF: FreeType and Core Text both read it).
+QString loadFont(const QString &file, const QString &fallbackFamily)
+{
+    const int id = QFontDatabase::addApplicationFont(file);
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? fallbackFamily : families.first();
+}
 
 } // namespace
 
 ThemeSupport::ThemeSupport(QObject *parent) : QObject(parent), m_systemDark(paletteIsDark())
 {
     iconFontFamily();
+    outlinedIconFontFamily();
     // The platform theme changing (or a test setting a palette) changes the
     // application palette.
     QGuiApplication::instance()->installEventFilter(this);
+}
+
+QString ThemeSupport::loadBrandFont(const QString &appDir)
+{
+    const QString file = QDir(appDir).absoluteFilePath(QStringLiteral("../share/morvane/fonts/NotoSansCJK-Regular.ttc"));
+    if (!QFileInfo::exists(file) || QFontDatabase::addApplicationFont(file) < 0)
+        return {};
+    return QDir::cleanPath(file);
 }
 
 bool ThemeSupport::paletteIsDark()
@@ -50,13 +65,15 @@ QColor ThemeSupport::getVipColor(const QString &level)
 
 QString ThemeSupport::iconFontFamily()
 {
-    static const QString family = [] {
-        if (QFontDatabase::hasFamily(iconFamily))
-            return iconFamily;
-        const int id = QFontDatabase::addApplicationFont(iconFontFile);
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        return families.isEmpty() ? iconFamily : families.first();
-    }();
+    static const QString family = loadFont(QStringLiteral(":/Morvane/assets/fonts/material-icons.woff"),
+                                           QStringLiteral("Material Icons"));
+    return family;
+}
+
+QString ThemeSupport::outlinedIconFontFamily()
+{
+    static const QString family = loadFont(QStringLiteral(":/Morvane/assets/fonts/material-icons-outlined.woff"),
+                                           QStringLiteral("Material Icons Outlined"));
     return family;
 }
 

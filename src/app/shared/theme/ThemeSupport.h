@@ -14,6 +14,7 @@ class ThemeSupport : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
+    Q_PROPERTY(QString outlinedIconFontFamily READ outlinedIconFontFamily CONSTANT)
     Q_PROPERTY(bool systemDark READ systemDark NOTIFY systemDarkChanged)
 
 public:
@@ -24,15 +25,20 @@ public:
     // darker than its text is a dark scheme.
     static bool paletteIsDark();
 
+    Q_INVOKABLE static QColor getVipColor(const QString &level);
+    // The app's own icon fonts, filled and outlined, registered on first use.
+    static QString iconFontFamily();
+    static QString outlinedIconFontFamily();
+    // Registers the brand font installed with the app (share/morvane/fonts
+    // beside its bin folder) and gives its file; empty when the app has none
+    // there, and the system's copy is used by its family name.
+    static QString loadBrandFont(const QString &appDir);
+
 signals:
     void systemDarkChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-    Q_INVOKABLE static QColor getVipColor(const QString &level);
-    // Registers the Material icon font when the system does not know it yet.
-    static QString iconFontFamily();
 
 private:
     bool m_systemDark = false;

@@ -47,6 +47,7 @@ Rectangle {
                     AppIcon {
                         anchors.horizontalCenter: parent.horizontalCenter
                         icon: item.selected ? item.modelData.selectedIcon : item.modelData.icon
+                        outlined: !item.selected
                         color: item.selected ? AppTheme.primary : AppTheme.foregroundMuted
                     }
 

@@ -6,10 +6,12 @@ Text {
     // A code point from `MaterialIcons`.
     property string icon
     property real size: 24
+    // The outlined shape of the same code point (unselected destinations).
+    property bool outlined: false
 
     text: icon
     color: AppTheme.foregroundMuted
-    font.family: AppTheme.iconFontFamily
+    font.family: outlined ? AppTheme.outlinedIconFontFamily : AppTheme.iconFontFamily
     font.pixelSize: size
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter

@@ -25,9 +25,11 @@ AbstractButton {
 
     contentItem: Item {
         AppIcon {
+            objectName: "railEntryIcon"
             x: 12
             anchors.verticalCenter: parent.verticalCenter
             icon: entry.selected ? entry.selectedGlyph : entry.glyph
+            outlined: !entry.selected
             color: entry.selected ? AppTheme.primaryBlue : AppTheme.shellIcon
         }
 

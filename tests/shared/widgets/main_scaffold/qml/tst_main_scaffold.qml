@@ -133,6 +133,9 @@ Item {
             const shell = makeShell(1400, { router: router, selectedIndex: 1 })
             const rail = shell.navigationRail
             tryCompare(rail, "width", 240, 2000)
+            // The selected destination is drawn filled, the others outlined.
+            compare(findChild(findChild(rail, "railEntry1"), "railEntryIcon").font.family, "Material Icons")
+            compare(findChild(findChild(rail, "railEntry2"), "railEntryIcon").font.family, "Material Icons Outlined")
 
             mouseClick(findChild(rail, "railEntry2"))
             compare(router.stack, ["/learning-path"])
