@@ -157,6 +157,11 @@ QByteArray sessionOf(const RecordedRequest &request)
     return state().tokens.contains(token) ? token : QByteArray();
 }
 
+void addDemoScore(int points)
+{
+    state().score += points;
+}
+
 int accountOf(const RecordedRequest &request)
 {
     return state().tokens.value(request.header("Jwt"), 0);

@@ -37,6 +37,8 @@ void registerAuth(service::FakeService &service);
 // The token the demo service issued, or empty when the request carries none
 // it knows.
 QByteArray sessionOf(const service::RecordedRequest &request);
+// Points a correct first answer earns go to the learner's score.
+void addDemoScore(int points);
 // The id of the signed-in account of a request, or 0.
 int accountOf(const service::RecordedRequest &request);
 // The signed-in account of a request, or null.

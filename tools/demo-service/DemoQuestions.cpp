@@ -1,3 +1,4 @@
+#include "DemoAuth.h"
 #include "DemoCatalog.h"
 #include "DemoReplies.h"
 
@@ -360,6 +361,8 @@ ScriptedReply judge(const RecordedRequest &request)
     }
     const bool first = !demoQuestionFinished(detail->id);
     demoMarkQuestionFinished(detail->id);
+    if (first)
+        addDemoScore(detail->points);
     const DemoQSet *set = demoQSet(detail->qsetId);
     const bool completedSet = set && std::all_of(set->questionIds.begin(), set->questionIds.end(), demoQuestionFinished);
     return ScriptedReply::json(QJsonDocument(QJsonObject{{"ok", true},

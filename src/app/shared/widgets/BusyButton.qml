@@ -10,6 +10,8 @@ AppButton {
     property bool busy: false
 
     implicitHeight: 48
+    // Counts such as "42s" stay as written.
+    font.capitalization: Font.MixedCase
     // The whole 48 px is the button, not a 36-px one inside a touch area.
     topInset: 0
     bottomInset: 0

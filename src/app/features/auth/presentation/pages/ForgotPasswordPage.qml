@@ -135,7 +135,7 @@ Page {
                     Layout.alignment: Qt.AlignTop
                     Layout.topMargin: 26
                     // Fixed, so "发送验证码" and "42s" keep the row still.
-                    Layout.preferredWidth: 112
+                    Layout.preferredWidth: 128
                     Layout.preferredHeight: 56
                     implicitHeight: 56
                     text: pageState.sendButtonText

@@ -35,7 +35,7 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         Layout.topMargin: 26
         // Fixed, so "获取验证码" and "42s" keep the row still.
-        Layout.preferredWidth: 112
+        Layout.preferredWidth: 128
         Layout.preferredHeight: 56
         implicitHeight: 56
         text: codeInput.inputState.buttonText
