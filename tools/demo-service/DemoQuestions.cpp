@@ -117,6 +117,18 @@ QString taskContent(const Detail &detail, const Statement &statement, bool shell
     return html;
 }
 
+// The last question of the first set carries a huge HTML: 42,000 small
+// pictures, each its own address, as some imported questions do.
+constexpr int manyPicturesQuestionId = 111;
+
+QString manyPicturesContent(const QString &html)
+{
+    QString out = html + QStringLiteral("<p>下面的 42000 张图片各自加载：</p><p>");
+    for (int i = 0; i < 42000; ++i)
+        out += QStringLiteral("<img src=\"qs/1.png?n=%1\" width=\"24\" height=\"24\">").arg(i);
+    return out + QStringLiteral("</p><p>图片到此为止。</p>");
+}
+
 QList<Detail> buildDetails()
 {
     QList<Detail> details;
@@ -139,6 +151,8 @@ QList<Detail> buildDetails()
             detail.content = newsContent(detail);
         } else {
             detail.content = taskContent(detail, statement, shell);
+            if (detail.id == manyPicturesQuestionId)
+                detail.content = manyPicturesContent(detail.content);
             detail.input = QString::fromUtf8(statement.input);
             detail.output = QString::fromUtf8(statement.output);
         }

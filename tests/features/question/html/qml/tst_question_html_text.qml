@@ -29,7 +29,7 @@ Item {
                 QuestionHtmlText {
                     id: content
                     objectName: "content"
-                    width: parent.width
+                    width: parent.width - 48
                 }
             }
         }
@@ -53,9 +53,13 @@ Item {
         function test_thousandsOfPicturesShowTheTextAtOnce() {
             const parts = ["<p>intro text</p>"]
             for (let i = 0; i < 42000; ++i)
-                parts.push('<img src="http://127.0.0.1:9/p' + i + '.png">')
+                parts.push('<img src="http://127.0.0.1:9/p' + i + '.png" width="24" height="24">')
             parts.push("<p>closing text</p>")
-            const page = createTemporaryObject(pageComponent, root, { html: parts.join("") })
+            // Laid out first with no room at all, as a page is before its layout.
+            const page = createTemporaryObject(pageComponent, root, { html: parts.join(""), width: 0 })
+            wait(0)
+            verify(itemsNamed(page, "htmlPicture").length < 200)
+            page.width = 800
             wait(0)
             const texts = itemsNamed(page, "htmlTextBlock")
             verify(texts.length >= 1)
@@ -90,9 +94,9 @@ Item {
             compare(image(pictures[1]).height, 20)
             // Wider than the text: decoded and shown at the text's width.
             tryCompare(image(pictures[2]), "status", Image.Ready)
-            compare(image(pictures[2]).sourceSize.width, 800)
-            compare(image(pictures[2]).width, 800)
-            compare(image(pictures[2]).height, 4)
+            compare(image(pictures[2]).sourceSize.width, 752)
+            compare(image(pictures[2]).width, 752)
+            verify(Math.abs(image(pictures[2]).height - 3.76) < 0.5, image(pictures[2]).height)
             // A picture that never comes keeps a place with its text.
             tryCompare(image(pictures[3]), "status", Image.Error, 5000)
             verify(pictures[3].height > 8)

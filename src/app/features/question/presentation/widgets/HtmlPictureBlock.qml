@@ -15,14 +15,17 @@ Item {
     required property int pictureHeight
 
     readonly property bool sized: root.pictureWidth > 0 && root.pictureHeight > 0
-    readonly property real shownWidth: root.pictureWidth > 0 ? Math.min(root.pictureWidth, root.width)
-                                                             : Math.min(picture.implicitWidth, root.width)
+    // A layout not done yet may give no width, or a negative one.
+    readonly property real room: Math.max(0, root.width)
+    readonly property real shownWidth: root.pictureWidth > 0 ? Math.min(root.pictureWidth, root.room)
+                                                             : Math.min(picture.implicitWidth, root.room)
     readonly property real shownHeight: root.sized ? root.pictureHeight * root.shownWidth / root.pictureWidth
                                         : picture.implicitWidth > 0
                                           ? picture.implicitHeight * root.shownWidth / picture.implicitWidth : 0
     readonly property bool ready: picture.status === Image.Ready
 
-    height: (root.ready || root.sized ? root.shownHeight : placeholder.height) + 8
+    // Never flat: the list makes items until the screen is full.
+    height: Math.max(root.ready || root.sized ? root.shownHeight : placeholder.height, 8) + 8
 
     Image {
         id: picture
@@ -32,8 +35,8 @@ Item {
         height: root.shownHeight
         asynchronous: true
         // Decoded at the shown width when larger; a smaller picture keeps its size.
-        sourceSize.width: Math.max(1, Math.ceil(root.pictureWidth > 0 ? Math.min(root.pictureWidth, root.width)
-                                                                     : root.width))
+        sourceSize.width: Math.max(1, Math.ceil(root.pictureWidth > 0 ? Math.min(root.pictureWidth, root.room)
+                                                                     : root.room))
         source: root.src
     }
 
@@ -41,7 +44,7 @@ Item {
         id: placeholder
         y: 4
         visible: !root.ready
-        width: root.sized ? root.shownWidth : Math.min(root.width, Math.max(48, altText.implicitWidth + 16))
+        width: root.sized ? root.shownWidth : Math.min(root.room, Math.max(48, altText.implicitWidth + 16))
         height: root.sized ? root.shownHeight : 32
         radius: 4
         color: AppTheme.fieldFill
