@@ -78,6 +78,10 @@ private slots:
         QTest::newRow("many leaders") << QByteArray(300, '?').prepend("\x1b[") + "12345678901234b" << false
                                       << QByteArray(300, '?').prepend("\x1b[") + "123456789b";
         QTest::newRow("huge number") << QByteArray("\x1b[12345678901234D") << true << QByteArray("\x1b[123456789D");
+        // The emulator starts a CSI at '[' after an escape's intermediates too.
+        QTest::newRow("intermediate before '['") << csi(17, ';', "H").replace("\x1b[", "\x1b-[") << true
+                                                  << csi(16, ';', "H").replace("\x1b[", "\x1b-[");
+        QTest::newRow("repeat after an intermediate") << QByteArray("\x1b*[b") << false << QByteArray();
     }
 
     // In one piece or byte by byte, the same bytes come out.

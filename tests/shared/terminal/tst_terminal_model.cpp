@@ -210,6 +210,9 @@ private slots:
         QTest::newRow("U+0080 then a letter") << QByteArray("x\xc2\x80yz") << "xyz" << 3;
         QTest::newRow("U+009B then a letter") << QByteArray("x\xc2\x9byz") << "xyz" << 3;
         QTest::newRow("a huge count") << QByteArray("ab\x1b[99999999999999999999999D!") << "!b" << 1;
+        QTest::newRow("17 parameters after an intermediate")
+            << csi(17, ';', "Hok").replace("\x1b[", "\x1b*[") << "ok" << 2;
+        QTest::newRow("repeat first after an intermediate") << QByteArray("\x1b-[bok") << "ok" << 2;
     }
 
     void survivesHostileInput()

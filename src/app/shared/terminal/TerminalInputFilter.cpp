@@ -97,7 +97,8 @@ void TerminalInputFilter::write(const char *bytes, qsizetype size, Sink &sink)
             break;
         case State::Escape:
             m_held.append(char(c));
-            if (c == '[' && !m_intermediates) {
+            // libvterm starts a CSI at '[' even after intermediates ("ESC - [").
+            if (c == '[') {
                 m_state = State::CsiLeader;
                 m_leader = m_intermediates = m_dropping = false;
                 m_separators = m_digits = 0;
