@@ -34,7 +34,7 @@ class CodeHighlighter : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int blocksPerEdit = 80;
+    static constexpr int blocksPerEdit = 60;
 
     explicit CodeHighlighter(QTextDocument *document, LanguageMode mode = LanguageMode::Python);
 
