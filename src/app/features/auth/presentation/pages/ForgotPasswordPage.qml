@@ -35,17 +35,35 @@ Page {
         }
     }
 
-    component ChannelChip: Button {
+    // A choice chip: outlined, filled with a tint of the primary colour when chosen.
+    component ChannelChip: AbstractButton {
         id: chip
 
         required property int channel
+        readonly property bool chosen: pageState.channel === chip.channel
 
-        checkable: false
-        checked: pageState.channel === chip.channel
-        flat: !chip.checked
-        highlighted: chip.checked
+        implicitWidth: implicitContentWidth + 32
+        implicitHeight: 34
         font: AppTheme.labelLarge
+        hoverEnabled: true
+        enabled: !root.submitting
         onClicked: pageState.switchChannel(chip.channel)
+
+        background: Rectangle {
+            radius: AppRadius.medium
+            color: chip.chosen ? Qt.alpha(AppTheme.primary, 0.16)
+                               : chip.hovered ? Qt.alpha(AppTheme.foreground, 0.06) : Qt.alpha(AppTheme.foreground, 0)
+            border.width: 1
+            border.color: chip.chosen ? AppTheme.primary : AppTheme.fieldOutline
+        }
+
+        contentItem: Text {
+            text: chip.text
+            font: chip.font
+            color: chip.chosen ? AppTheme.primary : AppTheme.foreground
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
     }
 
     Flickable {
