@@ -115,6 +115,11 @@ QtObject {
     // The free level's label: dark grey on light grey.
     readonly property color levelFreeBackground: "#E0E0E0"
     readonly property color levelFreeText: "#616161"
+    // Family binding marks and the notice boxes; tints are these at low alpha.
+    readonly property color accentPurple: "#7E57C2"
+    readonly property color noticeOrange: "#FB8C00"
+    // Behind a QR code: scanners need a light ground in either theme.
+    readonly property color qrBackground: "#FFFFFF"
 
     // Set pictures: the placeholder where there is none; pills and chips on
     // the set cards.

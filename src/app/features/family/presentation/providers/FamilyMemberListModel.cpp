@@ -5,15 +5,17 @@ namespace morvane {
 void FamilyMemberListModel::setMembers(const QList<FamilyMember> &parents, const QList<FamilyMember> &children)
 {
     const int before = count();
+    const int parentsBefore = m_parentCount;
     beginResetModel();
     m_rows.clear();
+    m_parentCount = int(parents.size());
     m_rows.reserve(parents.size() + children.size());
     for (const FamilyMember &member : parents)
         m_rows.append({member, true});
     for (const FamilyMember &member : children)
         m_rows.append({member, false});
     endResetModel();
-    if (count() != before)
+    if (count() != before || m_parentCount != parentsBefore)
         emit countChanged();
 }
 

@@ -16,6 +16,8 @@ class FamilyMemberListModel : public QAbstractListModel
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the member notifier")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // Rows before this one are parents.
+    Q_PROPERTY(int parentCount READ parentCount NOTIFY countChanged)
 public:
     enum Role {
         BindingIdRole = Qt::UserRole + 1,
@@ -30,6 +32,7 @@ public:
 
     void setMembers(const QList<FamilyMember> &parents, const QList<FamilyMember> &children);
     int count() const { return int(m_rows.size()); }
+    int parentCount() const { return m_parentCount; }
     const FamilyMember &at(int row) const { return m_rows.at(row).member; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -46,6 +49,7 @@ private:
         bool parentSection = false;
     };
     QList<Row> m_rows;
+    int m_parentCount = 0;
 };
 
 } // namespace morvane

@@ -1,0 +1,89 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Morvane
+
+// The code a parent scans. Its validity line is written once, when it opens.
+Dialog {
+    id: dialog
+    objectName: "bindingQrDialog"
+
+    property string code
+    property string qrData
+    property int minutes
+
+    signal copyRequested(string code)
+
+    function show(code: string, qrData: string, minutes: int) {
+        dialog.code = code
+        dialog.qrData = qrData
+        dialog.minutes = minutes
+        dialog.open()
+    }
+
+    title: "待扫码二维码"
+    width: 280 + 2 * padding
+    modal: true
+    anchors.centerIn: parent
+    padding: 20
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    contentItem: Column {
+        spacing: 16
+
+        Label {
+            width: 280
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: "请让家长端小程序扫一扫完成绑定"
+            font: AppTheme.bodyMedium
+            color: AppTheme.foreground
+        }
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 236
+            height: 236
+            radius: AppRadius.medium
+            color: AppTheme.qrBackground
+            border.width: 1
+            border.color: AppTheme.shellSubtleText
+            QrCodeView {
+                objectName: "bindingQrCode"
+                anchors.centerIn: parent
+                size: 220
+                text: dialog.qrData
+            }
+        }
+        Label {
+            objectName: "bindingQrValidity"
+            width: 280
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: "有效期 10 分钟（剩余约 " + dialog.minutes + " 分钟）"
+            font: AppTheme.bodySmall
+            color: AppTheme.foregroundMuted
+        }
+    }
+
+    footer: Row {
+        layoutDirection: Qt.RightToLeft
+        rightPadding: 12
+        bottomPadding: 8
+        spacing: 4
+
+        Button {
+            objectName: "bindingQrCloseButton"
+            text: "关闭"
+            flat: true
+            font: AppTheme.labelLarge
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "bindingQrCopyButton"
+            text: "复制邀请码"
+            flat: true
+            font: AppTheme.labelLarge
+            onClicked: dialog.copyRequested(dialog.code)
+        }
+    }
+}
