@@ -80,7 +80,8 @@ struct ViewActions : fuzz::TerminalActions
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    // Never destroyed: at exit the window would outlive it.
+    new QGuiApplication(*argc, *argv);
     window = new QQuickWindow;
     window->resize(640, 400);
     view = new TerminalView(window->contentItem());
