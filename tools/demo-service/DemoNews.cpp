@@ -1,0 +1,177 @@
+#include "DemoAuth.h"
+#include "DemoPictures.h"
+#include "DemoReplies.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+
+// Articles with HTML bodies and pictures, and system notices whose read
+// marks are kept per learner.
+namespace morvane::demo {
+
+using service::RecordedRequest;
+
+namespace {
+
+constexpr int articleCount = 34;
+constexpr int pictureCount = 3;
+
+const QStringList &topics()
+{
+    static const QStringList list{QStringLiteral("春季编程挑战赛开始报名"), QStringLiteral("新题表：循环与数组"),
+                                  QStringLiteral("AI 导师使用小贴士"),       QStringLiteral("家长开放日回顾"),
+                                  QStringLiteral("一周学习之星"),           QStringLiteral("系统升级说明")};
+    return list;
+}
+
+QString articleTitle(int id)
+{
+    return QStringLiteral("%1（第 %2 期）").arg(topics().at((id - 1) % topics().size())).arg(id);
+}
+
+QString articleContent(int id)
+{
+    const int picture = (id - 1) % pictureCount + 1;
+    return QStringLiteral(
+                   "<h2>%1</h2>"
+                   "<p>亲爱的同学们，这是第 %2 期的内容。Q&amp;A 环节会在文末给出。</p>"
+                   "<img src=\"/uploads/news/picture-%3.png\" alt=\"配图 %3\" width=\"480\" height=\"240\">"
+                   "<h3>本期要点</h3>"
+                   "<ul><li>每天练习 20 分钟</li><li>先想清楚思路再写代码</li><li>遇到困难可以问 AI 导师</li></ul>"
+                   "<ol><li>报名</li><li>练习</li><li>提交</li></ol>"
+                   "<p>详细规则见 <a href=\"/help/rules\">比赛规则</a>，也可以访问 "
+                   "<a href=\"https://example.com/morvane\">官方网站</a>。</p>")
+            .arg(articleTitle(id).toHtmlEscaped())
+            .arg(id)
+            .arg(picture);
+}
+
+QJsonObject article(int id, bool withContent)
+{
+    QJsonObject o{{"id", id},
+                  {"title", articleTitle(id)},
+                  {"createdAt", QDateTime(QDate(2026, 12, 1), QTime(9, 0)).addDays(-id).toMSecsSinceEpoch()}};
+    // Some articles carry a summary, some the older "brief", some neither.
+    if (id % 3 == 0)
+        o.insert("summary", QStringLiteral("本期摘要：%1").arg(topics().at((id - 1) % topics().size())));
+    else if (id % 3 == 1)
+        o.insert("brief", QStringLiteral("简介：第 %1 期精选").arg(id));
+    if (withContent)
+        o.insert("content", id == articleCount ? QStringLiteral("   ") : articleContent(id));
+    return o;
+}
+
+// A soft diagonal stripe picture in one of three colours.
+QByteArray picturePng(int which)
+{
+    const int width = 480, height = 240;
+    static const int colours[pictureCount][3] = {{66, 133, 244}, {255, 167, 38}, {102, 187, 106}};
+    const int *c = colours[(which - 1) % pictureCount];
+    QByteArray rows;
+    rows.reserve(width * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool stripe = ((x + y) / 24) % 2 == 0;
+            for (int k = 0; k < 3; ++k)
+                rows.append(char(stripe ? c[k] : (c[k] + 255) / 2));
+        }
+    }
+    return encodePng(width, height, rows);
+}
+
+struct DemoNotice
+{
+    int id;
+    QString title;
+    QString content;
+    QString publishTime;
+};
+
+const QList<DemoNotice> &notices()
+{
+    static const QList<DemoNotice> list{
+            {101, QStringLiteral("系统维护通知"), QStringLiteral("<p>今晚 22:00 至 23:00 系统维护，期间无法提交代码。</p>"),
+             QStringLiteral("2026-12-15T20:00:00.000+08:00")},
+            {102, QStringLiteral("新功能：能力图谱"), QStringLiteral("<p>打开<b>图谱</b>页面，看看你点亮了哪些能力。</p>"),
+             QStringLiteral("2026-12-12T09:30:00.250+08:00")},
+            {103, QStringLiteral("会员活动"), QStringLiteral("<p>本周开通会员享 <b>八折</b>。</p>"),
+             QStringLiteral("2026-12-10T18:05:42.125+08:00")},
+            {104, QStringLiteral("欢迎来到 Morvane"), QString(), QStringLiteral("2026-12-01T08:00:00.000+08:00")},
+    };
+    return list;
+}
+
+// Read marks per account (0: signed out).
+QHash<int, QSet<int>> &readMarks()
+{
+    static QHash<int, QSet<int>> marks{{0, {104}}};
+    return marks;
+}
+
+QJsonObject noticeJson(const DemoNotice &notice, int account)
+{
+    QJsonObject o{{"id", notice.id},
+                  {"title", notice.title},
+                  {"publish_time", notice.publishTime},
+                  {"read_status", readMarks().value(account).contains(notice.id) ? 1 : 0},
+                  {"level", 1},
+                  {"notice_type", "system"}};
+    if (!notice.content.isEmpty())
+        o.insert("content", notice.content);
+    return o;
+}
+
+void registerNews(service::FakeService &service)
+{
+    service.on("GET", "/api/v1/lastnews", [](const RecordedRequest &request) {
+        const int page = qMax(1, request.queryValue("page").toInt());
+        const int size = qBound(1, request.queryValue("pageSize").toInt(), 50);
+        QJsonArray records;
+        for (int id = (page - 1) * size + 1; id <= qMin(articleCount, page * size); ++id)
+            records.append(article(id, false));
+        return ok(QJsonObject{{"records", records},
+                              {"total", QString::number(articleCount)},
+                              {"page", page},
+                              {"pageSize", size}});
+    });
+    service.on("GET", "/api/v1/article/detail", [](const RecordedRequest &request) {
+        const int id = request.queryValue("id").toInt();
+        return ok(id >= 1 && id <= articleCount ? QJsonValue(article(id, true)) : QJsonValue());
+    });
+    for (int which = 1; which <= pictureCount; ++which) {
+        service.on("GET", QStringLiteral("/uploads/news/picture-%1.png").arg(which), [which](const RecordedRequest &) {
+            static QHash<int, QByteArray> drawn;
+            if (!drawn.contains(which))
+                drawn.insert(which, picturePng(which));
+            return pngReply(drawn.value(which));
+        });
+    }
+
+    service.on("GET", "/api/v1/sysnotice/list", [](const RecordedRequest &request) {
+        QJsonArray list;
+        for (const DemoNotice &notice : notices())
+            list.append(noticeJson(notice, accountOf(request)));
+        return ok(QJsonObject{{"list", list}, {"total", list.size()}});
+    });
+    service.on("GET", "/api/v1/sysnotice/detail", [](const RecordedRequest &request) {
+        const int id = request.queryValue("id").toInt();
+        for (const DemoNotice &notice : notices()) {
+            if (notice.id == id)
+                return ok(noticeJson(notice, accountOf(request)));
+        }
+        return ok(QJsonValue());
+    });
+    service.on("POST", "/api/v1/sysnotice/read", [](const RecordedRequest &request) {
+        readMarks()[accountOf(request)].insert(request.queryValue("id").toInt());
+        return ok(QJsonValue());
+    });
+}
+
+const bool registered = addDemoFeature(registerNews);
+
+} // namespace
+
+} // namespace morvane::demo
