@@ -105,8 +105,8 @@ private slots:
         QGuiApplication::setPalette(QPalette());
     }
 
-    // Pages not built yet are no dead ends: one in the shell, the
-    // privacy agreement under a top bar, each with its title and a way back.
+    // Pages not built yet are no dead ends: one in the shell shows its title
+    // and a way back; the privacy agreement, read signed out, leads back too.
     void unbuiltPagesLeadBack()
     {
         {
@@ -145,9 +145,8 @@ private slots:
             AppRouter &router = appRouterProvider();
             QTRY_COMPARE(router.currentLocation(), QString("/login"));
             click(window, "privacyLinkArea");
-            QTRY_COMPARE(shownTitle(window), QString("文章详情"));
-            QVERIFY(!findVisible(window->contentItem(), "placeholderShell"));
-            click(window, "placeholderBack");
+            QTRY_VERIFY(findVisible(window->contentItem(), "newsDetailPage"));
+            click(window, "backButton");
             QTRY_COMPARE(router.stack(), QStringList{"/login"});
         }
     }

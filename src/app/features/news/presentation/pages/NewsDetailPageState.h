@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace morvane {
+
+// One article for "/news/:id": asked for once its id is set.
+class NewsDetailPageState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int articleId READ articleId WRITE setArticleId NOTIFY articleIdChanged)
+    Q_PROPERTY(Kind kind READ kind NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    // With its resource addresses made absolute; empty when blank.
+    Q_PROPERTY(QString content READ content NOTIFY changed)
+    Q_PROPERTY(bool hasContent READ hasContent NOTIFY changed)
+public:
+    enum Kind { Loading, Loaded, NotFound };
+    Q_ENUM(Kind)
+
+    using QObject::QObject;
+
+    int articleId() const { return m_id; }
+    void setArticleId(int id);
+    Kind kind() const { return m_kind; }
+    const QString &title() const { return m_title; }
+    const QString &content() const { return m_content; }
+    bool hasContent() const { return !m_content.isEmpty(); }
+
+    // Web links only, in the system browser.
+    Q_INVOKABLE bool openLink(const QString &link) const;
+
+signals:
+    void articleIdChanged();
+    void changed();
+
+private:
+    void fetch();
+
+    int m_id = 0;
+    quint64 m_generation = 0;
+    Kind m_kind = Loading;
+    QString m_title;
+    QString m_content;
+};
+
+} // namespace morvane

@@ -1,0 +1,131 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Morvane
+
+// "/notices": the learner's latest notices, unread ones in bold. A tap
+// marks the notice read, then opens it.
+MainScaffold {
+    id: root
+    objectName: "noticeListPage"
+
+    title: "通知"
+    selectedIndex: 0
+
+    readonly property NoticeNotifier notices: NoticeProviders.noticeProvider
+    readonly property AppRouter activeRouter: root.navigator()
+    readonly property bool isTopPage: root.StackView.view ? root.StackView.status === StackView.Active : root.visible
+    readonly property alias pageState: pageState
+
+    NoticeListPageState {
+        id: pageState
+        active: root.isTopPage
+        onOpenRequested: location => root.activeRouter.push(location)
+    }
+
+    titleItem: BackTitle {
+        text: root.title
+        router: root.activeRouter
+    }
+
+    body: Item {
+        LoadingIndicator {
+            objectName: "noticeLoading"
+            anchors.centerIn: parent
+            visible: root.notices.kind === NoticeNotifier.Initial || root.notices.kind === NoticeNotifier.Loading
+        }
+
+        Column {
+            objectName: "noticeError"
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 32, 420)
+            visible: root.notices.kind === NoticeNotifier.Error
+            spacing: 12
+            AppIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                icon: "\ue000" // error
+                size: 64
+                color: AppTheme.errorRed
+            }
+            Label {
+                objectName: "errorMessage"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: root.notices.message
+            }
+            Button {
+                objectName: "retryButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "重试"
+                onClicked: root.notices.load()
+            }
+        }
+
+        ListView {
+            objectName: "noticeList"
+            anchors.fill: parent
+            visible: root.notices.kind === NoticeNotifier.Loaded
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: root.notices.model
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: Column {
+                id: row
+                required property int index
+                required property int noticeId
+                required property string title
+                required property bool read
+                required property string timeText
+
+                width: ListView.view.width
+
+                AppDivider {
+                    width: parent.width
+                    visible: row.index > 0
+                }
+                ItemDelegate {
+                    id: tile
+                    objectName: "noticeTile" + row.noticeId
+                    width: parent.width
+                    padding: 16
+                    onClicked: pageState.open(row.noticeId)
+                    contentItem: Row {
+                        spacing: 12
+                        Column {
+                            width: tile.availableWidth - 34
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 4
+                            Label {
+                                objectName: "noticeTitle"
+                                width: parent.width
+                                text: row.title
+                                textFormat: Text.PlainText
+                                font.family: AppTheme.titleMedium.family
+                                font.pixelSize: AppTheme.titleMedium.pixelSize
+                                font.bold: !row.read
+                                color: AppTheme.foreground
+                                wrapMode: Text.Wrap
+                            }
+                            Label {
+                                objectName: "noticeTime"
+                                visible: row.timeText !== ""
+                                text: row.timeText
+                                font: AppTheme.bodySmall
+                                color: AppTheme.foregroundMuted
+                            }
+                        }
+                        AppIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            icon: "\ue5cc" // chevron_right
+                            size: 22
+                            color: AppTheme.foregroundMuted
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,154 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtTest
+import Morvane
+import Morvane.Test
+
+Item {
+    id: root
+    width: 1200
+    height: 700
+
+    Component {
+        id: serviceComponent
+        FakeService {}
+    }
+    Component {
+        id: routerComponent
+        AppRouter {}
+    }
+    Component {
+        id: listComponent
+        NewsListPage {
+            width: 1200
+            height: 700
+        }
+    }
+    Component {
+        id: detailComponent
+        NewsDetailPage {
+            width: 1200
+            height: 700
+        }
+    }
+
+    TestCase {
+        id: testCase
+        name: "NewsPages"
+        when: windowShown
+
+        property FakeService service: null
+
+        function init() {
+            wait(0)
+            testCase.service = createTemporaryObject(serviceComponent, root)
+        }
+
+        function cleanup() {
+            AppTheme.isDark = false
+        }
+
+        function articles(first, count) {
+            const list = []
+            for (let id = first; id < first + count; ++id)
+                list.push(id % 2 ? { id: id, title: "文章 " + id, brief: "简介 " + id } : { id: id, title: "文章 " + id })
+            return list
+        }
+
+        function page(number, count, hasNext) {
+            return { body: JSON.stringify({ ok: true, code: 0, msg: "ok",
+                                            data: { records: testCase.articles((number - 1) * 20 + 1, count),
+                                                    page: number, hasNext: hasNext } }) }
+        }
+
+        function openList(router) {
+            const view = createTemporaryObject(listComponent, root, { router: router || null })
+            tryVerify(() => view.news.kind === NewsNotifier.Loaded, 3000)
+            waitForRendering(view)
+            return view
+        }
+
+        // Scrolling down to the end loads the next page once, keeps the tiles
+        // already made, and ends with "没有更多了" and no further request.
+        function test_scrollLoadsMoreUntilTheLastPage() {
+            testCase.service.onSequence("GET", "/lastnews", [page(1, 20, true), page(2, 5, false)])
+            const view = openList()
+            const list = findChild(view, "newsList")
+            compare(findChild(findChild(list, "newsTile1"), "newsSummary").text, "简介 1")
+            verify(!findChild(findChild(list, "newsTile2"), "newsSummary").visible)
+            list.contentY = list.originY + list.contentHeight + list.bottomMargin - list.height - 300
+            wait(50)
+            compare(testCase.service.count("/lastnews"), 1)
+            const last = list.itemAtIndex(19)
+            verify(last)
+            list.contentY = list.originY + list.contentHeight + list.bottomMargin - list.height - 100
+            tryVerify(() => view.news.count === 25, 3000)
+            compare(testCase.service.count("/lastnews"), 2)
+            compare(testCase.service.requests("/lastnews")[1].query.page, "2")
+            verify(list.itemAtIndex(19) === last)
+            list.positionViewAtEnd()
+            tryVerify(() => findChild(view, "noMore").visible, 3000)
+            list.contentY -= 50
+            list.positionViewAtEnd()
+            wait(100)
+            compare(testCase.service.count("/lastnews"), 2)
+        }
+
+        function test_tapOpensTheArticle() {
+            testCase.service.onOk("GET", "/lastnews", JSON.stringify(testCase.articles(1, 3)))
+            const router = createTemporaryObject(routerComponent, root)
+            router.setAuthPhase(AuthPhase.Unauthenticated)
+            router.go("/news")
+            const view = openList(router)
+            mouseClick(findChild(view, "newsTile2"))
+            compare(router.currentLocation, "/news/2")
+        }
+
+        function test_errorAndRetry() {
+            testCase.service.onSequence("GET", "/lastnews", [
+                { body: JSON.stringify({ ok: false, code: 500, msg: "服务繁忙" }) }, page(1, 2, false)])
+            const view = createTemporaryObject(listComponent, root)
+            tryVerify(() => findChild(view, "newsError").visible, 3000)
+            compare(findChild(view, "errorMessage").text, "服务繁忙")
+            mouseClick(findChild(view, "retryButton"))
+            tryVerify(() => findChild(view, "newsList").visible, 3000)
+        }
+
+        function test_themes_data() {
+            return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+        }
+        function test_themes(data) {
+            testCase.service.onOk("GET", "/lastnews", JSON.stringify(testCase.articles(1, 3)))
+            AppTheme.isDark = data.dark
+            const view = openList()
+            const palette = data.dark ? AppTheme.dark : AppTheme.light
+            tryVerify(() => Qt.colorEqual(findChild(view, "newsTitle").color, palette.foreground), 1000)
+        }
+
+        // Root-relative pictures resolve, "&amp;" reads as "&", blank content
+        // shows "暂无内容", a missing article "未找到文章".
+        function test_articleStates() {
+            testCase.service.onSequence("GET", "/article/detail", [
+                { body: JSON.stringify({ ok: true, data: { id: 15, title: "春季赛",
+                    content: "<h2>标题</h2><p>Q&amp;A</p><img src=\"/uploads/a.png\" width=\"40\" height=\"20\">" } }) },
+                { body: JSON.stringify({ ok: true, data: { id: 16, title: "空", content: "   " } }) },
+                { body: JSON.stringify({ ok: true, data: null }) }])
+            const full = createTemporaryObject(detailComponent, root, { id: 15 })
+            tryVerify(() => full.pageState.kind === NewsDetailPageState.Loaded, 3000)
+            compare(testCase.service.requests("/article/detail")[0].query.id, "15")
+            const picture = findChild(full, "htmlPicture")
+            verify(picture)
+            verify(String(picture.source).endsWith("/uploads/a.png"))
+            verify(String(picture.source).startsWith("http"))
+            verify(findChild(full, "htmlText").getText(0, 100).indexOf("Q&A") >= 0)
+            verify(!findChild(full, "articleEmpty").visible)
+
+            const blank = createTemporaryObject(detailComponent, root, { id: 16 })
+            tryVerify(() => blank.pageState.kind === NewsDetailPageState.Loaded, 3000)
+            verify(findChild(blank, "articleEmpty").visible)
+
+            const missing = createTemporaryObject(detailComponent, root, { id: 17 })
+            tryVerify(() => findChild(missing, "articleNotFound").visible, 3000)
+        }
+    }
+}
