@@ -36,15 +36,14 @@ QString articleContent(int id)
 {
     const int picture = (id - 1) % pictureCount + 1;
     return QStringLiteral(
-                   "<h2>%1</h2>"
-                   "<p>亲爱的同学们，这是第 %2 期的内容。Q&amp;A 环节会在文末给出。</p>"
-                   "<img src=\"/uploads/news/picture-%3.png\" alt=\"配图 %3\" width=\"480\" height=\"240\">"
+                   "<h2>本期导读</h2>"
+                   "<p>亲爱的同学们，这是第 %1 期的内容。Q&amp;A 环节会在文末给出。</p>"
+                   "<img src=\"/uploads/news/picture-%2.png\" alt=\"配图 %2\" width=\"480\" height=\"240\">"
                    "<h3>本期要点</h3>"
                    "<ul><li>每天练习 20 分钟</li><li>先想清楚思路再写代码</li><li>遇到困难可以问 AI 导师</li></ul>"
                    "<ol><li>报名</li><li>练习</li><li>提交</li></ol>"
                    "<p>详细规则见 <a href=\"/help/rules\">比赛规则</a>，也可以访问 "
                    "<a href=\"https://example.com/morvane\">官方网站</a>。</p>")
-            .arg(articleTitle(id).toHtmlEscaped())
             .arg(id)
             .arg(picture);
 }

@@ -18,7 +18,9 @@ AppScaffold {
 
     title: "通知详情"
     selectedIndex: 0
+    readonly property AsyncHolder userStats: root.mobile ? null : AuthProviders.userStatsProvider
     user: root.currentUser.hasUser ? root.currentUser.user : null
+    score: root.userStats && root.userStats.hasValue ? root.userStats.value : undefined
 
     // While the notice loads the destinations stay where they are.
     onDestinationSelected: (index, location) => {
@@ -78,7 +80,7 @@ AppScaffold {
                     textFormat: TextEdit.PlainText
                     wrapMode: TextEdit.Wrap
                     text: pageState.title
-                    font: AppTheme.headlineMedium
+                    font: AppTheme.displaySmall
                     color: AppTheme.foreground
                     selectionColor: AppTheme.secondary
                 }
