@@ -18,7 +18,9 @@ Column {
 
     HtmlBlockModel {
         id: blockModel
-        html: root.html
+        // Links in the theme's blue: rich text's own link colour is a dark
+        // blue that cannot be read on the dark background.
+        html: root.html.replace(/<a(?=[\s>])/gi, "<a style=\"color:" + AppTheme.primaryBlue + "\"")
     }
 
     Repeater {
