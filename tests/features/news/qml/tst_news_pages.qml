@@ -141,14 +141,14 @@ Item {
             verify(String(picture.source).endsWith("/uploads/a.png"))
             verify(String(picture.source).startsWith("http"))
             verify(findChild(full, "htmlText").getText(0, 100).indexOf("Q&A") >= 0)
-            verify(!findChild(full, "articleEmpty").visible)
+            verify(!findChild(full, "detailEmpty").visible)
 
             const blank = createTemporaryObject(detailComponent, root, { id: 16 })
             tryVerify(() => blank.pageState.kind === NewsDetailPageState.Loaded, 3000)
-            verify(findChild(blank, "articleEmpty").visible)
+            verify(findChild(blank, "detailEmpty").visible)
 
             const missing = createTemporaryObject(detailComponent, root, { id: 17 })
-            tryVerify(() => findChild(missing, "articleNotFound").visible, 3000)
+            tryVerify(() => findChild(missing, "detailNotFound").visible, 3000)
         }
     }
 }

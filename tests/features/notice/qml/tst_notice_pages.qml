@@ -113,12 +113,12 @@ Item {
             compare(testCase.service.count("/sysnotice/read"), 0)
             const empty = createTemporaryObject(detailComponent, root, { id: 7 })
             tryVerify(() => empty.pageState.kind === NoticeDetailPageState.Loaded, 3000)
-            verify(!findChild(empty, "noticeEmpty").visible)
+            verify(!findChild(empty, "detailEmpty").visible)
             const none = createTemporaryObject(detailComponent, root, { id: 8 })
             tryVerify(() => none.pageState.kind === NoticeDetailPageState.Loaded, 3000)
-            verify(findChild(none, "noticeEmpty").visible)
+            verify(findChild(none, "detailEmpty").visible)
             const missing = createTemporaryObject(detailComponent, root, { id: 9 })
-            tryVerify(() => findChild(missing, "noticeNotFound").visible, 3000)
+            tryVerify(() => findChild(missing, "detailNotFound").visible, 3000)
         }
     }
 }

@@ -1,0 +1,103 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Morvane
+
+// A page of one text from the service: a spinner while it loads (the
+// destinations then stay where they are), a line when there is none, else
+// its title in large bold type over its HTML.
+AppScaffold {
+    id: root
+
+    property var router: null
+    property bool loading: true
+    property bool found: false
+    property string heading
+    property string html
+    property bool hasContent: false
+    property string notFoundText
+    property string emptyText
+
+    signal linkActivated(string link)
+
+    readonly property AppRouter activeRouter: root.router ? root.router : RouterProviders.appRouterProvider
+    readonly property CurrentUserHolder currentUser: AuthProviders.currentUserProvider
+    readonly property AsyncHolder userStats: root.mobile ? null : AuthProviders.userStatsProvider
+
+    selectedIndex: 0
+    user: root.currentUser.hasUser ? root.currentUser.user : null
+    score: root.userStats && root.userStats.hasValue ? root.userStats.value : undefined
+
+    onDestinationSelected: (index, location) => {
+        if (!root.loading)
+            root.activeRouter.go(location)
+    }
+    onSettingsRequested: root.activeRouter.push("/settings")
+    onProfileRequested: root.activeRouter.push("/me")
+
+    titleItem: BackTitle {
+        text: root.title
+        router: root.activeRouter
+    }
+
+    body: Item {
+        LoadingIndicator {
+            objectName: "detailLoading"
+            anchors.centerIn: parent
+            visible: root.loading
+        }
+
+        Label {
+            objectName: "detailNotFound"
+            anchors.centerIn: parent
+            visible: !root.loading && !root.found
+            text: root.notFoundText
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "detailScroll"
+            anchors.fill: parent
+            visible: !root.loading && root.found
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            contentWidth: width
+            contentHeight: column.height + 48
+            ScrollBar.vertical: ScrollBar {}
+
+            Column {
+                id: column
+                x: (scroller.width - width) / 2
+                y: 24
+                width: Math.min(880, scroller.width - 48)
+                spacing: 16
+
+                TextEdit {
+                    objectName: "detailTitle"
+                    width: parent.width
+                    readOnly: true
+                    selectByMouse: true
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    text: root.heading
+                    font: AppTheme.displaySmall
+                    color: AppTheme.foreground
+                    selectionColor: AppTheme.secondary
+                }
+                HtmlArticle {
+                    objectName: "detailContent"
+                    width: parent.width
+                    visible: root.hasContent
+                    html: root.html
+                    onLinkActivated: link => root.linkActivated(link)
+                }
+                Label {
+                    objectName: "detailEmpty"
+                    visible: !root.hasContent
+                    text: root.emptyText
+                    color: AppTheme.foregroundMuted
+                }
+            }
+        }
+    }
+}
