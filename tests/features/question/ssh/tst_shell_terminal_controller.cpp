@@ -1,6 +1,8 @@
 #include "shared/terminal/IoSshTerminalClient.h"
 #include "features/question/presentation/widgets/terminal/ShellTerminalController.h"
 #include "support/TestEnvironment.h"
+
+#include "core/messages/MessageService.h"
 #include "support/ssh/SshTestServer.h"
 
 #include <QClipboard>
@@ -91,7 +93,7 @@ private slots:
             std::make_shared<SettingsHostKeyStore>(m_dir->filePath(QStringLiteral("hosts.ini"))), m_server->port()));
         m_controller->setTerminalView(m_view);
         m_messages.clear();
-        connect(m_controller.get(), &ShellTerminalController::showMessage, this,
+        connect(&MessageService::instance(), &MessageService::requested, m_controller.get(),
                 [this](const QString &text) { m_messages << text; });
     }
 

@@ -21,7 +21,7 @@ Item {
         }
     }
 
-    SignalSpy { id: messages; signalName: "showMessage" }
+    SignalSpy { id: messages; target: MessageService; signalName: "requested" }
 
     TextMetrics {
         id: metrics
@@ -35,7 +35,6 @@ Item {
         function makePanel() {
             const panel = createTemporaryObject(panelComponent, root);
             messages.clear();
-            messages.target = panel;
             return panel;
         }
 
@@ -54,7 +53,7 @@ Item {
             mouseClick(button);
             compare(messages.count, 1);
             compare(messages.signalArguments[0][0], "Please enter the SSH username");
-            compare(messages.signalArguments[0][1], false);
+            compare(messages.signalArguments[0][1], MessageService.Plain);
         }
 
         function test_passwordEye() {

@@ -28,8 +28,6 @@ FocusScope {
         ShellTerminalPanel {
             objectName: "shellPanel"
             anchors.fill: parent
-            onShowMessage: (text, isError) => MessageService.show(text, isError ? MessageService.Error
-                                                                        : MessageService.Plain)
 
             // On phones the run row sits above the connection bar, for both tabs.
             topRow: QuestionRunRow {

@@ -1,5 +1,6 @@
 #include "features/question/presentation/widgets/terminal/ShellTerminalController.h"
 
+#include "core/messages/MessageService.h"
 #include "core/storage/SecureStorage.h"
 
 #include <QClipboard>
@@ -166,15 +167,15 @@ QCoro::Task<void> ShellTerminalController::connectTerminalTask()
     const QString username = m_username.trimmed();
     const QString password = m_password;
     if (ip.isEmpty()) {
-        emit showMessage(QStringLiteral("请输入目标 IP"), false);
+        MessageService::instance().show(QStringLiteral("请输入目标 IP"));
         co_return;
     }
     if (username.isEmpty()) {
-        emit showMessage(QStringLiteral("Please enter the SSH username"), false);
+        MessageService::instance().show(QStringLiteral("Please enter the SSH username"));
         co_return;
     }
     if (password.isEmpty()) {
-        emit showMessage(QStringLiteral("Please enter the SSH password"), false);
+        MessageService::instance().show(QStringLiteral("Please enter the SSH password"));
         co_return;
     }
     setConnectInProgress(true);
@@ -218,7 +219,7 @@ void ShellTerminalController::pasteTerminalClipboard()
         const bool delivered = m_client->hasSession();
         m_terminal->paste(text);
         if (delivered)
-            emit showMessage(QStringLiteral("已粘贴到终端"), false);
+            MessageService::instance().show(QStringLiteral("已粘贴到终端"));
     }
     focusTerminal();
 }
@@ -229,19 +230,19 @@ void ShellTerminalController::copySelectedTerminalText(bool silentIfEmpty)
         if (silentIfEmpty)
             focusTerminal();
         else
-            emit showMessage(QStringLiteral("请先选中终端内容"), false);
+            MessageService::instance().show(QStringLiteral("请先选中终端内容"));
         return;
     }
     const QString text = m_view->selectedText();
     if (!text.trimmed().isEmpty()) {
         QGuiApplication::clipboard()->setText(text);
         m_view->clearSelection();
-        emit showMessage(QStringLiteral("已复制选中内容"), false);
+        MessageService::instance().show(QStringLiteral("已复制选中内容"));
         focusTerminal();
     } else if (silentIfEmpty) {
         focusTerminal();
     } else {
-        emit showMessage(QStringLiteral("没有可复制的终端内容"), false);
+        MessageService::instance().show(QStringLiteral("没有可复制的终端内容"));
     }
 }
 

@@ -76,7 +76,6 @@ signals:
     void terminalChanged();
     void terminalViewChanged();
     // A snack bar for the page (4 s).
-    void showMessage(const QString &text, bool isError);
     // The panel switches to its "SSH 终端" tab.
     void showTerminalTab();
 

@@ -20,7 +20,6 @@ Item {
     readonly property ShellTerminalController controller: controller
     property bool obscurePassword: true
 
-    signal showMessage(string text, bool isError)
 
     readonly property color statusColor: {
         switch (controller.status) {
@@ -50,7 +49,6 @@ Item {
     ShellTerminalController {
         id: controller
         terminalView: terminalView
-        onShowMessage: (text, isError) => root.showMessage(text, isError)
         onShowTerminalTab: tabs.currentIndex = 1
     }
 
