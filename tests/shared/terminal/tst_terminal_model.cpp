@@ -260,6 +260,28 @@ private slots:
         QVERIFY(model.lineText(model.cursorRow()).startsWith(QStringLiteral("next")));
     }
 
+    // A region set for a taller screen must not outlive a resize to fewer rows.
+    void aScrollingRegionBelowAShorterScreen_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("region from row 3, one row left") << QByteArray("\x1b[3r") << 1;
+        QTest::newRow("region from row 10, three rows left") << QByteArray("\x1b[10;20r\x1b[12;1H") << 3;
+    }
+
+    void aScrollingRegionBelowAShorterScreen()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, rows);
+        TerminalModel model;
+        model.writeBytes(bytes);
+        model.resize(80, rows, 0, 0);
+        QVERIFY(model.cursorRow() >= 0 && model.cursorRow() < rows);
+        model.writeBytes("\n\n\nok");
+        QVERIFY(model.cursorRow() < rows);
+        QVERIFY(model.lineText(model.cursorRow()).endsWith(QStringLiteral("ok")));
+    }
+
     void encodesKeys_data()
     {
         QTest::addColumn<QString>("prelude");

@@ -579,9 +579,20 @@ void TerminalModel::resize(int columns, int rows, int pixelWidth, int pixelHeigh
     rows = std::max(1, rows);
     if (columns == m_columns && rows == m_rows)
         return;
+    const bool shorter = rows < m_rows;
     m_columns = columns;
     m_rows = rows;
     vterm_set_size(m_vt, rows, columns);
+    if (shorter) {
+        // libvterm keeps a scrolling region that no longer fits the shorter
+        // screen, and the next line feed then runs past its rows. Reset the
+        // region, as xterm does on a resize, and leave the cursor where it is.
+        VTermPos cursor;
+        vterm_state_get_cursorpos(vterm_obtain_state(m_vt), &cursor);
+        const QByteArray reset = "\x1b[r\x1b[" + QByteArray::number(cursor.row + 1) + ';'
+                                 + QByteArray::number(cursor.col + 1) + 'H';
+        vterm_input_write(m_vt, reset.constData(), size_t(reset.size()));
+    }
     damageAll();
     emit resized(columns, rows, pixelWidth, pixelHeight);
     emitChanged();
