@@ -52,10 +52,11 @@ private slots:
         for (qsizetype chunk : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(7), stream.size()})
             QCOMPARE(filtered(stream, chunk, true), [&] {
                 // Only what the parser ignores anyway goes (DEL, leading zeros past nine
-                // digits), and a control inside a sequence comes before it, as it acts first.
+                // digits, a sequence an escape cancels), and a control inside a sequence
+                // comes before it, as it acts first.
                 QByteArray expected = stream;
                 expected.replace("\x7f", "").replace("000000000000012A", "000000012A");
-                expected.replace("\x1b[12\n;3H", "\n\x1b[12;3H");
+                expected.replace("\x1b[12\n;3H", "\n\x1b[12;3H").replace("\x1b[1\x1b[2J", "\x1b[2J");
                 return expected;
             }());
     }

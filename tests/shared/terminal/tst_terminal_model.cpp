@@ -213,6 +213,7 @@ private slots:
         QTest::newRow("17 parameters after an intermediate")
             << csi(17, ';', "Hok").replace("\x1b[", "\x1b*[") << "ok" << 2;
         QTest::newRow("repeat first after an intermediate") << QByteArray("\x1b-[bok") << "ok" << 2;
+        QTest::newRow("escape twice, then a repeat") << QByteArray("\x1b\x1b[b[b") << "[b" << 2;
     }
 
     void survivesHostileInput()

@@ -27,9 +27,12 @@ void TerminalInputFilter::flushHeld(Sink &sink)
     m_held.resize(0);
 }
 
-void TerminalInputFilter::startEscape(Sink &sink)
+void TerminalInputFilter::startEscape(Sink &)
 {
-    flushHeld(sink);
+    // An escape cancels the sequence in progress. Dropping what was held does
+    // what the emulator would do with it, without leaving it waiting for the
+    // rest of a sequence that the filter then lets through as plain bytes.
+    m_held.resize(0);
     m_held.append(esc);
     m_state = State::Escape;
     m_intermediates = false;
