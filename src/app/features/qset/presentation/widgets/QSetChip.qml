@@ -16,7 +16,7 @@ Rectangle {
     implicitWidth: row.implicitWidth + 12
     implicitHeight: 22
     radius: 11
-    color: Qt.rgba(chip.tint.r, chip.tint.g, chip.tint.b, 0.12)
+    color: Qt.alpha(chip.tint, 0.12)
 
     Row {
         id: row
@@ -38,7 +38,7 @@ Rectangle {
             width: 32
             height: 4
             radius: 2
-            color: Qt.rgba(chip.tint.r, chip.tint.g, chip.tint.b, 0.25)
+            color: Qt.alpha(chip.tint, 0.25)
             Rectangle {
                 width: parent.width * Math.max(0, chip.progress)
                 height: parent.height

@@ -213,7 +213,7 @@ Item {
                     implicitWidth: Math.ceil(widestStatus.advanceWidth) + 24
                     implicitHeight: 28
                     radius: height / 2
-                    color: Qt.rgba(root.statusColor.r, root.statusColor.g, root.statusColor.b, 0.12)
+                    color: Qt.alpha(root.statusColor, 0.12)
 
                     TextMetrics {
                         id: widestStatus
