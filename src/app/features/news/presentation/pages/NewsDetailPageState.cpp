@@ -19,7 +19,7 @@ void NewsDetailPageState::setArticleId(int id)
 
 void NewsDetailPageState::fetch()
 {
-    const quint64 generation = ++m_generation;
+    const LatestCall::Id generation = m_fetch.begin();
     m_kind = Loading;
     emit changed();
     // Named values only: GCC 12 may destroy a temporary coroutine argument twice.
@@ -27,13 +27,13 @@ void NewsDetailPageState::fetch()
     NewsRepository &repository = newsRepositoryProvider();
     const qint64 id = m_id;
     [](QPointer<NewsDetailPageState> page, NewsRepository &source, qint64 wanted,
-       quint64 made) -> QCoro::Task<void> {
+       LatestCall::Id made) -> QCoro::Task<void> {
         std::optional<NewsItem> article;
         try {
             article = co_await source.getNewsDetail(wanted);
         } catch (...) {
         }
-        if (!page || page->m_generation != made)
+        if (!page || !page->m_fetch.isLatest(made))
             co_return;
         if (article) {
             page->m_kind = Loaded;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/LatestCall.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -42,7 +44,7 @@ private:
     void fetch();
 
     int m_id = 0;
-    quint64 m_generation = 0;
+    LatestCall m_fetch;
     Kind m_kind = Loading;
     QString m_title;
     QString m_content;

@@ -14,20 +14,20 @@ void NoticeDetailPageState::setNoticeId(int id)
         return;
     m_id = id;
     emit noticeIdChanged();
-    const quint64 generation = ++m_generation;
+    const LatestCall::Id generation = m_fetch.begin();
     m_kind = Loading;
     emit changed();
     // Named values only: GCC 12 may destroy a temporary coroutine argument twice.
     QPointer<NoticeDetailPageState> self(this);
     NoticeRepository &repository = noticeRepositoryProvider();
     [](QPointer<NoticeDetailPageState> page, NoticeRepository &source, qint64 wanted,
-       quint64 made) -> QCoro::Task<void> {
+       LatestCall::Id made) -> QCoro::Task<void> {
         std::optional<NoticeItem> notice;
         try {
             notice = co_await source.getNoticeDetail(wanted);
         } catch (...) {
         }
-        if (!page || page->m_generation != made)
+        if (!page || !page->m_fetch.isLatest(made))
             co_return;
         if (notice) {
             page->m_kind = Loaded;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/LatestCall.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -39,7 +41,7 @@ signals:
 
 private:
     int m_id = 0;
-    quint64 m_generation = 0;
+    LatestCall m_fetch;
     Kind m_kind = Loading;
     QString m_title;
     QString m_content;
