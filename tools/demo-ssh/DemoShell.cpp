@@ -165,7 +165,11 @@ void DemoShell::run(const QByteArray &line)
     if (command == "ls") {
         listFiles(args);
     } else if (command == "echo") {
-        m_write(line.mid(4).trimmed() + "\r\n");
+        QByteArray text = line.mid(4).trimmed();
+        if (text.startsWith("-e ")) {
+            text = unescape(text.mid(3).trimmed());
+        }
+        m_write(text + "\r\n");
     } else if (command == "pwd") {
         m_write("/home/" + m_user + "\r\n");
     } else if (command == "whoami") {
@@ -180,10 +184,49 @@ void DemoShell::run(const QByteArray &line)
         m_write("logout\r\n");
         m_exited = true;
     } else if (command == "help") {
-        m_write("Commands: ls [-l] [--color], echo TEXT, pwd, whoami, date, clear, top (q quits), exit\r\n");
+        m_write("Commands: ls [-l] [--color], echo [-e] TEXT, pwd, whoami, date, clear, top (q quits), exit\r\n");
     } else {
         m_write(command + ": command not found\r\n");
     }
+}
+
+// echo -e's escapes, so a learner can send their terminal any byte they
+// like, as they can on a real host: \e, \0nnn, \xHH, \n, \r, \t, \\.
+QByteArray DemoShell::unescape(const QByteArray &text)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        const auto number = [&](int base, int maxDigits) {
+            int value = 0;
+            int digits = 0;
+            while (digits < maxDigits && i + 1 < text.size()) {
+                bool ok = false;
+                const int digit = QByteArray(1, text[i + 1]).toInt(&ok, base);
+                if (!ok)
+                    break;
+                value = value * base + digit;
+                ++digits;
+                ++i;
+            }
+            out += char(value);
+        };
+        switch (next) {
+        case 'e': out += '\x1b'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case '0': number(8, 3); break;
+        case 'x': number(16, 2); break;
+        case '\\': out += '\\'; break;
+        default: out += '\\'; out += next; break;
+        }
+    }
+    return out;
 }
 
 void DemoShell::listFiles(const QList<QByteArray> &args)

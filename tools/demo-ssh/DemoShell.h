@@ -34,6 +34,7 @@ private:
     void drawTop();
     void stopTop();
     void eraseLastChar();
+    static QByteArray unescape(const QByteArray &text);
 
     QByteArray m_user;
     Writer m_write;
