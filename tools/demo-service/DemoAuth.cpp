@@ -23,7 +23,11 @@ struct AuthState
 {
     QList<Account> accounts{{10001, QString::fromLatin1(demoAccount), QString::fromLatin1(demoPassword),
                              QString::fromLatin1(demoPhone), QString::fromLatin1(demoEmail),
-                             QStringLiteral("小明同学"), QStringLiteral("VIP"), QStringLiteral("每天进步一点点"), QString()}};
+                             QStringLiteral("小明同学"), QStringLiteral("VIP"), QStringLiteral("每天进步一点点"), QString()},
+                            // An SVIP learner, to hear the AI tutor read aloud.
+                            {10002, QStringLiteral("svip"), QString::fromLatin1(demoPassword),
+                             QStringLiteral("13800000002"), QStringLiteral("svip@morvane.demo"),
+                             QStringLiteral("小亮同学"), QStringLiteral("SVIP"), QString(), QString()}};
     // Session token -> account id.
     QHash<QByteArray, int> tokens;
     QJsonObject preferences{{"uiTheme", "light"}, {"editorFontSize", "14"}, {"defaultLang", "python3"}};

@@ -198,7 +198,8 @@ bool FakeService::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
         return true;
     }
     if (reply.delayMs > 0) {
-        QTimer::singleShot(reply.delayMs, this, [this, responder, reply] { answer(*responder, reply); });
+        // The client may have given up and closed the socket meanwhile.
+        QTimer::singleShot(reply.delayMs, socket, [this, responder, reply] { answer(*responder, reply); });
         return true;
     }
     answer(*responder, reply);
