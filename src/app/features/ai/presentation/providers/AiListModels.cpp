@@ -1,0 +1,164 @@
+#include "features/ai/presentation/providers/AiListModels.h"
+
+#include "features/ai/presentation/utils/ChatMarkdown.h"
+
+#include <QRegularExpression>
+
+namespace morvane {
+
+int ChatMessageModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ChatMessageModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &row = m_rows.at(index.row());
+    switch (role) {
+    case MessageIdRole: return row.id;
+    case IsUserRole: return row.role != MessageRole::assistant;
+    case IsTempRole: return row.id == AiMessage::tempId;
+    case ContentRole: return row.content;
+    case PreviewRole: return sendingPreview(row.content);
+    case SegmentsRole:
+        if (row.role != MessageRole::assistant)
+            return QVariantList();
+        if (!row.segments)
+            row.segments = segmentsOf(row.content, m_dark);
+        return *row.segments;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> ChatMessageModel::roleNames() const
+{
+    static const QHash<int, QByteArray> names{{MessageIdRole, "messageId"}, {IsUserRole, "isUser"},
+                                              {IsTempRole, "isTemp"},       {ContentRole, "content"},
+                                              {PreviewRole, "preview"},     {SegmentsRole, "segments"}};
+    return names;
+}
+
+void ChatMessageModel::sync(const QList<AiMessage> &messages)
+{
+    qsizetype same = 0;
+    while (same < m_rows.size() && same < messages.size() && m_rows.at(same).id == messages.at(same).id
+           && m_rows.at(same).content == messages.at(same).content && m_rows.at(same).role == messages.at(same).role)
+        ++same;
+    if (same < m_rows.size()) {
+        beginRemoveRows({}, int(same), int(m_rows.size()) - 1);
+        m_rows.remove(same, m_rows.size() - same);
+        endRemoveRows();
+    }
+    if (same < messages.size()) {
+        beginInsertRows({}, int(same), int(messages.size()) - 1);
+        for (qsizetype i = same; i < messages.size(); ++i) {
+            const AiMessage &message = messages.at(i);
+            m_rows.append({message.id, message.role, message.content, std::nullopt});
+        }
+        endInsertRows();
+    }
+}
+
+void ChatMessageModel::setDark(bool dark)
+{
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    for (const Row &row : m_rows)
+        row.segments.reset();
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {SegmentsRole});
+    emit darkChanged();
+}
+
+QString ChatMessageModel::sendingPreview(const QString &content)
+{
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    const QString collapsed = QString(content).replace(spaces, QStringLiteral(" ")).trimmed();
+    if (collapsed.isEmpty())
+        return QStringLiteral("发送中");
+    // Cut by characters, never inside a surrogate pair.
+    const QList<uint> characters = collapsed.toUcs4();
+    const QList<uint> head = characters.mid(0, 14);
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(head.constData()), head.size())
+            + QStringLiteral("...发送中");
+}
+
+QVariantList ChatMessageModel::segmentsOf(const QString &markdown, bool dark)
+{
+    const QString codeBackground = dark ? QStringLiteral("#33000000") : QStringLiteral("#FFE8E8E8");
+    QVariantList list;
+    for (const MarkdownSegment &segment : splitMarkdown(markdown)) {
+        QVariantMap part{{QStringLiteral("kind"), int(segment.kind)}, {QStringLiteral("language"), segment.language}};
+        if (segment.kind == MarkdownSegment::Code)
+            part.insert(QStringLiteral("code"), segment.source);
+        else
+            part.insert(QStringLiteral("html"), markdownToHtml(segment.source, codeBackground));
+        list.append(part);
+    }
+    return list;
+}
+
+int ConversationListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ConversationListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const AiConversation &row = m_rows.at(index.row());
+    switch (role) {
+    case ConversationIdRole: return row.id;
+    case TitleRole: return row.title;
+    case SceneRole: return int(row.scene);
+    case SceneLabelRole: return AiScene::label(row.scene);
+    case LastMessageRole: return row.lastMessage ? row.lastMessage->content : QString();
+    case HasLastMessageRole: return row.lastMessage.has_value();
+    case TimeRole: return row.updatedAt.value_or(row.createdAt);
+    case MessageCountRole: return row.messageCount;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> ConversationListModel::roleNames() const
+{
+    static const QHash<int, QByteArray> names{
+            {ConversationIdRole, "conversationId"}, {TitleRole, "title"},
+            {SceneRole, "scene"},                   {SceneLabelRole, "sceneLabel"},
+            {LastMessageRole, "lastMessage"},       {HasLastMessageRole, "hasLastMessage"},
+            {TimeRole, "time"},                     {MessageCountRole, "messageCount"}};
+    return names;
+}
+
+void ConversationListModel::reset(const QList<AiConversation> &conversations)
+{
+    if (m_rows.isEmpty() && conversations.isEmpty())
+        return;
+    beginResetModel();
+    m_rows = conversations;
+    endResetModel();
+}
+
+void ConversationListModel::prepend(const AiConversation &conversation)
+{
+    beginInsertRows({}, 0, 0);
+    m_rows.prepend(conversation);
+    endInsertRows();
+}
+
+void ConversationListModel::removeId(const QString &id)
+{
+    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
+        if (m_rows.at(i).id == id) {
+            beginRemoveRows({}, int(i), int(i));
+            m_rows.removeAt(i);
+            endRemoveRows();
+        }
+    }
+}
+
+} // namespace morvane
