@@ -71,6 +71,16 @@ void QmlFakeService::onSequence(const QString &method, const QString &path, cons
         m_service->onSequence(method, apiPath(path), scripted);
 }
 
+void QmlFakeService::onQuery(const QString &method, const QString &path, const QString &key, const QVariantMap &replies)
+{
+    QHash<QString, service::ScriptedReply> scripted;
+    for (auto it = replies.cbegin(); it != replies.cend(); ++it)
+        scripted.insert(it.key(), replyOf(it.value().toMap()));
+    m_service->on(method, apiPath(path), [key, scripted](const service::RecordedRequest &request) {
+        return scripted.value(request.queryValue(key), service::ScriptedReply::json("{}", 404));
+    });
+}
+
 void QmlFakeService::onNever(const QString &method, const QString &path)
 {
     m_service->on(method, apiPath(path), service::ScriptedReply::never());

@@ -161,6 +161,15 @@ QtObject {
     readonly property color readingBackground: isDark ? "#0F172A" : "#FFFBF5"
     readonly property color readingAccent: isDark ? "#FFB74D" : "#EF6C00"
 
+    // Ability-map nodes: lit, locked and open marks in fixed colours; their
+    // text in a shade of the same hue that stays readable on the card.
+    readonly property color abilityLit: successGreen
+    readonly property color abilityLocked: idleGrey
+    readonly property color abilityOpen: primaryBlue
+    readonly property color abilityLitText: isDark ? "#81C784" : "#2E7D32"
+    readonly property color abilityLockedText: isDark ? "#BDBDBD" : "#616161"
+    readonly property color abilityOpenText: isDark ? "#64B5F6" : "#1565C0"
+
     // The navigation rail's fixed light look, the same in both themes.
     readonly property color shellRailBackground: "#F0F4F8"
     readonly property color shellText: "#DE000000"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "features/learning_path/data/models/LearningPath.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QList>
+
+namespace morvane {
+
+class ApiClient;
+
+// The learning paths, the ability map of one path and the sets bound to a
+// node. Failures propagate, except a set title that cannot be read.
+class LearningPathRepository
+{
+public:
+    explicit LearningPathRepository(ApiClient &client);
+
+    QCoro::Task<QList<LearningPathInfo>> getPaths();
+    QCoro::Task<LearningPathMapData> getAbilityMap(QString pathCode);
+    // Titles filled in from each set's detail; binds to no set are dropped.
+    QCoro::Task<QList<LearningPathNodeBind>> getNodeBinds(int nodeId);
+
+    static QList<LearningPathInfo> readPaths(const json::value &body);
+    static LearningPathMapData readMap(const json::value &body, const QString &pathCode);
+    // The set title of a "/qsets/detail" reply, flat or under "qset".
+    static QString readQSetTitle(const json::value &body, int id);
+    static QString fallbackTitle(int id);
+
+private:
+    // One detail request per distinct set, all sent at once; a title that
+    // cannot be read is "题表 <id>".
+    static QCoro::Task<QHash<int, QString>> loadQSetTitles(ApiClient &client, QList<int> ids);
+    static QCoro::Task<QString> loadQSetTitle(ApiClient &client, int id);
+
+    ApiClient &m_client;
+};
+
+} // namespace morvane

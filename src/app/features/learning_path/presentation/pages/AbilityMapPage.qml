@@ -1,0 +1,166 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Morvane
+
+// "/learning-path": the chosen path's progress and its ability groups; a
+// node's bound sets open from its card. Pulling down reloads the path shown.
+MainScaffold {
+    id: root
+    objectName: "abilityMapPage"
+
+    title: "能力图谱"
+    selectedIndex: 2
+
+    readonly property LearningPathNotifier path: LearningPathProviders.learningPathProvider
+    readonly property AppRouter activeRouter: root.navigator()
+    readonly property bool compact: !root.desktop
+
+    function openQSet(qsetId: int) {
+        root.activeRouter.push(RouteNames.qsetDetail(qsetId))
+    }
+
+    function choosePath(code: string) {
+        if (code !== root.path.pathCode)
+            root.path.load(code)
+    }
+
+    BindsMenu {
+        id: bindsMenu
+    }
+    BindsSheet {
+        id: bindsSheet
+    }
+
+    body: Item {
+        LoadingIndicator {
+            objectName: "mapLoading"
+            anchors.centerIn: parent
+            visible: root.path.kind === LearningPathNotifier.Initial || root.path.kind === LearningPathNotifier.Loading
+        }
+
+        Column {
+            objectName: "mapError"
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 32, 420)
+            visible: root.path.kind === LearningPathNotifier.Error
+            spacing: 12
+            AppIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                icon: "\ue000" // error
+                size: 64
+                color: AppTheme.errorRed
+            }
+            Label {
+                objectName: "errorMessage"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: root.path.message
+                color: AppTheme.foreground
+            }
+            Button {
+                objectName: "retryButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "重试"
+                highlighted: true
+                onClicked: root.path.load()
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "mapList"
+            anchors.fill: parent
+            visible: root.path.kind === LearningPathNotifier.Loaded
+            clip: true
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            model: root.path.groups
+            spacing: 24
+            readonly property real margin: root.mobile ? 16 : 24
+            readonly property real contentWidth: Math.min(list.width - 2 * list.margin, 1200)
+            // The header card and the empty card sit in the content above and
+            // below the rows (a ListView header of a bound file cannot be
+            // built in Qt 6.4).
+            topMargin: list.margin + headerCard.height + 24
+            bottomMargin: list.margin + (emptyCard.visible ? emptyCard.height : 0)
+            ScrollBar.vertical: ScrollBar {}
+
+            readonly property real pullToRefresh: 72
+            property bool refreshArmed: false
+            onContentYChanged: {
+                if (list.contentY < list.originY - list.topMargin - list.pullToRefresh && list.dragging)
+                    list.refreshArmed = true
+            }
+            onDraggingChanged: {
+                if (!list.dragging && list.refreshArmed) {
+                    list.refreshArmed = false
+                    root.path.load(root.path.pathCode)
+                }
+            }
+
+            delegate: AbilityGroupCard {
+                required property int groupId
+                objectName: "groupCard" + groupId
+                x: list.margin + (list.width - 2 * list.margin - list.contentWidth) / 2
+                width: list.contentWidth
+                compact: root.compact
+                mobile: root.mobile
+                menu: bindsMenu
+                sheet: bindsSheet
+                onQsetChosen: qsetId => root.openQSet(qsetId)
+            }
+
+            AppIcon {
+                objectName: "pullHint"
+                parent: list.contentItem
+                x: (list.width - width) / 2
+                y: list.originY - list.topMargin - (-list.contentY + list.originY - list.topMargin) / 2 - height / 2
+                visible: list.contentY < list.originY - list.topMargin
+                icon: "\ue5d5" // refresh
+                color: AppTheme.primary
+                opacity: Math.min(1, (list.originY - list.topMargin - list.contentY) / list.pullToRefresh)
+            }
+
+            AbilityMapHeader {
+                id: headerCard
+                objectName: "mapHeader"
+                parent: list.contentItem
+                x: list.margin + (list.width - 2 * list.margin - list.contentWidth) / 2
+                y: list.originY - list.topMargin + list.margin
+                width: list.contentWidth
+                path: root.path
+                onPathChosen: code => root.choosePath(code)
+            }
+
+            Rectangle {
+                id: emptyCard
+                objectName: "emptyCard"
+                parent: list.contentItem
+                visible: root.path.groupCount === 0
+                x: headerCard.x
+                y: list.originY
+                width: list.contentWidth
+                height: 200
+                radius: AppRadius.large
+                color: AppTheme.card
+                Column {
+                    anchors.centerIn: parent
+                    spacing: 12
+                    AppIcon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        icon: "\ue97a" // account_tree
+                        size: 48
+                        color: AppTheme.hint
+                    }
+                    Label {
+                        text: "当前图谱还没有配置能力节点"
+                        font: AppTheme.bodyMedium
+                        color: AppTheme.foregroundMuted
+                    }
+                }
+            }
+        }
+    }
+}

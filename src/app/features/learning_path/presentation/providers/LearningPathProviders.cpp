@@ -1,0 +1,59 @@
+#include "features/learning_path/presentation/providers/LearningPathProviders.h"
+
+#include "core/state/QmlAccess.h"
+#include "core/state/RepositoryHolder.h"
+#include "core/state/RootScope.h"
+
+#include <QVariantList>
+
+namespace morvane {
+
+LearningPathRepository &learningPathRepositoryProvider()
+{
+    return readRepository<LearningPathRepository>(learningPathHolders::repository);
+}
+
+LearningPathNotifier &learningPathProvider()
+{
+    LearningPathRepository &repository = learningPathRepositoryProvider();
+    LearningPathNotifier &path = RootScope::instance().read<LearningPathNotifier>(
+            learningPathHolders::path, [&] { return std::make_unique<LearningPathNotifier>(repository); });
+    path.ensureStarted();
+    return path;
+}
+
+NodeBindsHolder &learningPathNodeBindsProvider(int nodeId)
+{
+    NodeBindsHolder &binds = RootScope::instance().readKeyed<NodeBindsHolder>(
+            learningPathHolders::nodeBinds, QString::number(nodeId), [nodeId] {
+                return std::make_unique<NodeBindsHolder>(
+                        [nodeId] { return learningPathRepositoryProvider().getNodeBinds(nodeId); },
+                        [](const QList<LearningPathNodeBind> &list) {
+                            QVariantList values;
+                            values.reserve(list.size());
+                            for (const LearningPathNodeBind &bind : list)
+                                values.append(bind.toVariant());
+                            return QVariant(values);
+                        });
+            });
+    if (binds.hasError())
+        binds.invalidate();
+    return binds;
+}
+
+LearningPathProviders *LearningPathProviders::create(QQmlEngine *, QJSEngine *)
+{
+    return appSingleton<LearningPathProviders>();
+}
+
+LearningPathNotifier *LearningPathProviders::learningPathProvider() const
+{
+    return keptByCpp(morvane::learningPathProvider());
+}
+
+AsyncHolder *LearningPathProviders::learningPathNodeBindsProvider(int nodeId) const
+{
+    return keptByCpp(morvane::learningPathNodeBindsProvider(nodeId));
+}
+
+} // namespace morvane
