@@ -176,6 +176,11 @@ DemoAccount *signedInAccount(const RecordedRequest &request)
     return accountById(accountOf(request));
 }
 
+DemoAccount *demoAccountWithId(int id)
+{
+    return accountById(id);
+}
+
 QJsonObject demoUserJson(const DemoAccount &account)
 {
     return userJson(account);

@@ -43,6 +43,8 @@ void addDemoScore(int points);
 int accountOf(const service::RecordedRequest &request);
 // The signed-in account of a request, or null.
 DemoAccount *signedInAccount(const service::RecordedRequest &request);
+// The account with this id, or null.
+DemoAccount *demoAccountWithId(int id);
 // The account as "/users/me" describes it.
 QJsonObject demoUserJson(const DemoAccount &account);
 

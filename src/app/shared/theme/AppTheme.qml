@@ -171,6 +171,14 @@ QtObject {
     readonly property color abilityOpenText: isDark ? "#64B5F6" : "#1565C0"
 
     // The navigation rail's fixed light look, the same in both themes.
+    // Payment status lines and membership plans.
+    readonly property color paymentWaiting: isDark ? "#9CA3AF" : "#4B5563"
+    readonly property color paymentSuccess: "#07C160"
+    readonly property color tierFree: "#9E9E9E"
+    readonly property color tierVip: "#FFB300"
+    readonly property color tierSvip: "#7C4DFF"
+    readonly property color planCardBorder: isDark ? "#3A4150" : "#DDE2EE"
+
     readonly property color shellRailBackground: "#F0F4F8"
     readonly property color shellText: "#DE000000"
     readonly property color shellIcon: "#8A000000"
