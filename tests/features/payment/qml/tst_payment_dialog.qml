@@ -59,7 +59,8 @@ Item {
         property FakeService service: null
 
         function init() {
-            wait(0)
+            // A flow of the previous test ends once its host has gone.
+            tryCompare(PaymentProviders, "paymentInProgress", false)
             testCase.service = createTemporaryObject(serviceComponent, root)
             root.messages = []
             root.outcomes = []
