@@ -131,7 +131,8 @@ Item {
             const dialog = openDialog()
             tryVerify(() => shown(dialog, "paymentCloseButton") !== null, 3000)
             const status = shown(dialog, "paymentStatusText")
-            compare(status.text, "支付未完成，请重新扫码")
+            // The line cross-fades to its new text.
+            tryCompare(status, "text", "支付未完成，请重新扫码")
             compare(status.color, AppTheme.errorRed)
             mouseClick(shown(dialog, "paymentCloseButton"))
             tryCompare(dialog, "visible", false)
