@@ -76,6 +76,10 @@ private slots:
         QTest::newRow("not a repeat") << QByteArray("\x1b[?3b\x1b[3 b") << false << QByteArray("\x1b[?3b\x1b[3 b");
         QTest::newRow("C1 in UTF-8") << QByteArray("x\xc2\x80y\xc2\x9b" "1m\xc2\x9f\xc2\xa0") << true
                                      << QByteArray("xy1m\xc2\xa0");
+        QTest::newRow("C1 in UTF-8 around controls") << QByteArrayLiteral("x\xc2\x00\x80y\xc2\r\x7f\x9b" "z") << true
+                                                     << QByteArrayLiteral("x\x00y\r\x7fz");
+        QTest::newRow("C1 in UTF-8 around an escape") << QByteArray("\xc2\x1b[1m\x85\xc2\x1b[2J\xa0") << true
+                                                      << QByteArray("\x1b[1m\x1b[2J\xc2\xa0");
         QTest::newRow("many leaders") << QByteArray(300, '?').prepend("\x1b[") + "12345678901234b" << false
                                       << QByteArray(300, '?').prepend("\x1b[") + "123456789b";
         QTest::newRow("huge number") << QByteArray("\x1b[12345678901234D") << true << QByteArray("\x1b[123456789D");

@@ -48,14 +48,25 @@ void TerminalInputFilter::write(const char *bytes, qsizetype size, Sink &sink)
     };
     for (qsizetype i = 0; i < size; ++i) {
         const uchar c = uchar(bytes[i]);
-        if (m_pendingC2) {
-            m_pendingC2 = false;
+        if (m_pendingC2 && m_state == State::Ground) {
             if (c >= 0x80 && c <= 0x9f) {
+                m_pendingC2 = false;
                 run = i + 1;
                 continue;
             }
-            sink.pass("\xc2", 1);
-            run = i;
+            if (c < 0x20 || c == 0x7f) {
+                // The emulator's UTF-8 decoder waits through controls and
+                // whole escape sequences for the lead byte's next byte.
+                if (c != esc) {
+                    sink.pass(bytes + i, 1);
+                    run = i + 1;
+                    continue;
+                }
+            } else {
+                m_pendingC2 = false;
+                sink.pass("\xc2", 1);
+                run = i;
+            }
         }
         if (m_state == State::Ground) {
             if (c == esc) {

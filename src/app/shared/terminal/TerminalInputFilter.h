@@ -14,7 +14,8 @@ namespace morvane {
 // - a parameter longer than 9 digits overflows its number: the digits past
 //   the 9th are dropped (leading zeros first);
 // - UTF-8 for U+0080..U+009F (C1 controls) moves its cursor one column back
-//   and loses the next character: it is dropped.
+//   and loses the next character: it is dropped, also when controls or
+//   escape sequences stand between its two bytes.
 class TerminalInputFilter
 {
 public:
@@ -42,7 +43,7 @@ private:
     void startEscape(Sink &sink);
 
     State m_state = State::Ground;
-    bool m_pendingC2 = false;    // a 0xC2 lead byte whose next byte is still to come
+    bool m_pendingC2 = false;    // a 0xC2 lead byte whose next text byte is still to come
     bool m_dropping = false;     // inside parameters past the 16th
     bool m_intermediates = false;
     bool m_leader = false;
