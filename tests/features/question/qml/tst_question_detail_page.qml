@@ -127,9 +127,11 @@ Item {
 
         function test_shellPhoneCodeTabHoldsTheTerminalPanel() {
             const page = openPage(root.questions["3"], 400)
+            tryVerify(() => visibleChild(page, "codeTabButton") !== null)
             mouseClick(findChild(page, "codeTabButton"))
             tryVerify(() => findChild(page, "codeTab").visible)
-            verify(findChild(findChild(page, "codeTab"), "shellPanel") !== null)
+            // The panel is made when the tab first shows; on a busy machine a frame later.
+            tryVerify(() => findChild(findChild(page, "codeTab"), "shellPanel") !== null)
         }
 
         // Items named `name` that show on screen, under `item`.
