@@ -127,6 +127,11 @@ QtObject {
     readonly property color picturePlaceholderEnd: isDark ? "#37474F" : "#BBDEFB"
     readonly property color picturePlaceholderIcon: "#64B5F6"
     readonly property color recommendedPill: "#FF7043"
+    // The store: prices, the discount pill, the soft shadow under cards.
+    readonly property color storePrice: isDark ? "#FF8A80" : "#E53935"
+    readonly property color storeDealPill: isDark ? "#ECEFF1" : "#263238"
+    readonly property color storeDealText: isDark ? "#263238" : "#FFFFFF"
+    readonly property color storeShadow: isDark ? "#66000000" : "#1F000000"
     readonly property color onAccent: "#FFFFFF"
     readonly property color neutralTint: isDark ? "#90A4AE" : "#607D8B"
     readonly property color inviteTint: isDark ? "#BCAAA4" : "#8D6E63"
