@@ -76,6 +76,13 @@ std::optional<QString> resolveHtmlResourceUrlOn(const QString &resourceBase, con
 
 QString normalizeHtmlResourceUrlsOn(const QString &resourceBase, const QString &origin, const QString &html)
 {
+    return normalizeHtmlResourceUrlsWith(html, [&](const QString &value) {
+        return resolveHtmlResourceUrlOn(resourceBase, origin, value);
+    });
+}
+
+QString normalizeHtmlResourceUrlsWith(const QString &html, const ResourceResolver &resolve)
+{
     if (html.trimmed().isEmpty())
         return html;
 
@@ -93,7 +100,7 @@ QString normalizeHtmlResourceUrlsOn(const QString &resourceBase, const QString &
     for (auto it = quoted.globalMatch(html); it.hasNext();) {
         const auto match = it.next();
         first += html.mid(last, match.capturedStart() - last);
-        const auto resolved = resolveHtmlResourceUrlOn(resourceBase, origin, match.captured(3));
+        const auto resolved = resolve(match.captured(3));
         if (resolved) {
             const QString quote = match.captured(2);
             first += match.captured(1) + QLatin1Char('=') + quote + *resolved + quote;
@@ -111,7 +118,7 @@ QString normalizeHtmlResourceUrlsOn(const QString &resourceBase, const QString &
         for (auto it = unquoted.globalMatch(segment); it.hasNext();) {
             const auto match = it.next();
             result += segment.mid(from, match.capturedStart() - from);
-            const auto resolved = resolveHtmlResourceUrlOn(resourceBase, origin, match.captured(2));
+            const auto resolved = resolve(match.captured(2));
             result += resolved ? match.captured(1) + QLatin1Char('=') + *resolved : match.captured(0);
             from = match.capturedEnd();
         }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace morvane {
@@ -23,5 +24,8 @@ std::optional<QString> resolveResourceUrlOn(const QString &resourceBase, const s
 std::optional<QString> resolveHtmlResourceUrlOn(const QString &resourceBase, const QString &origin,
                                                 const std::optional<QString> &value);
 QString normalizeHtmlResourceUrlsOn(const QString &resourceBase, const QString &origin, const QString &html);
+// The same two passes with another rule for each value (none keeps it).
+using ResourceResolver = std::function<std::optional<QString>(const QString &value)>;
+QString normalizeHtmlResourceUrlsWith(const QString &html, const ResourceResolver &resolve);
 
 } // namespace morvane
