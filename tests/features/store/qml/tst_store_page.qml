@@ -171,6 +171,23 @@ Item {
             verify(findChild(sale, "productImageFallback").visible)
         }
 
+        // A picture that loads shows; one that fails gives way to the fallback.
+        function test_pictures() {
+            const dot = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="
+            testCase.service.onOk("GET", "/store/categories", "[]")
+            testCase.service.onSequence("GET", "/store/products", [reply([
+                { id: 1, title: "能显示", price: 1, thumbnail: dot },
+                { id: 2, title: "打不开", price: 1, thumbnail: "http://127.0.0.1:9/uploads/none.png" }], 1, 1)])
+            const page = openPage(1200)
+            const shown = findChild(page, "productCard1")
+            tryVerify(() => findChild(shown, "productPicture").visible, 3000)
+            verify(!findChild(shown, "productImageFallback").visible)
+            const broken = findChild(page, "productCard2")
+            tryCompare(findChild(broken, "productPicture"), "status", Image.Error, 5000)
+            verify(findChild(broken, "productImageFallback").visible)
+            verify(!findChild(broken, "productPicture").visible)
+        }
+
         // Scrolling near the end asks once for the next page, shows a busy
         // cell while it loads, appends without remaking the cards, and asks
         // for nothing after the last page.
