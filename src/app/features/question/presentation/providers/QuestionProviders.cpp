@@ -6,6 +6,7 @@
 #include "core/state/RootScope.h"
 #include "features/question/data/QuestionRepository.h"
 #include "features/question/data/RunRepository.h"
+#include "features/question/presentation/providers/FavoriteQuestionsNotifier.h"
 #include "features/question/presentation/providers/QuestionDetailNotifier.h"
 #include "features/question/presentation/providers/RunNotifier.h"
 
@@ -17,6 +18,7 @@ namespace morvane {
 namespace {
 
 const QString runStateKey = QStringLiteral("app");
+const QString favoritesKey = QStringLiteral("app");
 
 } // namespace
 
@@ -57,6 +59,16 @@ RunNotifier &runStateProvider()
     return scope.readKeyed<RunNotifier>(questionHolders::runState, runStateKey, [&scope] {
         auto notifier = std::make_unique<RunNotifier>(runRepositoryProvider());
         scope.disposeWhenUnwatched(questionHolders::runState, runStateKey, *notifier);
+        return notifier;
+    });
+}
+
+FavoriteQuestionsNotifier &favoriteQuestionsProvider()
+{
+    auto &scope = RootScope::instance();
+    return scope.readKeyed<FavoriteQuestionsNotifier>(questionHolders::favoriteQuestions, favoritesKey, [&scope] {
+        auto notifier = std::make_unique<FavoriteQuestionsNotifier>(questionRepositoryProvider());
+        scope.disposeWhenUnwatched(questionHolders::favoriteQuestions, favoritesKey, *notifier);
         return notifier;
     });
 }

@@ -17,6 +17,7 @@ class QuestionRepository;
 class RunRepository;
 class QuestionDetailNotifier;
 class RunNotifier;
+class FavoriteQuestionsNotifier;
 
 using LanguagesHolder = AsyncValue<QList<ProgrammingLanguage>>;
 
@@ -27,6 +28,7 @@ inline constexpr HolderKey runRepository = HolderKey::shared("runRepositoryProvi
 inline constexpr HolderKey questionDetail = HolderKey::learner("questionDetailProvider");
 inline constexpr HolderKey languages = HolderKey::shared("languagesProvider");
 inline constexpr HolderKey runState = HolderKey::learner("runStateProvider");
+inline constexpr HolderKey favoriteQuestions = HolderKey::learner("favoriteQuestionsProvider");
 } // namespace questionHolders
 
 QuestionRepository &questionRepositoryProvider();
@@ -38,6 +40,9 @@ LanguagesHolder &languagesProvider();
 // The app's one run notifier. It ends (and is disposed) once nothing
 // watches it: watchers call retain() and release().
 RunNotifier &runStateProvider();
+// The favourites list; it ends once nothing watches it, so each opening of
+// the page loads afresh.
+FavoriteQuestionsNotifier &favoriteQuestionsProvider();
 
 // The question holders for QML.
 class QuestionProviders : public QObject
