@@ -122,6 +122,8 @@ Item {
 
         function test_headerAndPathChoice() {
             const page = openPage(1200, null)
+            const list = findChild(page, "mapList")
+            compare(list.contentY, list.originY - list.topMargin) // the header shows whole
             const box = findChild(page, "pathBox")
             verify(box.visible)
             verify(!findChild(page, "pathName").visible)

@@ -84,6 +84,12 @@ MainScaffold {
             // below the rows (a ListView header of a bound file cannot be
             // built in Qt 6.4).
             topMargin: list.margin + headerCard.height + 24
+            // The header's height is known only once it is laid out: the
+            // view still starts at its top.
+            onTopMarginChanged: {
+                if (!list.moving)
+                    list.contentY = list.originY - list.topMargin
+            }
             bottomMargin: list.margin + (emptyCard.visible ? emptyCard.height : 0)
             ScrollBar.vertical: ScrollBar {}
 

@@ -63,10 +63,11 @@ Popup {
                 rightPadding: 16
                 onClicked: menu.choose(entry.modelData.questionSetId)
                 Column {
-        width: menu.availableWidth
+                    x: entry.leftPadding
+                    width: entry.availableWidth
                     anchors.verticalCenter: parent.verticalCenter
                     Label {
-                        width: entry.availableWidth
+                        width: parent.width
                         text: entry.modelData.title
                         textFormat: Text.PlainText
                         font.family: AppTheme.fontFamily
