@@ -3,6 +3,7 @@
 #include "app/AppEngine.h"
 #include "core/network/ApiClient.h"
 #include "core/state/RootScope.h"
+#include "support/qml/QmlFakeAudio.h"
 #include "support/qml/QmlFakeService.h"
 
 namespace morvane::test {
@@ -15,6 +16,7 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     AppEngine::configureEngine(*engine);
     registerQmlFakeService();
+    registerQmlFakeAudio();
 }
 
 // Every page is gone by now: the holders, then the client, end while the

@@ -175,6 +175,12 @@ QtObject {
     readonly property color abilityLockedText: isDark ? "#BDBDBD" : "#616161"
     readonly property color abilityOpenText: isDark ? "#64B5F6" : "#1565C0"
 
+    // The AI tutor's chat: the reply bubbles, the tutor's avatar and code.
+    readonly property color aiAssistantBubble: isDark ? "#374151" : "#F1F3F5"
+    readonly property color aiAssistantText: isDark ? "#FFFFFF" : "#DE000000"
+    readonly property color aiAvatarBackground: isDark ? "#1E3A5F" : "#E3F2FD"
+    readonly property color aiCodeBackground: isDark ? "#33000000" : "#E8E8E8"
+
     // The navigation rail's fixed light look, the same in both themes.
     // Payment status lines and membership plans.
     readonly property color paymentWaiting: isDark ? "#9CA3AF" : "#4B5563"

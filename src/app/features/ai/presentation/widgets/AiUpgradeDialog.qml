@@ -1,0 +1,78 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Morvane
+
+// A dialog that offers the membership page: the quota that ran out, or the
+// SVIP-only read-aloud.
+Dialog {
+    id: dialog
+
+    property string heading
+    property string icon
+    property color iconColor: AppTheme.primaryBlue
+    property string body
+    property string dismissText
+    property string upgradeText
+
+    signal upgradeRequested()
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(420, (parent ? parent.width : 420) - 32)
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    header: Row {
+        leftPadding: 24
+        topPadding: 20
+        spacing: 8
+        AppIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            icon: dialog.icon
+            size: 24
+            color: dialog.iconColor
+        }
+        Label {
+            objectName: "dialogTitle"
+            anchors.verticalCenter: parent.verticalCenter
+            text: dialog.heading
+            font: AppTheme.headlineSmall
+            color: AppTheme.foreground
+        }
+    }
+
+    Label {
+        objectName: "dialogBody"
+        width: dialog.availableWidth
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        text: dialog.body
+        font: AppTheme.bodyMedium
+        color: AppTheme.foreground
+    }
+
+    footer: Row {
+        layoutDirection: Qt.RightToLeft
+        rightPadding: 12
+        bottomPadding: 8
+        spacing: 4
+        Button {
+            objectName: "upgradeButton"
+            text: dialog.upgradeText
+            flat: true
+            font: AppTheme.labelLarge
+            onClicked: {
+                dialog.close()
+                dialog.upgradeRequested()
+            }
+        }
+        Button {
+            objectName: "dismissButton"
+            text: dialog.dismissText
+            flat: true
+            font: AppTheme.labelLarge
+            onClicked: dialog.close()
+        }
+    }
+}
