@@ -118,7 +118,7 @@ QVariant ConversationListModel::data(const QModelIndex &index, int role) const
     case SceneLabelRole: return AiScene::label(row.scene);
     case LastMessageRole: return row.lastMessage ? row.lastMessage->content : QString();
     case HasLastMessageRole: return row.lastMessage.has_value();
-    case TimeRole: return row.updatedAt.value_or(row.createdAt);
+    case TimeRole: return row.updatedAt.value_or(row.createdAt).toString(Qt::ISODateWithMs);
     case MessageCountRole: return row.messageCount;
     default: return {};
     }
