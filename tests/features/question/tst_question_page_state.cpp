@@ -158,7 +158,7 @@ private slots:
         QSignalSpy run(page.get(), &QuestionDetailPageState::runRequested);
         QSignalSpy help(page.get(), &QuestionDetailPageState::shortcutHelpRequested);
         QSignalSpy submit(page.get(), &QuestionDetailPageState::submitRequested);
-        QSignalSpy ai(page.get(), &QuestionDetailPageState::aiAssistantRequested);
+        QSignalSpy ai(page.get(), &QuestionDetailPageState::isOpeningAiChanged);
         QSignalSpy adjacent(page.get(), &QuestionDetailPageState::adjacentQuestionRequested);
 
         QVERIFY(page->performIntent(Intent::RunIntent));

@@ -18,6 +18,7 @@ Item {
 
     readonly property alias pageState: pageState
     readonly property alias context: context
+    readonly property alias aiDialog: aiDialog
     readonly property bool mobile: Responsive.isMobile(root.width)
     readonly property bool loaded: pageState.loaded
     readonly property question question: pageState.detail ? pageState.detail.question : emptyQuestion.question
@@ -108,15 +109,31 @@ Item {
                 page: context
                 visible: root.loaded && !root.mobile
             },
-            // The AI tutor's button comes with the assistant.
             ToolButton {
-                objectName: "aiButtonPlaceholder"
+                objectName: "aiButton"
                 visible: root.loaded
-                enabled: false
+                enabled: !pageState.isOpeningAi
+                ToolTip.visible: hovered
                 ToolTip.text: "AI 助手 (Alt+/)"
-                contentItem: AppIcon {
-                    icon: "\ue65f" // auto_awesome
-                    size: 22
+                onClicked: pageState.openAiAssistant()
+                contentItem: Item {
+                    implicitWidth: 22
+                    implicitHeight: 22
+                    AppIcon {
+                        anchors.centerIn: parent
+                        visible: !pageState.isOpeningAi
+                        icon: "\ue65f" // auto_awesome
+                        size: 22
+                        color: AppTheme.primary
+                    }
+                    ButtonSpinner {
+                        objectName: "aiOpeningSpinner"
+                        anchors.centerIn: parent
+                        visible: pageState.isOpeningAi
+                        width: 20
+                        height: 20
+                        color: AppTheme.primary
+                    }
                 }
             },
             ToolButton {
@@ -202,6 +219,13 @@ Item {
         id: helpDialog
     }
 
+    QuestionAiDialog {
+        id: aiDialog
+        mobile: root.mobile
+        router: root.activeRouter
+        onClosed: pageState.aiAssistantClosed()
+    }
+
     JudgeSuccessDialog {
         id: successDialog
         hasQset: pageState.hasQset
@@ -230,6 +254,12 @@ Item {
         onSubmitRequested: context.submit()
         onAdjacentQuestionRequested: next => context.jumpToAdjacentQuestion(next)
         onShortcutHelpRequested: helpDialog.open()
+        // The language and code are the editor's at this moment.
+        onAiChatReady: conversationId => aiDialog.show(conversationId, {
+            questionId: root.id,
+            language: codeController.selectedLanguage,
+            code: codeController.text
+        })
         onJudgeSuccessDialogRequested: (message, pointsLine, completedSet) =>
                                            successDialog.show(message, pointsLine, completedSet)
     }

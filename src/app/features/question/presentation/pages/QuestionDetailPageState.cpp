@@ -1,6 +1,7 @@
 #include "features/question/presentation/pages/QuestionDetailPageState.h"
 
 #include "core/messages/MessageService.h"
+#include "features/ai/presentation/providers/AiProviders.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
 #include "features/question/presentation/providers/QuestionDetailNotifier.h"
 #include "features/question/presentation/providers/QuestionProviders.h"
@@ -278,7 +279,7 @@ bool QuestionDetailPageState::performIntent(Intent intent)
         return false;
     switch (intent) {
     case OpenAiIntent:
-        emit aiAssistantRequested();
+        openAiAssistant();
         break;
     case SubmitIntent:
         emit submitRequested();
@@ -291,6 +292,38 @@ bool QuestionDetailPageState::performIntent(Intent intent)
         break;
     }
     return true;
+}
+
+void QuestionDetailPageState::openAiAssistant()
+{
+    openAi();
+}
+
+QCoro::Task<void> QuestionDetailPageState::openAi()
+{
+    if (m_openingAi || !isLoaded())
+        co_return;
+    m_openingAi = true;
+    emit isOpeningAiChanged();
+    QPointer<QuestionDetailPageState> self(this);
+    const Question question = m_detail->question();
+    const std::optional<QString> conversationId = co_await conversationForQuestion(question.id, question.title);
+    if (!self)
+        co_return;
+    if (!conversationId) {
+        MessageService::instance().showError(QStringLiteral("打开 AI 助手失败"));
+        aiAssistantClosed();
+        co_return;
+    }
+    emit aiChatReady(*conversationId);
+}
+
+void QuestionDetailPageState::aiAssistantClosed()
+{
+    if (!m_openingAi)
+        return;
+    m_openingAi = false;
+    emit isOpeningAiChanged();
 }
 
 } // namespace morvane

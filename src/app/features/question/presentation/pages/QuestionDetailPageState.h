@@ -6,6 +6,7 @@
 #include "features/question/presentation/utils/QuestionPageRules.h"
 #include "features/question/presentation/widgets/run/RunPanelRules.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -48,6 +49,8 @@ class QuestionDetailPageState : public QObject, public QQmlParserStatus
     // Whether the page is the visible top page: only then does it answer the
     // shared run state with messages and dialogs.
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
+    // From asking for the AI assistant until its dialog closes.
+    Q_PROPERTY(bool isOpeningAi READ isOpeningAi NOTIFY isOpeningAiChanged)
 
 public:
     enum Layout { Tabs, Split, Workspace, Reading };
@@ -118,6 +121,13 @@ public:
     // Acts on a shortcut; false when the intent needs a loaded question and
     // there is none yet.
     Q_INVOKABLE bool performIntent(morvane::QuestionDetailPageState::Intent intent);
+    bool isOpeningAi() const { return m_openingAi; }
+    // The question's one conversation, made at the first opening; the page
+    // then shows the chat (aiChatReady). Ignored while one opening runs.
+    Q_INVOKABLE void openAiAssistant();
+    QCoro::Task<void> openAi();
+    // The chat's dialog closed.
+    Q_INVOKABLE void aiAssistantClosed();
 
 
 signals:
@@ -131,7 +141,6 @@ signals:
     // AI tutor) and to its dialogs.
     void runRequested();
     void submitRequested();
-    void aiAssistantRequested();
     void adjacentQuestionRequested(bool next);
     void shortcutHelpRequested();
     void runViewChanged();
@@ -139,6 +148,8 @@ signals:
     void runInputTextChanged();
     void successDialogShownChanged();
     void activeChanged();
+    void isOpeningAiChanged();
+    void aiChatReady(const QString &conversationId);
     // `pointsLine` is empty when no points were earned.
     void judgeSuccessDialogRequested(const QString &message, const QString &pointsLine, bool completedSet);
 
@@ -158,6 +169,7 @@ private:
     QString m_answerText;
     QString m_runInputText;
     bool m_successDialogShown = false;
+    bool m_openingAi = false;
 };
 
 } // namespace morvane
