@@ -14,9 +14,11 @@ Popup {
 
     property PaymentFlowHost host: null
     readonly property PaymentStatusController controller: dialog.host ? dialog.host.dialog : null
-    readonly property Item window: dialog.parent
+    // The window's size, whatever item the popup ends up in.
+    readonly property real windowWidth: flick.Window.width
+    readonly property real windowHeight: flick.Window.height
     // 220 when the window's shorter side is at least 700, else 180.
-    readonly property int qrSide: dialog.window && Math.min(dialog.window.width, dialog.window.height) >= 700 ? 220 : 180
+    readonly property int qrSide: Math.min(dialog.windowWidth, dialog.windowHeight) >= 700 ? 220 : 180
     readonly property int uiState: dialog.controller ? dialog.controller.uiState : PaymentStatusController.Waiting
     readonly property string codeUrl: dialog.controller ? dialog.controller.codeUrl : ""
 
@@ -25,8 +27,8 @@ Popup {
     modal: true
     closePolicy: Popup.NoAutoClose
     padding: 0
-    width: Math.min(460, (dialog.window ? dialog.window.width : 460) - 32)
-    height: Math.min(content.implicitHeight, (dialog.window ? dialog.window.height : content.implicitHeight) * 0.88)
+    width: Math.min(460, (dialog.windowWidth > 0 ? dialog.windowWidth : 492) - 32)
+    height: Math.min(content.implicitHeight, dialog.windowHeight > 0 ? dialog.windowHeight * 0.88 : content.implicitHeight)
 
     onControllerChanged: dialog.controller ? dialog.open() : dialog.close()
 
