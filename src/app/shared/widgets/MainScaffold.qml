@@ -11,6 +11,9 @@ AppScaffold {
     // Anything with go(location) and push(location); the app's router unless
     // a test gives its own.
     property var router: null
+    // False while a page has nothing to leave from safely (a destination
+    // then does nothing).
+    property bool navigationEnabled: true
 
     readonly property CurrentUserHolder currentUser: AuthProviders.currentUserProvider
     // Read only where the rail shows, which is what starts the first load.
@@ -24,7 +27,10 @@ AppScaffold {
     // Loading and failure carry no value, which the rail shows as "--".
     score: shell.userStats && shell.userStats.hasValue ? shell.userStats.value : undefined
 
-    onDestinationSelected: (index, location) => shell.navigator().go(location)
+    onDestinationSelected: (index, location) => {
+        if (shell.navigationEnabled)
+            shell.navigator().go(location)
+    }
     onSettingsRequested: shell.navigator().push("/settings")
     onProfileRequested: shell.navigator().push("/me")
 }

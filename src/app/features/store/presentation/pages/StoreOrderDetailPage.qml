@@ -1,0 +1,293 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Morvane
+
+// "/store/orders/<id>": the order's state, delivery and lines, and what the
+// state allows: pay, the buyer message, confirm receipt and cancel.
+MainScaffold {
+    id: root
+    objectName: "storeOrderDetailPage"
+
+    required property int id
+
+    readonly property alias pageState: pageState
+    readonly property AppRouter activeRouter: root.router ? root.router : RouterProviders.appRouterProvider
+
+    title: "订单详情"
+    selectedIndex: 4
+    navigationEnabled: pageState.phase !== StoreOrderDetailPageState.Loading
+
+    StoreOrderDetailPageState {
+        id: pageState
+        orderId: root.id
+    }
+
+    Component.onCompleted: pageState.reload()
+
+    titleItem: BackTitle {
+        text: root.title
+        router: root.activeRouter
+    }
+
+    PaymentStatusDialog {
+        host: pageState.paymentFlow
+    }
+
+    OrderMessageDialog {
+        id: messageDialog
+        initialText: pageState.buyerMessage
+        onSaved: text => pageState.saveMessage(text)
+    }
+
+    component OrderAction: Button {
+        id: action
+        property string glyph
+        contentItem: Row {
+            spacing: 6
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                icon: action.glyph
+                size: 18
+                color: action.highlighted ? AppTheme.onColor : AppTheme.primary
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: action.text
+                font: AppTheme.labelLarge
+                color: action.highlighted ? AppTheme.onColor : AppTheme.primary
+            }
+        }
+    }
+
+    body: ContentArea {
+        maxWidth: 1040
+
+        Item {
+            LoadingIndicator {
+                objectName: "orderLoading"
+                anchors.centerIn: parent
+                visible: pageState.phase === StoreOrderDetailPageState.Loading
+            }
+            Label {
+                objectName: "orderError"
+                anchors.centerIn: parent
+                width: Math.min(parent.width, 420)
+                visible: pageState.phase === StoreOrderDetailPageState.Failed
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: pageState.error
+                font: AppTheme.bodyLarge
+                color: AppTheme.foreground
+            }
+
+            Flickable {
+                id: scroller
+                objectName: "orderContent"
+                anchors.fill: parent
+                visible: pageState.phase === StoreOrderDetailPageState.Loaded
+                contentHeight: column.implicitHeight
+                clip: true
+                ScrollBar.vertical: ScrollBar {}
+
+                ColumnLayout {
+                    id: column
+                    width: scroller.width
+                    spacing: 16
+
+                    // OrderInfoCard
+                    AppCard {
+                        objectName: "orderInfoCard"
+                        Layout.fillWidth: true
+                        ColumnLayout {
+                            anchors.fill: parent
+                            spacing: 6
+                            RowLayout {
+                                Layout.fillWidth: true
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: pageState.title
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    font: AppTheme.headlineSmall
+                                    color: AppTheme.foreground
+                                }
+                                StatusPill {
+                                    objectName: "orderStatusPill"
+                                    text: pageState.statusText
+                                    orderState: pageState.orderState
+                                }
+                            }
+                            Label {
+                                text: pageState.nsText
+                                textFormat: Text.PlainText
+                                font: AppTheme.bodyMedium
+                                color: AppTheme.foregroundMuted
+                            }
+                            Label {
+                                objectName: "orderPayStatus"
+                                text: pageState.payStatusText
+                                textFormat: Text.PlainText
+                                font: AppTheme.bodyMedium
+                                color: AppTheme.foreground
+                            }
+                            Label {
+                                objectName: "orderDeliveryStatus"
+                                text: pageState.deliveryStatusText
+                                textFormat: Text.PlainText
+                                font: AppTheme.bodyMedium
+                                color: AppTheme.foreground
+                            }
+                            Label {
+                                objectName: "orderBuyerMessage"
+                                Layout.fillWidth: true
+                                visible: pageState.buyerMessage !== ""
+                                text: "留言：" + pageState.buyerMessage
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font: AppTheme.bodyMedium
+                                color: AppTheme.foreground
+                            }
+                            Label {
+                                objectName: "orderAmount"
+                                text: pageState.amountText
+                                font: AppTheme.headlineSmall
+                                color: AppTheme.foreground
+                            }
+                        }
+                    }
+
+                    // OrderAddressCard
+                    AppCard {
+                        objectName: "orderAddressCard"
+                        Layout.fillWidth: true
+                        visible: pageState.hasAddress
+                        ColumnLayout {
+                            anchors.fill: parent
+                            spacing: 4
+                            Label {
+                                text: "收货信息"
+                                font: AppTheme.titleMedium
+                                color: AppTheme.foreground
+                            }
+                            Label {
+                                text: pageState.addressContact
+                                textFormat: Text.PlainText
+                                font: AppTheme.bodyMedium
+                                color: AppTheme.foreground
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: pageState.addressText
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font: AppTheme.bodyMedium
+                                color: AppTheme.foregroundMuted
+                            }
+                        }
+                    }
+
+                    // OrderItemTile, one per line
+                    Repeater {
+                        model: pageState.items
+                        delegate: AppCard {
+                            id: tile
+                            required property string title
+                            required property string thumbnail
+                            required property string spec
+                            required property string countText
+                            required property string payText
+                            objectName: "orderItemTile"
+                            Layout.fillWidth: true
+                            RowLayout {
+                                anchors.fill: parent
+                                spacing: 12
+                                StoreThumbnail {
+                                    source: tile.thumbnail
+                                    size: 88
+                                }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 4
+                                    Label {
+                                        Layout.fillWidth: true
+                                        text: tile.title
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font.family: AppTheme.fontFamily
+                                        font.pixelSize: 15
+                                        font.bold: true
+                                        color: AppTheme.foreground
+                                    }
+                                    Label {
+                                        visible: tile.spec !== ""
+                                        text: tile.spec
+                                        textFormat: Text.PlainText
+                                        font: AppTheme.bodySmall
+                                        color: AppTheme.foregroundMuted
+                                    }
+                                    Label {
+                                        text: tile.countText
+                                        font: AppTheme.bodyMedium
+                                        color: AppTheme.foregroundMuted
+                                    }
+                                }
+                                Label {
+                                    text: tile.payText
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: 16
+                                    font.bold: true
+                                    color: AppTheme.foreground
+                                }
+                            }
+                        }
+                    }
+
+                    Flow {
+                        objectName: "orderActions"
+                        Layout.fillWidth: true
+                        spacing: 12
+                        OrderAction {
+                            objectName: "store-order-pay-button"
+                            visible: pageState.canPay
+                            enabled: !pageState.busy && !PaymentProviders.paymentInProgress
+                            highlighted: true
+                            text: "继续支付"
+                            glyph: "\ue8a1" // payments
+                            onClicked: pageState.pay()
+                        }
+                        OrderAction {
+                            objectName: "store-order-message-button"
+                            visible: !pageState.ended
+                            flat: true
+                            text: "留言"
+                            glyph: "\ue06f" // note
+                            onClicked: {
+                                if (pageState.canEditMessage())
+                                    messageDialog.open()
+                            }
+                        }
+                        OrderAction {
+                            objectName: "orderConfirmButton"
+                            visible: !pageState.ended
+                            flat: true
+                            text: "确认收货"
+                            glyph: "\ue5ca" // check
+                            onClicked: pageState.confirmOrder()
+                        }
+                        OrderAction {
+                            objectName: "orderCancelButton"
+                            visible: !pageState.ended
+                            flat: true
+                            text: "取消订单"
+                            glyph: "\ue5c9" // cancel
+                            onClicked: pageState.cancelOrder()
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,83 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Morvane
+
+// "确认下单": the coupon code and the buyer message; "创建订单" hands both
+// on, trimmed.
+Dialog {
+    id: sheet
+
+    property string addressText
+
+    signal submitted(string couponCode, string buyerMessage)
+
+    objectName: "checkoutSheet"
+    title: "确认下单"
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(520, (Overlay.overlay ? Overlay.overlay.width : 520) - 32)
+    // Each checkout starts from empty fields.
+    onAboutToShow: {
+        couponField.text = ""
+        messageField.text = ""
+    }
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 12
+        Label {
+            objectName: "checkoutAddressText"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: sheet.addressText
+            font: AppTheme.bodyMedium
+            color: AppTheme.foreground
+        }
+        Label {
+            text: "优惠码"
+            font: AppTheme.labelMedium
+            color: AppTheme.foregroundMuted
+        }
+        TextField {
+            id: couponField
+            objectName: "couponField"
+            Layout.fillWidth: true
+            placeholderText: "没有可不填"
+        }
+        Label {
+            text: "买家留言"
+            font: AppTheme.labelMedium
+            color: AppTheme.foregroundMuted
+        }
+        ScrollView {
+            Layout.fillWidth: true
+            // Two to four lines high.
+            Layout.preferredHeight: Math.min(Math.max(messageField.implicitHeight, 72), 120)
+            TextArea {
+                id: messageField
+                objectName: "buyerMessageField"
+                placeholderText: "选填，最多 500 字"
+                wrapMode: TextEdit.Wrap
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "checkoutCancelButton"
+            text: "取消"
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "store-cart-create-order-button"
+            text: "创建订单"
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+
+    onAccepted: sheet.submitted(couponField.text.trim(), messageField.text.trim())
+}

@@ -1,0 +1,50 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Morvane
+
+// "买家留言": starts from the order's message; "保存" hands on the text,
+// trimmed.
+Dialog {
+    id: dialog
+
+    property string initialText
+
+    signal saved(string text)
+
+    objectName: "orderMessageDialog"
+    title: "买家留言"
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(480, (Overlay.overlay ? Overlay.overlay.width : 480) - 32)
+    onAboutToShow: messageField.text = dialog.initialText
+
+    ScrollView {
+        width: parent.width
+        // Three to six lines high.
+        height: Math.min(Math.max(messageField.implicitHeight, 96), 168)
+        TextArea {
+            id: messageField
+            objectName: "orderMessageField"
+            placeholderText: "请输入买家留言"
+            wrapMode: TextEdit.Wrap
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "orderMessageCancel"
+            text: "取消"
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "orderMessageSave"
+            text: "保存"
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+
+    onAccepted: dialog.saved(messageField.text.trim())
+}
