@@ -61,7 +61,7 @@ Item {
                      productThumbnail: "" }
         }
 
-        const address: ({ id: 51, username: "王小明", mobile: "13800000001", province: "广东省", city: "深圳市",
+        readonly property var address: ({ id: 51, username: "王小明", mobile: "13800000001", province: "广东省", city: "深圳市",
                           district: "南山区", detail: "科技园路 1 号", isDefault: true })
 
         function scriptCart(lines, summary, address) {
@@ -330,7 +330,7 @@ Item {
             router.go("/store/cart")
             const page = openPage(1200, router)
             page.pageState.paymentFlow.pollIntervalMs = 3600000
-            page.pageState.paymentFlow.autoCloseMs = 50
+            page.pageState.paymentFlow.autoCloseMs = 600
             checkoutThroughSheet(page)
             const dialog = findChild(page, "paymentStatusDialog")
             tryCompare(dialog, "opened", true, 3000)

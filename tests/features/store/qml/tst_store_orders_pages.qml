@@ -274,10 +274,12 @@ Item {
             field.text = "  请周末送达 "
             mouseClick(findChild(dialog.footer, "orderMessageSave"))
             tryCompare(root, "messages", ["留言已更新"], 3000)
+            tryCompare(dialog, "visible", false)
             compare(bodyOf("/store/orders/message"), { orderId: 77, message: "请周末送达" })
             tryVerify(() => testCase.service.count("/store/orders/detail") === 2, 3000)
 
             tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000)
+            waitForRendering(page)
             testCase.service.on("POST", "/store/orders/message", "{}", 500)
             mouseClick(findChild(page, "store-order-message-button"))
             tryCompare(dialog, "opened", true)
@@ -306,7 +308,7 @@ Item {
         function test_pay(data) {
             const page = openDetail(detail({ payStatusStr: "未支付", trxNo: "OLD" }))
             page.pageState.paymentFlow.pollIntervalMs = 3600000
-            page.pageState.paymentFlow.autoCloseMs = 50
+            page.pageState.paymentFlow.autoCloseMs = 600
             testCase.service.onOk("POST", "/store/orders/prepay", JSON.stringify({ orderId: 77, amount: 59.8, trxNo: "T-NEW" }))
             testCase.service.onOk("POST", "/pay/wechatNative", JSON.stringify({ codeUrl: "weixin://x", trxNo: "T-NEW" }))
             testCase.service.on("GET", "/pay/query", data.query)

@@ -279,8 +279,10 @@ QCoro::Task<void> StoreCartPageState::runCheckout(QString couponCode, QString bu
     const std::optional<qint64> addressId =
             m_defaultAddress ? std::optional<qint64>(m_defaultAddress->id) : std::nullopt;
     setCheckingOut(true);
-    // From the order on, no other purchase may start anywhere.
-    const PaymentInProgress inProgress;
+    // From the order on, no other purchase may start anywhere; the mark goes
+    // before checkingOut clears, so the button comes back at once.
+    std::optional<PaymentInProgress> inProgress;
+    inProgress.emplace();
     std::optional<StoreOrderCreateResult> order;
     try {
         co_await repository.selectCartItems(ids, true);
@@ -289,26 +291,30 @@ QCoro::Task<void> StoreCartPageState::runCheckout(QString couponCode, QString bu
         if (!self)
             co_return;
         showMessage(storeFailureMessage(std::current_exception(), QStringLiteral("下单失败")));
+        inProgress.reset();
         setCheckingOut(false);
         co_return;
     }
     if (!self || !flow)
         co_return;
     std::optional<PaymentQueryResult> result;
+    bool paymentStarted = true;
     try {
         result = co_await runPaymentDialog(*flow, order->amount, QStringLiteral("商城订单"), order->trxNo);
     } catch (...) {
-        if (!self)
-            co_return;
+        paymentStarted = false;
+    }
+    if (!self)
+        co_return;
+    if (!paymentStarted) {
         // The order exists: saying the checkout failed would invite a second
         // one. It can be paid from the orders.
         showMessage(QStringLiteral("订单已创建，但未能拉起支付，请在我的订单中继续支付"));
+        inProgress.reset();
         setCheckingOut(false);
         co_await load();
         co_return;
     }
-    if (!self)
-        co_return;
     if (result && result->succeeded()) {
         showMessage(QStringLiteral("支付成功"));
         co_await load();
@@ -319,6 +325,7 @@ QCoro::Task<void> StoreCartPageState::runCheckout(QString couponCode, QString bu
         showMessage(QStringLiteral("支付失败，请稍后重试"));
     }
     // Closed without a final state: the order stays unpaid, payable later.
+    inProgress.reset();
     setCheckingOut(false);
 }
 

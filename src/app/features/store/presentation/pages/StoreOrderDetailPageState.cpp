@@ -173,7 +173,8 @@ QCoro::Task<void> StoreOrderDetailPageState::runPay(StoreOrderDetail order)
     QPointer<StoreOrderDetailPageState> self(this);
     QPointer<PaymentFlowHost> flow(m_paymentFlow);
     StoreRepository &repository = m_repository;
-    const PaymentInProgress inProgress;
+    std::optional<PaymentInProgress> inProgress;
+    inProgress.emplace();
     setBusy(true);
     try {
         // The prepay reply's amount and number are the ones paid with.
@@ -194,6 +195,7 @@ QCoro::Task<void> StoreOrderDetailPageState::runPay(StoreOrderDetail order)
         if (self)
             showMessage(storeFailureMessage(std::current_exception(), QStringLiteral("拉起支付失败")));
     }
+    inProgress.reset();
     if (self)
         setBusy(false);
 }

@@ -65,19 +65,23 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
+    footer: Row {
+        layoutDirection: Qt.RightToLeft
+        padding: 12
+        spacing: 8
+        Button {
+            objectName: "store-cart-create-order-button"
+            text: "创建订单"
+            onClicked: {
+                sheet.close()
+                sheet.submitted(couponField.text.trim(), messageField.text.trim())
+            }
+        }
         Button {
             objectName: "checkoutCancelButton"
             text: "取消"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-        }
-        Button {
-            objectName: "store-cart-create-order-button"
-            text: "创建订单"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            onClicked: sheet.close()
         }
     }
-
-    onAccepted: sheet.submitted(couponField.text.trim(), messageField.text.trim())
 }

@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
-import Morvane
 
 // "买家留言": starts from the order's message; "保存" hands on the text,
 // trimmed.
@@ -32,19 +30,23 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
+    footer: Row {
+        layoutDirection: Qt.RightToLeft
+        padding: 12
+        spacing: 8
+        Button {
+            objectName: "orderMessageSave"
+            text: "保存"
+            onClicked: {
+                dialog.close()
+                dialog.saved(messageField.text.trim())
+            }
+        }
         Button {
             objectName: "orderMessageCancel"
             text: "取消"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-        }
-        Button {
-            objectName: "orderMessageSave"
-            text: "保存"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            onClicked: dialog.close()
         }
     }
-
-    onAccepted: dialog.saved(messageField.text.trim())
 }
