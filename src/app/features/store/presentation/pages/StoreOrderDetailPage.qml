@@ -189,57 +189,63 @@ MainScaffold {
                         }
                     }
 
-                    // OrderItemTile, one per line
-                    Repeater {
-                        model: pageState.items
-                        delegate: AppCard {
-                            id: tile
-                            required property string title
-                            required property string thumbnail
-                            required property string spec
-                            required property string countText
-                            required property string payText
-                            objectName: "orderItemTile"
-                            Layout.fillWidth: true
-                            RowLayout {
-                                anchors.fill: parent
-                                spacing: 12
-                                StoreThumbnail {
-                                    source: tile.thumbnail
-                                    size: 88
-                                }
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 4
-                                    Label {
+                    // OrderItemTile, one per line. A positioner, not the layout:
+                    // the layout keeps stale items when the repeater's rows go.
+                    Column {
+                        id: tiles
+                        Layout.fillWidth: true
+                        spacing: 16
+                        Repeater {
+                            model: pageState.items
+                            delegate: AppCard {
+                                id: tile
+                                required property string title
+                                required property string thumbnail
+                                required property string spec
+                                required property string countText
+                                required property string payText
+                                objectName: "orderItemTile"
+                                width: tiles.width
+                                RowLayout {
+                                    anchors.fill: parent
+                                    spacing: 12
+                                    StoreThumbnail {
+                                        source: tile.thumbnail
+                                        size: 88
+                                    }
+                                    ColumnLayout {
                                         Layout.fillWidth: true
-                                        text: tile.title
-                                        textFormat: Text.PlainText
-                                        elide: Text.ElideRight
+                                        spacing: 4
+                                        Label {
+                                            Layout.fillWidth: true
+                                            text: tile.title
+                                            textFormat: Text.PlainText
+                                            elide: Text.ElideRight
+                                            font.family: AppTheme.fontFamily
+                                            font.pixelSize: 15
+                                            font.bold: true
+                                            color: AppTheme.foreground
+                                        }
+                                        Label {
+                                            visible: tile.spec !== ""
+                                            text: tile.spec
+                                            textFormat: Text.PlainText
+                                            font: AppTheme.bodySmall
+                                            color: AppTheme.foregroundMuted
+                                        }
+                                        Label {
+                                            text: tile.countText
+                                            font: AppTheme.bodyMedium
+                                            color: AppTheme.foregroundMuted
+                                        }
+                                    }
+                                    Label {
+                                        text: tile.payText
                                         font.family: AppTheme.fontFamily
-                                        font.pixelSize: 15
+                                        font.pixelSize: 16
                                         font.bold: true
                                         color: AppTheme.foreground
                                     }
-                                    Label {
-                                        visible: tile.spec !== ""
-                                        text: tile.spec
-                                        textFormat: Text.PlainText
-                                        font: AppTheme.bodySmall
-                                        color: AppTheme.foregroundMuted
-                                    }
-                                    Label {
-                                        text: tile.countText
-                                        font: AppTheme.bodyMedium
-                                        color: AppTheme.foregroundMuted
-                                    }
-                                }
-                                Label {
-                                    text: tile.payText
-                                    font.family: AppTheme.fontFamily
-                                    font.pixelSize: 16
-                                    font.bold: true
-                                    color: AppTheme.foreground
                                 }
                             }
                         }
