@@ -162,4 +162,10 @@ const bool registered = addDemoFeature(registerPayment);
 
 } // namespace
 
+bool demoPaymentScanned(const QString &trxNo)
+{
+    const auto found = state().payments.constFind(trxNo);
+    return found != state().payments.cend() && found->scanned && !found->group;
+}
+
 } // namespace morvane::demo

@@ -25,4 +25,7 @@ using DemoFeature = void (*)(service::FakeService &);
 bool addDemoFeature(DemoFeature feature);
 void registerDemoFeatures(service::FakeService &service);
 
+// Whether the demo phone has paid this transaction number (a store order's).
+bool demoPaymentScanned(const QString &trxNo);
+
 } // namespace morvane::demo

@@ -314,6 +314,15 @@ double orderAmount(const Order &order)
     return money(sum);
 }
 
+// An unpaid order whose number the demo phone paid becomes paid.
+void settlePaidOrders(Shop &shop)
+{
+    for (Order &order : shop.orders) {
+        if (order.state == 0 && demoPaymentScanned(order.trxNo))
+            order.state = 1;
+    }
+}
+
 QJsonObject orderJson(const Order &order, const RecordedRequest &request, bool detail)
 {
     static const char *trade[] = {"待付款", "待发货", "已发货", "已完成", "已取消"};
@@ -555,12 +564,14 @@ void registerOrders(service::FakeService &service)
         return ok(QJsonObject{{"orderId", order->id}, {"amount", orderAmount(*order)}, {"trxNo", order->trxNo}});
     });
     service.on("GET", "/api/v1/store/orders", [](const RecordedRequest &request) {
+        settlePaidOrders(shopOf(request));
         QJsonArray list;
         for (const Order &order : shopOf(request).orders)
             list.append(orderJson(order, request, false));
         return ok(QJsonObject{{"list", list}, {"total", list.size()}, {"page", 1}, {"size", 10}, {"totalPages", 1}});
     });
     service.on("GET", "/api/v1/store/orders/detail", [](const RecordedRequest &request) {
+        settlePaidOrders(shopOf(request));
         Order *order = orderById(shopOf(request), request.queryValue("orderId").toInt());
         return order ? ok(orderJson(*order, request, true)) : storeRefusal(404, QStringLiteral("订单不存在"));
     });
