@@ -138,7 +138,10 @@ Item {
             compare(findChild(shown[0], "cartLineUnitPrice").text, "¥19.90 / 件")
             compare(findChild(shown[0], "cartLinePay").text, "¥39.80")
             compare(findChild(shown[0], "cartLineCount").text, "2")
-            compare(findChild(page, "store-cart-checkout-button").text, "下单并微信支付")
+            const checkout = findChild(page, "store-cart-checkout-button")
+            compare(checkout.text, "下单并微信支付")
+            // Wide enough to show its text.
+            verify(checkout.width >= 160)
         }
 
         function test_loadFailure_data() {

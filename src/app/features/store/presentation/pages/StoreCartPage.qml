@@ -251,6 +251,8 @@ MainScaffold {
                         }
                         BusyButton {
                             objectName: "store-cart-checkout-button"
+                            // Its content has no width of its own.
+                            Layout.preferredWidth: 180
                             text: "下单并微信支付"
                             busy: pageState.checkingOut
                             // No second checkout, nor one beside another payment.
