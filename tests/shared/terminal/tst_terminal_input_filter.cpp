@@ -80,6 +80,10 @@ private slots:
                                                      << QByteArrayLiteral("x\x00y\r\x7fz");
         QTest::newRow("C1 in UTF-8 around an escape") << QByteArray("\xc2\x1b[1m\x85\xc2\x1b[2J\xa0") << true
                                                       << QByteArray("\x1b[1m\x1b[2J\xc2\xa0");
+        QTest::newRow("C1 after a cut-short character") << QByteArray("\xc2\xc2\x80\x80\xe4\xb8\xc2\x9f") << true
+                                                        << QByteArray("\xef\xbf\xbd\x80\xef\xbf\xbd");
+        QTest::newRow("characters cut short") << QByteArray("\xe4\xb8" "a\xf0\x9f\x98\xe4\xb8\xad") << true
+                                              << QByteArray("\xef\xbf\xbd" "a\xef\xbf\xbd\xe4\xb8\xad");
         QTest::newRow("many leaders") << QByteArray(300, '?').prepend("\x1b[") + "12345678901234b" << false
                                       << QByteArray(300, '?').prepend("\x1b[") + "123456789b";
         QTest::newRow("huge number") << QByteArray("\x1b[12345678901234D") << true << QByteArray("\x1b[123456789D");

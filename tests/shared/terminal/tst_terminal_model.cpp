@@ -210,6 +210,7 @@ private slots:
         QTest::newRow("U+0080 then a letter") << QByteArray("x\xc2\x80yz") << "xyz" << 3;
         QTest::newRow("U+009B then a letter") << QByteArray("x\xc2\x9byz") << "xyz" << 3;
         QTest::newRow("U+0080 split by a control") << QByteArrayLiteral("x\xc2\x00\x80yz") << "xyz" << 3;
+        QTest::newRow("U+0080 after a cut-short one") << QByteArray("x\xc2\xc2\x80yz") << "x\uFFFDyz" << 4;
         QTest::newRow("U+0085 split by an escape") << QByteArray("x\xc2\x1b[1m\x85yz") << "xyz" << 3;
         QTest::newRow("a huge count") << QByteArray("ab\x1b[99999999999999999999999D!") << "!b" << 1;
         QTest::newRow("17 parameters after an intermediate")

@@ -18,6 +18,25 @@ bool isDigit(uchar c)
     return c >= '0' && c <= '9';
 }
 
+constexpr char replacement[] = "\xef\xbf\xbd"; // U+FFFD
+
+// The bytes of a character its first byte announces, as the emulator counts
+// them; 0 for a byte that starts none.
+int utf8Length(uchar c)
+{
+    if (c >= 0xc0 && c <= 0xdf)
+        return 2;
+    if (c >= 0xe0 && c <= 0xef)
+        return 3;
+    if (c >= 0xf0 && c <= 0xf7)
+        return 4;
+    if (c >= 0xf8 && c <= 0xfb)
+        return 5;
+    if (c >= 0xfc && c <= 0xfd)
+        return 6;
+    return 0;
+}
+
 } // namespace
 
 void TerminalInputFilter::flushHeld(Sink &sink)
@@ -48,35 +67,58 @@ void TerminalInputFilter::write(const char *bytes, qsizetype size, Sink &sink)
     };
     for (qsizetype i = 0; i < size; ++i) {
         const uchar c = uchar(bytes[i]);
-        if (m_pendingC2 && m_state == State::Ground) {
-            if (c >= 0x80 && c <= 0x9f) {
-                m_pendingC2 = false;
-                run = i + 1;
-                continue;
-            }
-            if (c < 0x20 || c == 0x7f) {
-                // The emulator's UTF-8 decoder waits through controls and
-                // whole escape sequences for the lead byte's next byte.
-                if (c != esc) {
-                    sink.pass(bytes + i, 1);
+        if (m_state == State::Ground) {
+            if (!m_utf8.isEmpty()) {
+                const qsizetype heldStart = m_utf8From >= 0 ? m_utf8From : i;
+                if (c < 0x20 || c == 0x7f) {
+                    // The emulator's decoder waits through controls and whole
+                    // escape sequences for the rest of a character: the
+                    // control goes first, the character stays held.
+                    passRun(heldStart);
+                    m_utf8From = -1;
                     run = i + 1;
+                    if (c == esc)
+                        startEscape(sink);
+                    else
+                        sink.pass(bytes + i, 1);
                     continue;
                 }
-            } else {
-                m_pendingC2 = false;
-                sink.pass("\xc2", 1);
+                if (c >= 0x80 && c <= 0xbf) {
+                    m_utf8.append(char(c));
+                    if (m_utf8From < 0)
+                        run = i + 1; // the byte lives in m_utf8 now
+                    if (m_utf8.size() == 2 && uchar(m_utf8.at(0)) == 0xc2 && c <= 0x9f) {
+                        // U+0080..U+009F
+                        passRun(heldStart);
+                        run = i + 1;
+                        m_utf8.resize(0);
+                        m_utf8From = -1;
+                    } else if (m_utf8.size() == m_utf8Length) {
+                        if (m_utf8From < 0) {
+                            sink.pass(m_utf8.constData(), m_utf8.size());
+                            run = i + 1;
+                        }
+                        m_utf8.resize(0);
+                        m_utf8From = -1;
+                    }
+                    continue;
+                }
+                // Cut short: the emulator shows one replacement character
+                // for it, and then reads this byte afresh.
+                passRun(heldStart);
+                sink.pass(replacement, sizeof(replacement) - 1);
                 run = i;
+                m_utf8.resize(0);
+                m_utf8From = -1;
             }
-        }
-        if (m_state == State::Ground) {
             if (c == esc) {
                 passRun(i);
                 startEscape(sink);
                 run = i + 1;
-            } else if (c == 0xc2) {
-                passRun(i);
-                m_pendingC2 = true;
-                run = i + 1;
+            } else if (const int length = utf8Length(c); length > 1) {
+                m_utf8.append(char(c));
+                m_utf8Length = length;
+                m_utf8From = i;
             }
             continue;
         }
@@ -175,8 +217,9 @@ void TerminalInputFilter::write(const char *bytes, qsizetype size, Sink &sink)
             continue;
         }
     }
-    if (m_state == State::Ground && !m_pendingC2)
-        passRun(size);
+    if (m_state == State::Ground)
+        passRun(m_utf8From >= 0 ? m_utf8From : size);
+    m_utf8From = -1;
 }
 
 } // namespace morvane

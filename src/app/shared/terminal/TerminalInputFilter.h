@@ -15,7 +15,10 @@ namespace morvane {
 //   the 9th are dropped (leading zeros first);
 // - UTF-8 for U+0080..U+009F (C1 controls) moves its cursor one column back
 //   and loses the next character: it is dropped, also when controls or
-//   escape sequences stand between its two bytes.
+//   escape sequences stand between its two bytes. To know a character's
+//   bytes the filter holds each until it is complete, and hands on a
+//   character cut short as the replacement character the emulator would
+//   show for it.
 class TerminalInputFilter
 {
 public:
@@ -43,7 +46,11 @@ private:
     void startEscape(Sink &sink);
 
     State m_state = State::Ground;
-    bool m_pendingC2 = false;    // a 0xC2 lead byte whose next text byte is still to come
+    // A character not yet complete, held so the emulator's decoder is never
+    // left half-way through one when the filter must drop bytes.
+    QByteArray m_utf8;
+    int m_utf8Length = 0;
+    qsizetype m_utf8From = -1; // where it starts in the chunk being written; -1 when not in it
     bool m_dropping = false;     // inside parameters past the 16th
     bool m_intermediates = false;
     bool m_leader = false;
