@@ -76,12 +76,18 @@ Item {
             const list = findChild(view, "newsList")
             compare(findChild(findChild(list, "newsTile1"), "newsSummary").text, "简介 1")
             verify(!findChild(findChild(list, "newsTile2"), "newsSummary").visible)
-            list.contentY = list.originY + list.contentHeight + list.bottomMargin - list.height - 300
+            // Down in small steps, as a wheel does: the list's height estimate
+            // settles as tiles of both heights are made.
+            const left = () => list.originY + list.contentHeight + list.bottomMargin - list.height - list.contentY
+            while (left() > 300) {
+                list.contentY += Math.min(50, left() - 280)
+                list.forceLayout()
+            }
             wait(50)
             compare(testCase.service.count("/lastnews"), 1)
             const last = list.itemAtIndex(19)
             verify(last)
-            list.contentY = list.originY + list.contentHeight + list.bottomMargin - list.height - 100
+            list.contentY += left() - 100
             tryVerify(() => view.news.count === 25, 3000)
             compare(testCase.service.count("/lastnews"), 2)
             compare(testCase.service.requests("/lastnews")[1].query.page, "2")
