@@ -165,6 +165,9 @@ Result run(bool withView)
     clock.start();
     client.sendCommand(QStringLiteral("flood %1\r").arg(floodBytes));
     loop.exec();
+    // Until the last of it is on screen: the view draws output at its own pace.
+    if (withView)
+        waitForFrames(window.get(), 1);
     result.seconds = clock.nsecsElapsed() / 1e9;
     result.longestStallMs = meter.longestMs();
     result.longestBusyMs = meter.longestCpuMs();

@@ -81,6 +81,7 @@ struct TerminalCallbacks
 
     static int putGlyph(VTermGlyphInfo *info, VTermPos pos, void *user)
     {
+        // Once per printed cell: written in place, no copies of the cell.
         TerminalModel *m = model(user);
         m->m_lastGlyphWidth = info->width;
         auto &grid = m->grid();
@@ -89,21 +90,24 @@ struct TerminalCallbacks
         TerminalModel::Row &row = grid[size_t(pos.row)];
         if (pos.col < 0 || pos.col >= int(row.size()))
             return 1;
-        TerminalCell cell;
+        TerminalCell &cell = row[size_t(pos.col)];
         cell.ch = info->chars[0];
-        for (int i = 1; i <= 2 && info->chars[i - 1] && i < VTERM_MAX_CHARS_PER_CELL; ++i)
-            cell.marks[i - 1] = info->chars[i];
+        cell.marks[0] = cell.marks[1] = 0;
+        if (cell.ch && info->chars[1]) {
+            cell.marks[0] = info->chars[1];
+            cell.marks[1] = info->chars[2];
+        }
         cell.width = quint8(std::clamp(info->width, 1, 2));
         cell.attrs = m->m_pen.attrs;
         cell.fg = m->m_pen.fg;
         cell.bg = m->m_pen.bg;
-        row[size_t(pos.col)] = cell;
         m->damage(pos.row, pos.row);
         if (cell.width == 2 && pos.col + 1 < int(row.size())) {
-            cell.ch = 0;
-            cell.marks[0] = cell.marks[1] = 0;
-            cell.width = 0;
-            row[size_t(pos.col) + 1] = cell;
+            TerminalCell &covered = row[size_t(pos.col) + 1];
+            covered = cell;
+            covered.ch = 0;
+            covered.marks[0] = covered.marks[1] = 0;
+            covered.width = 0;
         }
         return 1;
     }
@@ -352,7 +356,11 @@ TerminalCell TerminalModel::blankCell() const
 
 void TerminalModel::clearRow(Row &row, int columns) const
 {
-    row.assign(size_t(columns), blankCell());
+    // Once per new line, on a row that may be shorter (trimmed in the
+    // scroll-back): one pass of copies, not a default cell then a blank one.
+    const TerminalCell blank = blankCell();
+    row.clear();
+    row.resize(size_t(columns), blank);
 }
 
 void TerminalModel::pushToScrollback(Row &&row)
@@ -487,12 +495,6 @@ void TerminalModel::processInput()
 void TerminalModel::pass(const char *bytes, qsizetype size)
 {
     vterm_input_write(m_vt, bytes, size_t(size));
-}
-
-void TerminalModel::damage(int top, int bottom)
-{
-    m_damageTop = std::min(m_damageTop, std::max(0, top));
-    m_damageBottom = std::max(m_damageBottom, std::min(bottom, m_rows - 1));
 }
 
 void TerminalModel::emitChanged()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -132,7 +133,11 @@ private:
     void pushToScrollback(Row &&row);
     Row takeSpareRow();
 
-    void damage(int top, int bottom);
+    void damage(int top, int bottom)
+    {
+        m_damageTop = std::min(m_damageTop, std::max(0, top));
+        m_damageBottom = std::max(m_damageBottom, std::min(bottom, m_rows - 1));
+    }
     void damageAll() { damage(0, m_rows - 1); }
     void emitChanged();
     void flushOutput();

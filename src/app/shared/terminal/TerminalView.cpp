@@ -59,6 +59,9 @@ TerminalView::TerminalView(QQuickItem *parent)
     m_cellHeight = fontPixelSize * lineHeight;
     m_ascent = (m_cellHeight - metrics.height()) / 2 + metrics.ascent();
 
+    m_repaintTimer.setSingleShot(true);
+    connect(&m_repaintTimer, &QTimer::timeout, this, &TerminalView::flushRepaint);
+    m_sinceRepaint.start();
     setOpaquePainting(true);
     setFlag(ItemAcceptsInputMethod, true);
     setFlag(ItemIsFocusScope, false);
@@ -119,13 +122,39 @@ void TerminalView::onModelChanged()
     m_lineZeroSeen = lineZero;
     const auto [top, bottom] = m_model->damagedRows();
     if (m_scrollOffset > 0 || !m_preedit.isEmpty() || hasSelection()) {
-        repaintAll();
+        scheduleRepaint(QRect(0, 0, int(std::ceil(width())), int(std::ceil(height()))));
     } else if (top <= bottom) {
         // Rows outside the damage keep their pixels; a newline at the bottom
         // still redraws the whole screen, as every row moved.
         const qreal y = std::floor(top * m_cellHeight);
-        update(QRectF(0, y, width(), std::ceil((bottom + 1) * m_cellHeight) - y).toAlignedRect());
+        scheduleRepaint(QRectF(0, y, width(), std::ceil((bottom + 1) * m_cellHeight) - y).toAlignedRect());
     }
+}
+
+void TerminalView::scheduleRepaint(const QRect &area)
+{
+    m_pendingRepaint |= area;
+    // Repaints that follow each other closely (a program pouring out output)
+    // are drawn at most every floodFrameMs: each frame holds the UI thread
+    // until the one before is on screen, time the emulator needs for the
+    // output. A repaint after a pause (an echoed key) is drawn at once.
+    const qint64 wait = floodFrameMs - m_sinceRepaint.elapsed();
+    if (wait <= 0) {
+        flushRepaint();
+        return;
+    }
+    if (!m_repaintTimer.isActive())
+        m_repaintTimer.start(int(wait));
+}
+
+void TerminalView::flushRepaint()
+{
+    m_repaintTimer.stop();
+    if (m_pendingRepaint.isEmpty())
+        return;
+    update(m_pendingRepaint);
+    m_pendingRepaint = QRect();
+    m_sinceRepaint.restart();
 }
 
 void TerminalView::scrollTo(int offset)

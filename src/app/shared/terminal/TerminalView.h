@@ -5,14 +5,17 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QQuickPaintedItem>
+#include <QTimer>
 
 namespace morvane {
 
 // Paints a TerminalModel as a grid of cells and turns keys, input-method
 // text, the mouse and the wheel into terminal actions. It sizes the model to
 // fit itself. Repaints follow the model's changes but happen at most once a
-// frame, so a fast program never floods the UI thread with painting.
+// frame, and while output pours in at most every floodFrameMs, so a fast
+// program never floods the UI thread with painting.
 class TerminalView : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -29,6 +32,8 @@ public:
 
     static constexpr int fontPixelSize = 13;
     static constexpr qreal lineHeight = 1.2;
+    // The shortest time between two repaints for output (see scheduleRepaint).
+    static constexpr int floodFrameMs = 33;
 
     explicit TerminalView(QQuickItem *parent = nullptr);
 
@@ -76,6 +81,8 @@ private:
     void fitModel();
     void onModelChanged();
     void repaintAll();
+    void scheduleRepaint(const QRect &area);
+    void flushRepaint();
     void scrollTo(int offset);
     TerminalPoint pointAt(const QPointF &position) const;
     void paintRow(QPainter *painter, int row, int line);
@@ -98,6 +105,9 @@ private:
     QPointF m_pressPosition;
     qreal m_wheelRemainder = 0;
     QString m_preedit;
+    QRect m_pendingRepaint; // damage held back while output floods in
+    QTimer m_repaintTimer;
+    QElapsedTimer m_sinceRepaint;
 };
 
 } // namespace morvane
