@@ -28,6 +28,14 @@ void AppEngine::prepareApplication()
     QGuiApplication::setOrganizationName(QStringLiteral("Morvane"));
     QGuiApplication::setApplicationVersion(QStringLiteral(MORVANE_APP_VERSION));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The scene graph sizes its atlas of small pictures to the screen: 2048 x
+    // 1024 on a desktop, 8 MB from the first picture on (main memory under
+    // software rendering). 512 x 512 (1 MB) holds icons and small pictures;
+    // larger ones get textures of their own.
+    for (const char *name : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
+        if (!qEnvironmentVariableIsSet(name))
+            qputenv(name, "512");
+    }
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // Without an explicit family, Han text falls back to Japanese glyph shapes.
     QFont font(QStringLiteral("Noto Sans CJK SC"));
