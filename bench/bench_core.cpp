@@ -1,9 +1,11 @@
 // Per-request overhead of the shared client against a bare
 // QNetworkAccessManager on the same loopback server (its own thread), and
 // reading a 1 MB JSON list into models against a bare parse of the same
-// bytes. The client runs as shipped: its request log on, the token read
-// through SecureStorage from the platform's credential store (run it in a
-// session with an unlocked keyring, see bench/README.md).
+// bytes. The client runs as shipped: its request log as the build has it
+// (a release build writes its debug lines only when QT_LOGGING_RULES asks
+// for API.debug), the token read through SecureStorage from the platform's
+// credential store (run it in a session with an unlocked keyring, see
+// bench/README.md).
 #include "support/TestEnvironment.h"
 
 #include "core/network/OneShotBody.h"
