@@ -266,6 +266,6 @@ int main(int argc, char **argv)
         return 0;
     const double ratio = median(theirs) / median(ours);
     std::printf("median of %d: view %.2f s, xterm %.2f s\n", runs, median(ours), median(theirs));
-    std::printf("figure terminal: %.2fx (goal >= 5x)\n", ratio);
+    std::printf("figure terminal: %.2fx (goal >= 5)\n", ratio);
     return 0;
 }

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build/release}"
 shift || true
 benches=("$@")
-[ ${#benches[@]} -gt 0 ] || benches=(bench_startup bench_list_memory bench_core bench_editor_highlight)
+[ ${#benches[@]} -gt 0 ] || benches=(bench_startup bench_list_memory bench_core bench_editor_highlight bench_terminal_throughput)
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 log="$(mktemp)"
@@ -16,8 +16,9 @@ for bench in "${benches[@]}"; do
   for run in 1 2 3; do
     echo "== $bench, run $run" >&2
     case "$bench" in
-      # Windows on a real X server (Xvfb) with xcb, as a learner's desktop.
-      bench_startup|bench_list_memory)
+      # Windows on a real X server (Xvfb) with xcb, as a learner's desktop;
+      # the terminal's view and xterm on the same one.
+      bench_startup|bench_list_memory|bench_terminal_throughput)
         xvfb-run -a -s "-screen 0 1400x900x24" env QT_QPA_PLATFORM=xcb "$build/bench/$bench" ;;
       # The token comes from the platform's credential store: a session bus
       # with an unlocked keyring.
