@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
+
 // Articles with HTML bodies and pictures, and system notices whose read
 // marks are kept per learner.
 namespace morvane::demo {
@@ -58,6 +60,9 @@ QJsonObject article(int id, bool withContent)
         o.insert("summary", QStringLiteral("本期摘要：%1").arg(topics().at((id - 1) % topics().size())));
     else if (id % 3 == 1)
         o.insert("brief", QStringLiteral("简介：第 %1 期精选").arg(id));
+    // Most articles have a cover; every fourth has none.
+    if (id % 4 != 0)
+        o.insert("cover", QStringLiteral("news/cover-%1.png").arg((id - 1) % pictureCount + 1));
     if (withContent)
         o.insert("content", id == articleCount ? QStringLiteral("   ") : articleContent(id));
     return o;
@@ -148,6 +153,21 @@ void registerNews(service::FakeService &service)
             return pngReply(drawn.value(which));
         });
     }
+
+    for (int which = 1; which <= pictureCount; ++which) {
+        service.on("GET", QStringLiteral("/res/news/cover-%1.png").arg(which), [which](const RecordedRequest &) {
+            static QHash<int, QByteArray> drawn;
+            if (!drawn.contains(which))
+                drawn.insert(which, picturePng(which));
+            return pngReply(drawn.value(which));
+        });
+    }
+    service.on("GET", "/api/v1/sysnotice/unread", [](const RecordedRequest &request) {
+        const QSet<int> &read = readMarks()[accountOf(request)];
+        const auto unread = std::count_if(notices().begin(), notices().end(),
+                                          [&](const DemoNotice &notice) { return !read.contains(notice.id); });
+        return ok(QJsonObject{{"count", int(unread)}});
+    });
 
     service.on("GET", "/api/v1/sysnotice/list", [](const RecordedRequest &request) {
         QJsonArray list;

@@ -62,6 +62,26 @@ const value *field(const value &v, std::string_view key)
     return o ? o->if_contains(key) : nullptr;
 }
 
+const value *firstPresent(const object &o, std::initializer_list<std::string_view> keys)
+{
+    for (const std::string_view key : keys) {
+        const value *found = field(o, key);
+        if (found && !found->is_null())
+            return found;
+    }
+    return nullptr;
+}
+
+std::optional<QString> firstText(const object &o, std::initializer_list<std::string_view> keys)
+{
+    const value *found = firstPresent(o, keys);
+    if (!found)
+        return std::nullopt;
+    if (!found->is_string())
+        throw JsonTypeError("expected text for \"" + std::string(*keys.begin()) + "\"");
+    return toQString(found->get_string());
+}
+
 const object *objectField(const value &v, std::string_view key)
 {
     const value *found = field(v, key);

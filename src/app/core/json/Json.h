@@ -4,6 +4,7 @@
 
 #include <boost/json.hpp>
 
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 
@@ -36,6 +37,12 @@ QByteArray serialize(const value &v);
 const value *field(const object &o, std::string_view key);
 // The field when `v` is an object holding it, else nullptr.
 const value *field(const value &v, std::string_view key);
+// The first of `keys` present and not null, or nullptr.
+const value *firstPresent(const object &o, std::initializer_list<std::string_view> keys);
+// The text under the first of `keys` present and not null; none when all are
+// absent; any other kind than text throws JsonTypeError.
+std::optional<QString> firstText(const object &o, std::initializer_list<std::string_view> keys);
+
 // The object under `key`, or nullptr when absent or not an object.
 const object *objectField(const value &v, std::string_view key);
 

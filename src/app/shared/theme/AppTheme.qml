@@ -181,6 +181,17 @@ QtObject {
     readonly property color aiAvatarBackground: isDark ? "#1E3A5F" : "#E3F2FD"
     readonly property color aiCodeBackground: isDark ? "#33000000" : "#E8E8E8"
 
+    // The home dashboard: set cards tinted by their place, shades that keep
+    // white titles legible on pictures, the carousel's arrows.
+    readonly property var homeSetTints: ["#FFE0B2", "#B3E5FC", "#E1BEE7", "#C8E6C9", "#FFCDD2", "#F0F4C3"]
+    readonly property color homeSetIcon: "#8A000000"
+    readonly property color pictureShade: "#A6000000"
+    readonly property color pictureShadeClear: "#00000000"
+    readonly property color carouselArrow: "#66000000"
+    readonly property color bannerStart: "#42A5F5"
+    readonly property color bannerEnd: "#1565C0"
+    readonly property color dotIdle: isDark ? "#546E7A" : "#BDBDBD"
+
     // The navigation rail's fixed light look, the same in both themes.
     // Payment status lines and membership plans.
     readonly property color paymentWaiting: isDark ? "#9CA3AF" : "#4B5563"

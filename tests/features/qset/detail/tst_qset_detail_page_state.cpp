@@ -4,6 +4,7 @@
 
 #include "core/router/AppRouter.h"
 #include "core/storage/SecureStorage.h"
+#include "features/home/presentation/providers/HomeProviders.h"
 #include "features/qset/presentation/pages/QSetDetailPageState.h"
 #include "features/qset/presentation/providers/QSetProviders.h"
 #include "features/qset/presentation/widgets/detail/QuestionDotsView.h"
@@ -197,6 +198,8 @@ private slots:
         env.service().on("GET", listPath, ScriptedReply::ok("{\"list\":[" + setJson(5, true) + "," + setJson(6, false)
                                                             + "],\"total\":2,\"page\":1,\"hasNext\":false}"));
         QTRY_COMPARE(qsetListProvider().kind(), QSetListNotifier::Loaded);
+        HomeNotifier &home = homeProvider();
+        QTRY_COMPARE(home.kind(), HomeNotifier::Loaded);
         scriptDetail(env.service(), 5, true);
         env.service().on("POST", resumePath, ScriptedReply::ok(resumeData(5, 502)));
 
@@ -209,6 +212,8 @@ private slots:
         QCOMPARE(page.state->lastAutoMarkedQsetId(), std::optional<int>(5));
         QVERIFY(isCurrentInList(5));
         QVERIFY(page.detail().qset().isCurrent());
+        QCOMPARE(home.loaded()->payload.qsets.at(0).isCurrent(), true);
+        QCOMPARE(home.loaded()->payload.qsets.at(1).isCurrent(), false);
         QCOMPARE(storedCurrentSet(), std::optional<QString>("5"));
         QCOMPARE(page.router.currentLocation(), start);
 

@@ -29,7 +29,7 @@ signals:
 
 private:
     bool m_active = true;
-    QSet<int> m_marking;
+    ::QSet<int> m_marking; // Qt's set: morvane::QSet is a question set
 };
 
 } // namespace morvane

@@ -5,6 +5,7 @@
 #include "core/router/RouteNames.h"
 #include "core/storage/SecureStorage.h"
 #include "features/qset/domain/QSetQuestionOrder.h"
+#include "features/home/presentation/providers/HomeProviders.h"
 #include "features/qset/presentation/providers/QSetProviders.h"
 
 #include <QTimer>
@@ -321,6 +322,8 @@ void QSetDetailPageState::markAsCurrentLearningQSet(int setId)
 {
     // Read, not watched: reading creates the list notifier when none exists.
     qsetListProvider().markCurrentLearning(setId);
+    // Reading it creates the dashboard, which then starts loading, if none exists yet.
+    homeProvider().markCurrentLearningQSet(setId);
     saveCurrentLearningQSetId(QString::number(setId));
 }
 

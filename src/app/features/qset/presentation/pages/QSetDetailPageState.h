@@ -95,8 +95,8 @@ public:
     void scheduleMarkCurrentLearningOnOpen();
     QCoro::Task<void> markCurrentLearningOnOpen(int setId);
 
-    // The set becomes the current learning set in the list and in the local
-    // value the home dashboard resumes from.
+    // The set becomes the current learning set in the list, on the home
+    // dashboard and in the local value the dashboard resumes from.
     void markAsCurrentLearningQSet(int setId);
 
     // Whether a dot opens its question: only in a joined set, never a locked one.

@@ -1,0 +1,113 @@
+#include "features/badge/presentation/providers/BadgeProviders.h"
+
+#include "core/network/ApiException.h"
+#include "core/state/QmlAccess.h"
+#include "core/state/RepositoryHolder.h"
+#include "core/state/RootScope.h"
+#include "features/auth/presentation/providers/AuthProviders.h"
+
+namespace morvane {
+
+BadgeWallNotifier::BadgeWallNotifier(BadgeRepository &repository)
+    : m_repository(repository)
+    , m_state(this, std::make_shared<const BadgeWallState>(BadgeWallInitial{}))
+{
+}
+
+void BadgeWallNotifier::build()
+{
+    m_model.reset({});
+    m_state.set(BadgeWallInitial{});
+    m_pendingStart = true;
+}
+
+void BadgeWallNotifier::ensureStarted()
+{
+    if (m_pendingStart)
+        load();
+}
+
+void BadgeWallNotifier::load()
+{
+    m_pendingStart = false;
+    loadAsync();
+}
+
+QCoro::Task<void> BadgeWallNotifier::loadAsync()
+{
+    const Ticket ticket = this->ticket();
+    BadgeRepository &repository = m_repository;
+    m_state.set(BadgeWallLoading{});
+    std::optional<BadgeWallLoaded> loaded;
+    std::exception_ptr failure;
+    try {
+        QList<Badge> badges = co_await repository.getMyBadges();
+        const BadgeStats stats = co_await repository.getStats();
+        loaded = BadgeWallLoaded{std::move(badges), stats};
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket)
+        co_return;
+    if (!loaded) {
+        m_state.set(BadgeWallError{errorMessage(failure)});
+        co_return;
+    }
+    m_model.reset(loaded->badges);
+    m_state.set(std::move(*loaded));
+}
+
+QString BadgeWallNotifier::message() const
+{
+    const auto *error = std::get_if<BadgeWallError>(&m_state.get());
+    return error ? error->message : QString();
+}
+
+int BadgeWallNotifier::total() const
+{
+    const auto *loaded = std::get_if<BadgeWallLoaded>(&m_state.get());
+    return loaded ? int(loaded->stats.total) : 0;
+}
+
+int BadgeWallNotifier::owned() const
+{
+    const auto *loaded = std::get_if<BadgeWallLoaded>(&m_state.get());
+    return loaded ? int(loaded->stats.owned) : 0;
+}
+
+BadgeRepository &badgeRepositoryProvider()
+{
+    return readRepository<BadgeRepository>(badgeHolders::repository);
+}
+
+BadgeWallNotifier &badgeWallProvider()
+{
+    BadgeRepository &repository = badgeRepositoryProvider();
+    BadgeWallNotifier &wall = RootScope::instance().read<BadgeWallNotifier>(
+            badgeHolders::wall, [&] { return std::make_unique<BadgeWallNotifier>(repository); });
+    wall.ensureStarted();
+    return wall;
+}
+
+AsyncValue<QList<Badge>> &ownedBadgesProvider()
+{
+    using Owned = AsyncValue<QList<Badge>>;
+    return RootScope::instance().read<Owned>(badgeHolders::owned, [] {
+        auto holder = std::make_unique<Owned>(
+                []() -> QCoro::Task<QList<Badge>> {
+                    if (!currentUserProvider().hasUser())
+                        co_return QList<Badge>{};
+                    co_return co_await badgeRepositoryProvider().getOwnedBadges();
+                },
+                [](const QList<Badge> &badges) { return QVariant::fromValue(badges); });
+        // Each learner's own badges: loaded again whenever the user changes.
+        QObject::connect(&currentUserProvider(), &Holder::stateChanged, holder.get(),
+                         [target = holder.get()] { target->invalidate(); });
+        return holder;
+    });
+}
+
+BadgeProviders *BadgeProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<BadgeProviders>(); }
+BadgeWallNotifier *BadgeProviders::badgeWallProvider() const { return keptByCpp(morvane::badgeWallProvider()); }
+
+} // namespace morvane

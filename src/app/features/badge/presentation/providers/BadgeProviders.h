@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/state/AsyncValue.h"
+#include "core/state/Holder.h"
+#include "core/state/HolderKey.h"
+#include "features/badge/data/BadgeRepository.h"
+#include "features/badge/domain/BadgeWallState.h"
+#include "features/badge/presentation/providers/BadgeListModel.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace morvane {
+
+namespace badgeHolders {
+inline constexpr HolderKey repository = HolderKey::shared("badgeRepositoryProvider");
+// Fifth of the session's own sign-out list.
+inline constexpr HolderKey wall = HolderKey::learner("badgeWallProvider", 4);
+// One learner's badges too: sign-out clears them with the rest.
+inline constexpr HolderKey owned = HolderKey::learner("ownedBadgesProvider");
+} // namespace badgeHolders
+
+// The badge wall's state; its only writer.
+class BadgeWallNotifier : public Holder
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Holders live in the root scope")
+    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
+    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+    Q_PROPERTY(int total READ total NOTIFY stateChanged)
+    Q_PROPERTY(int owned READ owned NOTIFY stateChanged)
+    Q_PROPERTY(morvane::BadgeListModel *model READ model CONSTANT)
+public:
+    enum Kind { Initial, Loading, Loaded, Error };
+    Q_ENUM(Kind)
+
+    explicit BadgeWallNotifier(BadgeRepository &repository);
+
+    const BadgeWallState &state() const { return m_state.get(); }
+    // The badges, then the counts; never fails towards its caller.
+    Q_INVOKABLE void load();
+    // The first load of a fresh build; the holder's readers call it.
+    Q_INVOKABLE void ensureStarted();
+    QCoro::Task<void> loadAsync();
+
+    Kind kind() const { return Kind(m_state->index()); }
+    QString message() const;
+    int total() const;
+    int owned() const;
+    BadgeListModel *model() { return &m_model; }
+
+protected:
+    void build() override;
+
+private:
+    BadgeRepository &m_repository;
+    StateCell<BadgeWallState> m_state;
+    BadgeListModel m_model;
+    bool m_pendingStart = false;
+};
+
+BadgeRepository &badgeRepositoryProvider();
+// Loads when first read; sign-out rebuilds it, and the next read loads again.
+BadgeWallNotifier &badgeWallProvider();
+AsyncValue<QList<Badge>> &ownedBadgesProvider();
+
+// The badge holders for QML.
+class BadgeProviders : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(morvane::BadgeWallNotifier *badgeWallProvider READ badgeWallProvider CONSTANT)
+public:
+    using QObject::QObject;
+    static BadgeProviders *create(QQmlEngine *, QJSEngine *);
+
+    BadgeWallNotifier *badgeWallProvider() const;
+};
+
+} // namespace morvane

@@ -1,0 +1,140 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Morvane
+
+// One recommended set: its picture, or its place's colour with an icon
+// chosen from the title, under a shade that keeps the white title legible.
+Item {
+    id: card
+
+    required property int index
+    required property int qsetId
+    required property string title
+    required property string thumbnail
+    required property int visibleScope
+    // Cards past the grid's two rows take no space and load nothing.
+    property bool shown: true
+
+    signal tapped()
+
+    readonly property color tint: AppTheme.homeSetTints[card.index % 6]
+    readonly property bool fallback: card.thumbnail === "" || picture.status === Image.Error
+
+    function getIconForQSet(title: string): string {
+        const text = title.toLowerCase()
+        if (text.indexOf("algorithm") >= 0)
+            return "\ue97a" // account_tree
+        if (text.indexOf("data structure") >= 0)
+            return "\ue4fd" // schema
+        if (text.indexOf("python") >= 0)
+            return "\ue86f" // code
+        if (text.indexOf("java") >= 0)
+            return "\uefef" // coffee
+        return "\uf04c" // quiz
+    }
+
+    visible: card.shown
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        color: card.tint
+    }
+
+    Image {
+        id: picture
+        objectName: "qsetPicture"
+        anchors.fill: parent
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        sourceSize.width: picture.width
+        sourceSize.height: picture.height
+        source: card.shown && picture.width > 0 ? card.thumbnail : ""
+        visible: picture.status === Image.Ready
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        width: 28
+        height: 28
+        visible: picture.status === Image.Loading
+        running: visible
+    }
+
+    Item {
+        objectName: "qsetFallback"
+        anchors.fill: parent
+        visible: card.fallback
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: 64
+            height: 64
+            radius: 12
+            color: AppTheme.onColor
+            opacity: 0.6
+        }
+        AppIcon {
+            objectName: "qsetIcon"
+            anchors.centerIn: parent
+            icon: card.getIconForQSet(card.title)
+            size: 36
+            color: AppTheme.homeSetIcon
+        }
+    }
+
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: parent.height * 0.6
+        radius: 16
+        gradient: Gradient {
+            GradientStop { position: 0; color: AppTheme.pictureShadeClear }
+            GradientStop { position: 1; color: AppTheme.pictureShade }
+        }
+    }
+
+    Rectangle {
+        objectName: "vipPill"
+        visible: card.visibleScope === 3
+        x: 12
+        y: 12
+        height: vipText.implicitHeight + 4
+        width: vipText.implicitWidth + 14
+        radius: height / 2
+        color: AppTheme.starAmber
+
+        Label {
+            id: vipText
+            anchors.centerIn: parent
+            text: "VIP"
+            font.pixelSize: 11
+            font.bold: true
+            color: AppTheme.onColor
+        }
+    }
+
+    Label {
+        objectName: "qsetTitle"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 12
+        text: card.title
+        textFormat: Text.PlainText
+        color: AppTheme.onColor
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 15
+        font.bold: true
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: card.tapped()
+    }
+}
