@@ -301,6 +301,22 @@ private slots:
         QCOMPARE(test::await(SecureStorage::getLocalValue("current_learning_qset_id")), std::nullopt);
     }
 
+    void setIcons_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("java inside a word") << "JavaScript 入门" << QString(QChar(0xefef));
+        QTest::newRow("algorithm before python") << "Python ALGORITHM" << QString(QChar(0xe97a));
+        QTest::newRow("data structure") << "Data Structure 101" << QString(QChar(0xe4fd));
+        QTest::newRow("python") << "python 海龟" << QString(QChar(0xe86f));
+        QTest::newRow("other") << "趣味数学" << QString(QChar(0xf04c));
+    }
+    void setIcons()
+    {
+        QFETCH(QString, title);
+        QTEST(HomeNotifier::getIconForQSet(title), "icon");
+    }
+
     void bannerArticleIds_data()
     {
         QTest::addColumn<QVariant>("articleId");

@@ -46,6 +46,7 @@ Item {
             qsetId: 1
             thumbnail: ""
             visibleScope: 1
+            icon: "\uf04c"
         }
     }
 
@@ -286,17 +287,13 @@ Item {
             compare(findChild(findChild(card, "todayStat"), "statValue").text, "2题")
         }
 
-        function test_setCardIcons_data() {
-            return [
-                { tag: "javascript", title: "JavaScript 入门", index: 7, icon: "\uefef", tint: 1 },
-                { tag: "algorithm first", title: "Python Algorithm", index: 0, icon: "\ue97a", tint: 0 },
-                { tag: "data structure", title: "Data Structure 101", index: 2, icon: "\ue4fd", tint: 2 },
-                { tag: "other", title: "趣味数学", index: 5, icon: "\uf04c", tint: 5 },
-            ]
+        // A card's colour follows its place: the 8th takes the second.
+        function test_setCardTints_data() {
+            return [{ tag: "7", index: 7, tint: 1 }, { tag: "0", index: 0, tint: 0 }, { tag: "5", index: 5, tint: 5 }]
         }
-        function test_setCardIcons(data) {
-            const card = createTemporaryObject(cardComponent, root, { title: data.title, index: data.index })
-            compare(findChild(card, "qsetIcon").text, data.icon)
+        function test_setCardTints(data) {
+            const card = createTemporaryObject(cardComponent, root, { title: "集", index: data.index })
+            verify(findChild(card, "qsetFallback").visible)
             verify(Qt.colorEqual(card.tint, AppTheme.homeSetTints[data.tint]))
             verify(!findChild(card, "vipPill").visible)
         }

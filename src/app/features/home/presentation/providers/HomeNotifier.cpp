@@ -61,7 +61,7 @@ HomeNotifier::HomeNotifier(HomeRepository &homeRepository, QSetRepository &qsetR
     , m_userSource(std::move(user))
     , m_state(this, std::make_shared<const HomeState>(HomeInitial{}))
     , m_banners({"bannerId", "title", "imageUrl"})
-    , m_qsets({"qsetId", "title", "thumbnail", "visibleScope"})
+    , m_qsets({"qsetId", "title", "thumbnail", "visibleScope", "icon"})
     , m_articles({"articleId", "title", "coverUrl"})
 {
 }
@@ -171,6 +171,22 @@ void HomeNotifier::markCurrentLearningQSet(int qsetId)
     setState(current->copyWith(current->payload.copyWith(std::move(qsets))));
 }
 
+QString HomeNotifier::getIconForQSet(const QString &title)
+{
+    static const std::pair<const char *, char16_t> rules[] = {
+            {"algorithm", u'\ue97a'},      // account_tree
+            {"data structure", u'\ue4fd'}, // schema
+            {"python", u'\ue86f'},         // code
+            {"java", u'\uefef'},           // coffee
+    };
+    const QString text = title.toLower();
+    for (const auto &[keyword, glyph] : rules) {
+        if (text.contains(QLatin1String(keyword)))
+            return QString(QChar(glyph));
+    }
+    return QString(QChar(u'\uf04c')); // quiz
+}
+
 std::optional<UserSummary> HomeNotifier::buildUserSummary(qint64 unreadCount, qint64 streakDays, qint64 todaySolved) const
 {
     if (!m_user)
@@ -213,7 +229,7 @@ void HomeNotifier::fillModels()
     m_banners.reset(std::move(banners));
     QList<HomeListModel::Row> qsets;
     for (const QSet &qset : payload.qsets)
-        qsets.append({qset.id(), qset.title(), qset.thumbnailText(), qset.visibleScope()});
+        qsets.append({qset.id(), qset.title(), qset.thumbnailText(), qset.visibleScope(), getIconForQSet(qset.title())});
     m_qsets.reset(std::move(qsets));
     QList<HomeListModel::Row> articles;
     for (const ArticleBrief &article : payload.articles)

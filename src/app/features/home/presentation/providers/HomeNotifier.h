@@ -34,7 +34,7 @@ class HomeNotifier : public Holder
     Q_PROPERTY(bool hasUserSummary READ hasUserSummary NOTIFY userSummaryChanged)
     // bannerId, title, imageUrl
     Q_PROPERTY(morvane::HomeListModel *banners READ banners CONSTANT)
-    // qsetId, title, thumbnail, visibleScope
+    // qsetId, title, thumbnail, visibleScope, icon
     Q_PROPERTY(morvane::HomeListModel *qsets READ qsets CONSTANT)
     // articleId, title, coverUrl
     Q_PROPERTY(morvane::HomeListModel *articles READ articles CONSTANT)
@@ -58,6 +58,9 @@ public:
 
     QCoro::Task<void> loadHomeDataAsync();
     QCoro::Task<void> refreshAsync();
+    // The icon of a set card without a picture, from its title in lower
+    // case: the first of algorithm, data structure, python, java it holds.
+    static QString getIconForQSet(const QString &title);
     std::optional<UserSummary> buildUserSummary(qint64 unreadCount, qint64 streakDays, qint64 todaySolved) const;
 
     Kind kind() const { return Kind(m_state->index()); }

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Morvane
 
 // The banners, one page each: swiped, moved by the arrows and the dots, and

@@ -13,6 +13,8 @@ Item {
     required property string title
     required property string thumbnail
     required property int visibleScope
+    // Chosen from the title (HomeNotifier::getIconForQSet).
+    required property string icon
     // Cards past the grid's two rows take no space and load nothing.
     property bool shown: true
 
@@ -20,19 +22,6 @@ Item {
 
     readonly property color tint: AppTheme.homeSetTints[card.index % 6]
     readonly property bool fallback: card.thumbnail === "" || picture.status === Image.Error
-
-    function getIconForQSet(title: string): string {
-        const text = title.toLowerCase()
-        if (text.indexOf("algorithm") >= 0)
-            return "\ue97a" // account_tree
-        if (text.indexOf("data structure") >= 0)
-            return "\ue4fd" // schema
-        if (text.indexOf("python") >= 0)
-            return "\ue86f" // code
-        if (text.indexOf("java") >= 0)
-            return "\uefef" // coffee
-        return "\uf04c" // quiz
-    }
 
     visible: card.shown
 
@@ -78,7 +67,7 @@ Item {
         AppIcon {
             objectName: "qsetIcon"
             anchors.centerIn: parent
-            icon: card.getIconForQSet(card.title)
+            icon: card.icon
             size: 36
             color: AppTheme.homeSetIcon
         }
