@@ -178,12 +178,15 @@ private slots:
         QCOMPARE(home.loaded()->payload.userSummary->vipLevel, VipLevel::Svip);
         QCOMPARE(env.service().countOf(api("/users/stats")), 1);
 
-        // Sign-out with nobody reading starts no load.
+        // Sign-out with nobody reading starts no load, and the next learner
+        // does not continue this one's set.
+        test::await(SecureStorage::saveLocalValue("current_learning_qset_id", "12"));
         env.service().on("POST", api("/auth/logout"), ScriptedReply::ok("null"));
         test::await(authProvider().logout());
         QTest::qWait(50);
         QCOMPARE(home.kind(), HomeNotifier::Initial);
         QCOMPARE(env.service().countOf(api("/qsets")), 2);
+        QCOMPARE(test::await(SecureStorage::getLocalValue("current_learning_qset_id")), std::nullopt);
     }
 
     void unfinishedAndStarted_data()

@@ -3,6 +3,7 @@
 #include "core/state/QmlAccess.h"
 #include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
+#include "core/storage/SecureStorage.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
 
 namespace morvane {
@@ -17,6 +18,22 @@ QSetRepository &homeQSetRepositoryProvider()
     return readRepository<QSetRepository>(homeHolders::qsetRepository);
 }
 
+namespace {
+
+// The set one learner studied is theirs alone: the next learner on this
+// computer does not continue it.
+void forgetCurrentLearningSet()
+{
+    []() -> QCoro::Task<void> {
+        try {
+            co_await SecureStorage::removeLocalValue(SecureStorage::currentLearningQsetIdKey);
+        } catch (...) {
+        }
+    }();
+}
+
+} // namespace
+
 HomeNotifier &homeProvider()
 {
     HomeNotifier &home = RootScope::instance().read<HomeNotifier>(homeHolders::home, [] {
@@ -24,8 +41,11 @@ HomeNotifier &homeProvider()
             const User *user = currentUserProvider().user();
             return user ? std::optional<User>(*user) : std::nullopt;
         });
-        QObject::connect(&currentUserProvider(), &Holder::stateChanged, created.get(),
-                         [notifier = created.get()] { notifier->invalidate(); });
+        QObject::connect(&currentUserProvider(), &Holder::stateChanged, created.get(), [notifier = created.get()] {
+            if (!currentUserProvider().hasUser())
+                forgetCurrentLearningSet();
+            notifier->invalidate();
+        });
         return created;
     });
     home.ensureStarted();
