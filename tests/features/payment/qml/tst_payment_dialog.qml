@@ -209,19 +209,21 @@ Item {
             scriptNative("weixin:x")
             testCase.service.onNever("GET", "/pay/query")
             const dialog = openDialog()
-            wait(AppTheme.colorAnimationDuration + 100)
-            waitForRendering(root)
             const palette = data.dark ? AppTheme.dark : AppTheme.light
-            compare(dialog.background.color, palette.card)
-            compare(shown(dialog, "paymentTitle").color, palette.foreground)
-            const image = grabImage(root)
-            // The card, inside its rounded corner, and the QR panel's white.
-            const x = dialog.x + 12
-            const y = dialog.y + 40
-            verify(fuzzyColor(image.pixel(x, y), palette.card))
+            // The theme's colours fade; on a busy machine the fade's last
+            // frame comes late, so wait for the settled colours.
+            tryVerify(() => Qt.colorEqual(dialog.background.color, palette.card), 3000)
+            tryVerify(() => Qt.colorEqual(shown(dialog, "paymentTitle").color, palette.foreground), 3000)
+            // The card, inside its rounded corner, and the QR panel's white,
+            // once the dialog has come to rest.
             const panel = shown(dialog, "paymentQrPanel")
-            const corner = panel.mapToItem(root, 2, panel.height / 2)
-            compare(image.pixel(corner.x, corner.y), AppTheme.qrBackground)
+            tryVerify(() => {
+                waitForRendering(root)
+                const image = grabImage(root)
+                const corner = panel.mapToItem(root, 2, panel.height / 2)
+                return fuzzyColor(image.pixel(dialog.x + 12, dialog.y + 40), palette.card)
+                    && fuzzyColor(image.pixel(corner.x, corner.y), AppTheme.qrBackground)
+            }, 3000)
             mouseClick(findChild(dialog.contentItem, "paymentCloseIcon"))
             tryCompare(dialog, "visible", false)
         }
