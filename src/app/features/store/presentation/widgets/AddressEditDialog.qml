@@ -204,6 +204,7 @@ Dialog {
 
         BusyButton {
             objectName: "address-save-button"
+            implicitWidth: 96
             text: "保存"
             busy: dialogState.saving
             enabled: !dialogState.saving
@@ -212,6 +213,10 @@ Dialog {
         AppButton {
             objectName: "address-cancel-button"
             filled: false
+            implicitWidth: 96
+            implicitHeight: 48
+            topInset: 0
+            bottomInset: 0
             text: "取消"
             enabled: !dialogState.saving
             onClicked: dialog.finish(false)
