@@ -6,6 +6,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 using namespace morvane;
 using namespace morvane::test;
@@ -135,7 +138,8 @@ private slots:
     void headersAndTokenLifecycle()
     {
         TestEnvironment env;
-        env.service().on("GET", "/api/v1/a", ScriptedReply::ok("1").withHeader("jwt", "tok-2"));
+        env.service().on("GET", "/api/v1/a",
+                         ScriptedReply::ok("1").withHeader("jwt", "tok-2").withHeader("Set-Cookie", "sid=1; Path=/"));
         env.service().on("GET", "/api/v1/denied", ScriptedReply::json("{}", 401));
         env.service().on("GET", "/api/v1/b", ScriptedReply::ok("1"));
 
@@ -151,6 +155,8 @@ private slots:
 
         await(env.client().get("/b"));
         QCOMPARE(env.service().requests().at(1).header("Jwt"), QByteArray("tok-2"));
+        // No cookie is kept or sent back.
+        QVERIFY(!env.service().requests().at(1).hasHeader("Cookie"));
 
         const ApiException denied = failureOf(env.client().get("/denied"));
         QCOMPARE(denied.message(), QString("登录已过期，请重新登录 (401)"));
@@ -235,6 +241,41 @@ private slots:
         QCOMPARE(error.code(), -1);
         QCOMPARE(error.message(), QString("网络连接超时"));
         QCOMPARE(g_log.filter("TIMEOUT"), QStringList{"API:<--- TIMEOUT 接收超时 /slow"});
+    }
+
+    // A body that keeps arriving, each piece well within the receive
+    // timeout, is never cut off, however long it takes in all.
+    void aReplyArrivingInPiecesOutlastsTheReceiveTimeout()
+    {
+        const QByteArray text(80, 'x');
+        const QByteArray body = "{\"ok\":true,\"data\":\"" + text + "\"}";
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, body] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            auto *pieces = new QTimer(socket);
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, pieces, body] {
+                socket->readAll();
+                if (pieces->isActive())
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                              + QByteArray::number(body.size()) + "\r\n\r\n");
+                auto rest = std::make_shared<QByteArray>(body);
+                QObject::connect(pieces, &QTimer::timeout, socket, [socket, pieces, rest] {
+                    socket->write(rest->left(8));
+                    rest->remove(0, 8);
+                    if (rest->isEmpty())
+                        pieces->stop();
+                });
+                pieces->start(120);
+            });
+        });
+        TestEnvironment env;
+        auto client = ApiClient::createClient(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(server.serverPort()));
+        // About 1.4 s in all, against a 400 ms receive timeout.
+        client->setTimeouts({400, 400, 400});
+        QCOMPARE(await(client->get("/slow")).data().as_string(), text.constData());
+        QVERIFY(g_log.filter("TIMEOUT").isEmpty());
     }
 
     // The token belongs to the service: another host (here another port)

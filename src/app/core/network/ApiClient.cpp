@@ -3,13 +3,14 @@
 #include "core/network/Logging.h"
 #include "core/network/OneShotBody.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QTimer>
+#include <QTimerEvent>
 #include <QUrlQuery>
 
 #include <coroutine>
@@ -65,7 +66,9 @@ QString describeTimeout(FailureKind kind)
     }
 }
 
-// Our own connect, send and receive timers over one reply.
+// Our own connect, send and receive timers over one reply. Activity only
+// moves a deadline; the one timer is restarted when it fires early, so a
+// reply arriving in many pieces costs no timer work per piece.
 class ReplyTimer : public QObject
 {
 public:
@@ -73,13 +76,11 @@ public:
                bool hasBody)
         : QObject(reply)
         , m_reply(reply)
-        , m_path(LoggingInterceptor::logPath(options))
+        , m_path(options.path)
         , m_connectMs(timeouts.connectMs)
         , m_sendMs(options.sendTimeoutMs.value_or(timeouts.sendMs))
         , m_receiveMs(options.receiveTimeoutMs.value_or(timeouts.receiveMs))
     {
-        m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, &ReplyTimer::expire);
         // Qt signals neither a plain TCP connection nor the sending of a
         // request without a body (no requestSent for those). A bodiless
         // request therefore waits under the receive timeout, except while a
@@ -89,55 +90,85 @@ public:
             arm(FailureKind::ConnectTimeout, m_connectMs);
         else
             arm(FailureKind::ReceiveTimeout, m_receiveMs);
-        connect(reply, &QNetworkReply::socketStartedConnecting, this, [this, hasBody, secure] {
-            if (hasBody || secure)
-                arm(FailureKind::ConnectTimeout, m_connectMs);
-        });
-        connect(reply, &QNetworkReply::encrypted, this, [this, hasBody] {
-            if (m_phase != FailureKind::ConnectTimeout)
-                return;
-            if (hasBody)
-                arm(FailureKind::SendTimeout, m_sendMs);
-            else
-                arm(FailureKind::ReceiveTimeout, m_receiveMs);
-        });
-        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
-            if (sent > 0 && m_phase == FailureKind::ConnectTimeout)
-                arm(FailureKind::SendTimeout, m_sendMs);
-        });
+        if (hasBody || secure) {
+            connect(reply, &QNetworkReply::socketStartedConnecting, this,
+                    [this] { arm(FailureKind::ConnectTimeout, m_connectMs); });
+            connect(reply, &QNetworkReply::encrypted, this, [this, hasBody] {
+                if (m_phase != FailureKind::ConnectTimeout)
+                    return;
+                if (hasBody)
+                    arm(FailureKind::SendTimeout, m_sendMs);
+                else
+                    arm(FailureKind::ReceiveTimeout, m_receiveMs);
+            });
+        }
+        if (hasBody) {
+            connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
+                if (sent > 0 && m_phase == FailureKind::ConnectTimeout)
+                    arm(FailureKind::SendTimeout, m_sendMs);
+            });
+        }
         // The receive timeout is the longest silence while the reply arrives.
         auto receiving = [this] { arm(FailureKind::ReceiveTimeout, m_receiveMs); };
         connect(reply, &QNetworkReply::requestSent, this, receiving);
         connect(reply, &QNetworkReply::metaDataChanged, this, receiving);
         connect(reply, &QNetworkReply::readyRead, this, receiving);
-        connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
     }
 
     std::optional<FailureKind> expired() const { return m_expired; }
+
+protected:
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (event->timerId() != m_timerId)
+            return;
+        killTimer(m_timerId);
+        m_timerId = 0;
+        check();
+    }
 
 private:
     void arm(FailureKind phase, int ms)
     {
         m_phase = phase;
-        m_timer.start(ms);
+        m_deadline.setRemainingTime(ms);
+        // Only a deadline earlier than the pending tick needs the timer now.
+        if (!m_timerId || m_deadline < m_tick)
+            startTick(ms);
     }
-    void expire()
+    void startTick(qint64 ms)
     {
+        if (m_timerId)
+            killTimer(m_timerId);
+        m_tick.setRemainingTime(ms);
+        m_timerId = startTimer(std::chrono::milliseconds(ms));
+    }
+    void check()
+    {
+        if (m_reply->isFinished())
+            return;
+        if (const qint64 left = m_deadline.remainingTime(); left > 0) {
+            startTick(left);
+            return;
+        }
         m_expired = m_phase;
-        qCDebug(lcApi).noquote() << "<--- TIMEOUT" << describeTimeout(m_phase) << m_path;
+        RequestOptions logged;
+        logged.path = m_path;
+        qCDebug(lcApi).noquote() << "<--- TIMEOUT" << describeTimeout(m_phase) << LoggingInterceptor::logPath(logged);
         m_reply->abort();
     }
 
     QNetworkReply *m_reply;
     QString m_path;
-    QTimer m_timer;
+    int m_timerId = 0;
+    QDeadlineTimer m_deadline;
+    QDeadlineTimer m_tick;
     int m_connectMs;
     int m_sendMs;
     int m_receiveMs;
     FailureKind m_phase = FailureKind::ConnectTimeout;
     std::optional<FailureKind> m_expired;
 };
-
 
 FailureKind kindOf(QNetworkReply::NetworkError error)
 {
@@ -176,8 +207,7 @@ Response readResponse(QNetworkReply *reply, int status)
 {
     Response response;
     response.status = status;
-    for (const auto &[name, value] : reply->rawHeaderPairs())
-        response.headers.insert(name.toLower(), value);
+    response.headers = reply->rawHeaderPairs();
     response.raw = reply->readAll();
     if (auto parsed = json::parse(response.raw))
         response.body = std::move(*parsed);
@@ -313,12 +343,9 @@ QUrl ApiClient::urlFor(const RequestOptions &options) const
 
 QCoro::Task<std::variant<Response, Failure>> ApiClient::send(const RequestOptions &options)
 {
+    // No redirect is followed, nothing cached, no cookie kept or sent: the
+    // manager is set up so, which costs no attributes per request.
     QNetworkRequest request(urlFor(options));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setRawHeader("Accept", "application/json");
     QByteArray body = options.body;
     if (options.multipart.isEmpty()) {

@@ -2,6 +2,15 @@
 
 namespace morvane {
 
+QByteArray Response::header(QByteArrayView name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
 const json::value &Response::data() const
 {
     return json::envelopeData(body);

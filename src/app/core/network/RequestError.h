@@ -4,7 +4,6 @@
 #include "core/network/ApiException.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -45,12 +44,13 @@ struct RequestOptions
 struct Response
 {
     int status = 0;
-    QHash<QByteArray, QByteArray> headers; // names in lower case
+    // As they came, in order; `header` finds a name in any case.
+    QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray raw;
     // The decoded body: JSON when it parses, otherwise the raw text as a string.
     json::value body;
 
-    QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+    QByteArray header(QByteArrayView name) const;
     // `data` of an envelope object (null when absent).
     const json::value &data() const;
 };
