@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QRawFont>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,11 +23,13 @@ private slots:
         const QString outlined = ThemeSupport::outlinedIconFontFamily();
         QCOMPARE(filled, QString("Material Icons"));
         QCOMPARE(outlined, QString("Material Icons Outlined"));
-        for (const QString &file : {QString(":/Morvane/assets/fonts/material-icons.woff"),
-                                    QString(":/Morvane/assets/fonts/material-icons-outlined.woff")}) {
+        for (const QString &file : {QString(":/Morvane/assets/fonts/material-icons.ttf"),
+                                    QString(":/Morvane/assets/fonts/material-icons-outlined.otf")}) {
             const QRawFont raw(file, 24);
             QVERIFY2(raw.isValid(), qPrintable(file));
             QVERIFY(raw.supportsCharacter(QChar(0xe88a))); // home
+            // Read at every start: nothing to inflate first.
+            QCOMPARE(QResource(file).compressionAlgorithm(), QResource::NoCompression);
         }
         QVERIFY(QFile::exists(":/Morvane/assets/fonts/LICENSE-material-icons"));
     }
@@ -42,7 +45,7 @@ private slots:
         QVERIFY(QDir(root.path()).mkpath("share/morvane/fonts"));
         const QString installed = root.filePath("share/morvane/fonts/NotoSansCJK-Regular.ttc");
         // Any font file shows the lookup; the app's icon font is at hand.
-        QVERIFY(QFile::copy(":/Morvane/assets/fonts/material-icons.woff", installed));
+        QVERIFY(QFile::copy(":/Morvane/assets/fonts/material-icons.ttf", installed));
         QCOMPARE(ThemeSupport::loadBrandFont(appDir), QDir::cleanPath(installed));
     }
 };

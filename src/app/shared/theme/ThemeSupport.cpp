@@ -13,7 +13,8 @@ namespace morvane {
 
 namespace {
 
-// The icon fonts ship inside the app (WOFF: FreeType and Core Text both read it).
+// The icon fonts ship inside the app as plain TrueType/OpenType, stored
+// uncompressed: a WOFF costs FreeType an inflate of every table at start-up.
 QString loadFont(const QString &file, const QString &fallbackFamily)
 {
     const int id = QFontDatabase::addApplicationFont(file);
@@ -65,14 +66,14 @@ QColor ThemeSupport::getVipColor(const QString &level)
 
 QString ThemeSupport::iconFontFamily()
 {
-    static const QString family = loadFont(QStringLiteral(":/Morvane/assets/fonts/material-icons.woff"),
+    static const QString family = loadFont(QStringLiteral(":/Morvane/assets/fonts/material-icons.ttf"),
                                            QStringLiteral("Material Icons"));
     return family;
 }
 
 QString ThemeSupport::outlinedIconFontFamily()
 {
-    static const QString family = loadFont(QStringLiteral(":/Morvane/assets/fonts/material-icons-outlined.woff"),
+    static const QString family = loadFont(QStringLiteral(":/Morvane/assets/fonts/material-icons-outlined.otf"),
                                            QStringLiteral("Material Icons Outlined"));
     return family;
 }
