@@ -8,9 +8,9 @@ Page {
     id: root
     objectName: "splashPage"
 
-    background: Rectangle {
-        color: AppTheme.pageBackground
-    }
+    // The window's own colour is the page background: nothing to draw over
+    // it in the app's first frame but the spinner.
+    background: null
 
     LoadingIndicator {
         objectName: "splashSpinner"
