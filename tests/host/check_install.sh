@@ -6,10 +6,14 @@ build_dir="$1"
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
-for file in bin/Morvane lib/libApp.so lib/libMorvaneTerminal.so lib/libMorvaneEditor.so \
+for file in bin/Morvane lib/libApp.so lib/libMorvaneTerminal.so lib/libMorvaneEditor.so lib/libMorvaneAudio.so \
             share/applications/morvane.desktop share/icons/hicolor/scalable/apps/morvane.svg; do
   [ -e "$prefix/$file" ] || { echo "missing after install: $file"; exit 1; }
 done
+# The player module, loaded at run time, finds the App library beside it.
+if ldd "$prefix/lib/libMorvaneAudio.so" | grep -q 'not found'; then
+  echo "the installed player module misses libraries:"; ldd "$prefix/lib/libMorvaneAudio.so"; exit 1
+fi
 grep -q '^Exec=Morvane$' "$prefix/share/applications/morvane.desktop"
 grep -q '^Icon=morvane$' "$prefix/share/applications/morvane.desktop"
 

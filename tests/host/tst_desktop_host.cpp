@@ -5,13 +5,26 @@
 #include "core/platform/AudioPlayer.h"
 #include "core/platform/PlatformServices.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 using namespace morvane;
 using namespace morvane::test;
+
+namespace {
+
+bool multimediaLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
+
+} // namespace
 
 class DesktopHostTest : public QObject
 {
@@ -34,10 +47,22 @@ private slots:
             missing = error.service() == PlatformServices::imageCropper;
         }
         QVERIFY(missing);
-        // A player is made only when asked for, and plays nothing by itself.
+        // A player is made only when asked for, and plays nothing by itself;
+        // Qt Multimedia comes with it, not with the app.
+        QVERIFY(!multimediaLoaded());
         const auto player = (*services.get<AudioPlayerFactory>(PlatformServices::audioPlayer))();
         QVERIFY(player);
         QVERIFY(!player->playing());
+        QVERIFY(multimediaLoaded());
+    }
+
+    // Without its module there is no player (the sound fails with its
+    // message), and nothing breaks.
+    void noPlayerWithoutItsModule()
+    {
+        QTemporaryDir empty;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no audio player"));
+        QVERIFY(!loadAudioPlayer(empty.filePath("MorvaneAudio")));
     }
 
     void oneWindowThatKeepsItsFrameAndQuitsWhenClosed()

@@ -7,59 +7,46 @@
 #include "core/storage/SecureStorage.h"
 #include "core/utils/UrlLauncher.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QDesktopServices>
-#include <QMediaDevices>
-#include <QMediaPlayer>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QLoggingCategory>
+
+#include <dlfcn.h>
 
 namespace morvane {
 
 namespace {
-
-// Qt Multimedia's player, made on first use: without an audio output the
-// player is never asked to play.
-class MediaAudioPlayer : public AudioPlayer
-{
-public:
-    void play(const QUrl &url) override
-    {
-        if (QMediaDevices::audioOutputs().isEmpty()) {
-            emit failed(QStringLiteral("没有可用的音频输出设备"));
-            return;
-        }
-        if (!m_player) {
-            m_player = std::make_unique<QMediaPlayer>();
-            m_output = std::make_unique<QAudioOutput>();
-            m_player->setAudioOutput(m_output.get());
-            connect(m_player.get(), &QMediaPlayer::playbackStateChanged, this, &AudioPlayer::playingChanged);
-            connect(m_player.get(), &QMediaPlayer::errorOccurred, this,
-                    [this](QMediaPlayer::Error, const QString &reason) { emit failed(reason); });
-        }
-        m_player->setSource(url);
-        m_player->play();
-    }
-
-    void stop() override
-    {
-        if (m_player)
-            m_player->stop();
-    }
-
-    bool playing() const override { return m_player && m_player->playbackState() == QMediaPlayer::PlayingState; }
-
-private:
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player;
-};
-
+Q_LOGGING_CATEGORY(lcAudio, "Audio")
 } // namespace
+
+QString audioModulePath()
+{
+    // The module lies beside this library: the build's lib folder, the
+    // installed one, the bundle's.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void *>(&audioModulePath), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/MorvaneAudio");
+}
+
+std::unique_ptr<AudioPlayer> loadAudioPlayer(const QString &modulePath)
+{
+    // QLibrary leaves the module loaded: the players run its code.
+    QLibrary module(modulePath);
+    using Create = AudioPlayer *(*)();
+    const auto create = reinterpret_cast<Create>(module.resolve("morvaneCreateAudioPlayer"));
+    if (!create) {
+        qCWarning(lcAudio) << "no audio player:" << module.errorString();
+        return nullptr;
+    }
+    return std::unique_ptr<AudioPlayer>(create());
+}
 
 void registerDesktopServices(PlatformServices &services)
 {
-    services.add(PlatformServices::audioPlayer, std::make_shared<AudioPlayerFactory>([] {
-                     return std::unique_ptr<AudioPlayer>(std::make_unique<MediaAudioPlayer>());
-                 }));
+    services.add(PlatformServices::audioPlayer,
+                 std::make_shared<AudioPlayerFactory>([] { return loadAudioPlayer(audioModulePath()); }));
     services.add(PlatformServices::fileSelector, std::make_shared<FileSelection>());
     services.add(PlatformServices::preferenceStore,
                  std::shared_ptr<PreferenceStore>(std::make_shared<SettingsPreferenceStore>()));
