@@ -1,20 +1,41 @@
 #include "support/TestEnvironment.h"
 
 #include "app/AppEngine.h"
+#include "app/DeferredCredentialStore.h"
+#include "core/platform/PlatformServices.h"
+#include "core/storage/SecureStorage.h"
 #include "core/router/AppRouterProvider.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
 #include "features/settings/presentation/providers/PreferenceProviders.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QTest>
 
 using namespace morvane;
 using namespace morvane::test;
 
+namespace {
+
+QCoro::Task<void> writeValue(CredentialStore *store, bool *written)
+{
+    co_await store->write("k", "v");
+    *written = true;
+}
+
+QCoro::Task<void> readValue(CredentialStore *store, std::optional<QString> *read)
+{
+    *read = co_await store->read("k");
+}
+
+} // namespace
+
 class StartUpTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { PlatformServices::instance().clear(); }
+
     void preferencesFirstThenSessionCheckAlongside()
     {
         TestEnvironment env;
@@ -34,6 +55,50 @@ private slots:
         QCOMPARE(requests.at(1).path, QString("/api/v1/users/me"));
         QTRY_COMPARE(router.currentLocation(), QString("/"));
         QTRY_COMPARE(themeModeProvider().mode(), ThemeModeNotifier::Dark);
+    }
+
+    // The desktop's keychain opens once the window has its first frame: the
+    // session check reads the token only then, and still ends on home.
+    void keychainOpensAfterTheFirstFrame()
+    {
+        TestEnvironment env;
+        env.storeToken("tok");
+        env.service().on("GET", "/api/v1/users/me",
+                         ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
+        const std::shared_ptr<CredentialStore> memory(std::shared_ptr<void>(), &env.credentials());
+        const auto keychain = std::make_shared<DeferredCredentialStore>(memory);
+        SecureStorage::install(keychain, std::shared_ptr<PreferenceStore>(std::shared_ptr<void>(), &env.preferences()));
+        PlatformServices::instance().add(PlatformServices::credentialStore, std::shared_ptr<CredentialStore>(keychain));
+        AppEngine engine;
+        QVERIFY(engine.load());
+        QCOMPARE(env.credentials().readCount("jwt_token"), 0);
+        QVERIFY(!keychain->isOpen());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(keychain->isOpen());
+        QTRY_COMPARE(appRouterProvider().currentLocation(), QString("/"));
+        QVERIFY(env.credentials().readCount("jwt_token") > 0);
+    }
+
+    // Reads and writes asked for before it opens wait, then run in order.
+    void deferredStoreQueuesUntilOpen()
+    {
+        auto memory = std::make_shared<MemoryCredentialStore>();
+        DeferredCredentialStore store(memory);
+        bool written = false;
+        std::optional<QString> read;
+        writeValue(&store, &written);
+        readValue(&store, &read);
+        QTest::qWait(50);
+        QVERIFY(!written);
+        QVERIFY(!memory->peek("k"));
+        store.open();
+        QTRY_VERIFY(written);
+        QTRY_COMPARE(read, std::optional<QString>("v"));
+        // Without a window it opens by itself.
+        DeferredCredentialStore unshown(memory);
+        unshown.openAfterFirstFrame(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(unshown.isOpen(), 3000);
     }
 
     void noNetworkStillReachesLogin()

@@ -1,6 +1,7 @@
 #include "app/AppEngine.h"
 
 #include "core/router/AppRouterProvider.h"
+#include "app/DeferredCredentialStore.h"
 #include "app/ImageCache.h"
 #include "core/platform/PlatformServices.h"
 #include "core/state/RootScope.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQuickStyle>
+#include <QQuickWindow>
 
 namespace morvane {
 
@@ -67,6 +69,15 @@ bool AppEngine::load()
 {
     startUp();
     QQmlApplicationEngine::load(QUrl(QStringLiteral("qrc:/Morvane/app/TavlixApp.qml")));
+    // The session check waits for the desktop's keychain, which opens once
+    // the window has its first frame.
+    PlatformServices &services = PlatformServices::instance();
+    if (services.has(PlatformServices::credentialStore)) {
+        const auto store = std::dynamic_pointer_cast<DeferredCredentialStore>(
+                services.get<CredentialStore>(PlatformServices::credentialStore));
+        if (store)
+            store->openAfterFirstFrame(qobject_cast<QQuickWindow *>(rootObjects().value(0)));
+    }
     return !rootObjects().isEmpty();
 }
 

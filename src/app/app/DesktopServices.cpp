@@ -1,5 +1,6 @@
 #include "app/DesktopServices.h"
 
+#include "app/DeferredCredentialStore.h"
 #include "app/ImageCache.h"
 #include "core/platform/AudioPlayer.h"
 #include "core/storage/CredentialStore.h"
@@ -53,8 +54,9 @@ void registerDesktopServices(PlatformServices &services)
     services.add(PlatformServices::imageCache, std::make_shared<ImageCacheFactory>());
     services.add(PlatformServices::urlLauncher,
                  std::make_shared<UrlLauncher::Opener>([](const QUrl &url) { return QDesktopServices::openUrl(url); }));
-    services.add(PlatformServices::credentialStore, std::shared_ptr<CredentialStore>(
-                                                            std::make_shared<KeychainCredentialStore>(QStringLiteral("Morvane"))));
+    services.add(PlatformServices::credentialStore,
+                 std::shared_ptr<CredentialStore>(std::make_shared<DeferredCredentialStore>(
+                         std::make_shared<KeychainCredentialStore>(QStringLiteral("Morvane")))));
 }
 
 void useRegisteredServices(const PlatformServices &services)
