@@ -12,15 +12,9 @@ Row {
 
     spacing: 4
 
-    ToolButton {
-        objectName: "backButton"
+    BackButton {
         anchors.verticalCenter: parent.verticalCenter
-        visible: root.router.canPop
-        font.family: AppTheme.iconFontFamily
-        font.pixelSize: 22
-        text: "\ue5c4" // arrow_back
-        Accessible.name: "返回"
-        onClicked: root.router.pop()
+        router: root.router
     }
     Label {
         anchors.verticalCenter: parent.verticalCenter

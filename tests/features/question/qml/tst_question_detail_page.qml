@@ -237,6 +237,23 @@ Item {
             compare(Array.from(stars.children).filter(child => child.icon !== undefined).length, 3)
         }
 
+        // Opened from a set, the page offers the way back to it, on phones too.
+        function test_backArrowLeadsBackToWhereTheLearnerCameFrom_data() {
+            return [{ tag: "desktop", width: 1280 }, { tag: "phone", width: 400 }]
+        }
+        function test_backArrowLeadsBackToWhereTheLearnerCameFrom(data) {
+            const alone = openPage(root.questions["1"], data.width, { router: router })
+            verify(visibleChild(alone, "backButton") === null, "nothing to go back to")
+            alone.destroy()
+            router.push("/qsets/9")
+            router.push("/questions/1?qsetId=9")
+            const page = openPage(root.questions["1"], data.width, { qsetId: 9, router: router })
+            const back = visibleChild(page, "backButton")
+            verify(back !== null)
+            mouseClick(back)
+            compare(router.currentLocation, "/qsets/9")
+        }
+
         function test_titleBeforeTheQuestionLoads() {
             service.onOk("GET", "/questions/detail", JSON.stringify(root.questions["1"]), 300)
             const page = createTemporaryObject(pageComponent, root, { id: 1, width: 1280, height: 800 })

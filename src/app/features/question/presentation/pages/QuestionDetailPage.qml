@@ -83,11 +83,19 @@ Item {
         router: root.router
         selectedIndex: 1
         title: pageState.title
-        titleItem: QsetTitleBlock {
-            navigator: qsetNavigator
-            questionTitle: root.loaded ? root.question.title.trim() : ""
-            fallbackTitle: pageState.title
-            mobile: root.mobile
+        titleItem: Row {
+            spacing: 4
+            BackButton {
+                anchors.verticalCenter: parent.verticalCenter
+                router: root.activeRouter
+            }
+            QsetTitleBlock {
+                anchors.verticalCenter: parent.verticalCenter
+                navigator: qsetNavigator
+                questionTitle: root.loaded ? root.question.title.trim() : ""
+                fallbackTitle: pageState.title
+                mobile: root.mobile
+            }
         }
 
         actions: [
