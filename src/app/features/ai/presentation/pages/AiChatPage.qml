@@ -345,7 +345,12 @@ Item {
                         font: AppTheme.bodyMedium
                         color: AppTheme.foreground
                         placeholderTextColor: AppTheme.hint
+                        // Without a background the text would touch the box's rounded edge.
                         background: null
+                        leftPadding: 12
+                        rightPadding: 12
+                        topPadding: 10
+                        bottomPadding: 10
                         Keys.onPressed: event => {
                             if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                                     && !(event.modifiers & Qt.ShiftModifier)) {
