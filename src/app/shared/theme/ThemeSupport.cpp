@@ -8,16 +8,23 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QResource>
 
 namespace morvane {
 
 namespace {
 
 // The icon fonts ship inside the app as plain TrueType/OpenType, stored
-// uncompressed: a WOFF costs FreeType an inflate of every table at start-up.
+// uncompressed: a WOFF costs FreeType an inflate of every table at start-up,
+// again in every thread that draws with it. They are registered from the
+// resource's bytes in place; a file name would be read into a copy.
 QString loadFont(const QString &file, const QString &fallbackFamily)
 {
-    const int id = QFontDatabase::addApplicationFont(file);
+    const QResource resource(file);
+    const QByteArray data = resource.compressionAlgorithm() == QResource::NoCompression
+        ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size())
+        : resource.uncompressedData();
+    const int id = QFontDatabase::addApplicationFontFromData(data);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     return families.isEmpty() ? fallbackFamily : families.first();
 }
