@@ -37,39 +37,48 @@ Item {
         anchors.fill: parent
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
-        sourceSize.width: picture.width
-        sourceSize.height: picture.height
-        source: card.shown && picture.width > 0 ? card.thumbnail : ""
+        sourceSize.width: pictureSize.width
+        sourceSize.height: pictureSize.height
+        source: card.shown && pictureSize.ready ? card.thumbnail : ""
         visible: picture.status === Image.Ready
-    }
 
-    BusyIndicator {
-        anchors.centerIn: parent
-        width: 28
-        height: 28
-        visible: picture.status === Image.Loading
-        running: visible
-    }
-
-    Item {
-        objectName: "qsetFallback"
-        anchors.fill: parent
-        visible: card.fallback
-
-        Rectangle {
-            anchors.centerIn: parent
-            width: 64
-            height: 64
-            radius: 12
-            color: AppTheme.onColor
-            opacity: 0.6
+        SettledSize {
+            id: pictureSize
+            item: picture
         }
-        AppIcon {
-            objectName: "qsetIcon"
+    }
+
+    // The spinner and the fallback are made only while they show.
+    Repeater {
+        model: picture.status === Image.Loading ? 1 : 0
+        delegate: BusyIndicator {
             anchors.centerIn: parent
-            icon: card.icon
-            size: 36
-            color: AppTheme.homeSetIcon
+            width: 28
+            height: 28
+        }
+    }
+
+    Repeater {
+        model: card.fallback ? 1 : 0
+        delegate: Item {
+            objectName: "qsetFallback"
+            anchors.fill: parent
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 64
+                height: 64
+                radius: 12
+                color: AppTheme.onColor
+                opacity: 0.6
+            }
+            AppIcon {
+                objectName: "qsetIcon"
+                anchors.centerIn: parent
+                icon: card.icon
+                size: 36
+                color: AppTheme.homeSetIcon
+            }
         }
     }
 

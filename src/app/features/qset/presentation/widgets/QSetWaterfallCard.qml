@@ -49,26 +49,29 @@ Item {
             clip: true
 
             // Shown while there is no picture: no address, loading, or failed;
-            // a failed picture shows as broken, not as missing.
-            Rectangle {
-                objectName: "thumbnailPlaceholder"
-                // Taller than the area, which clips it: only the top corners round.
-                width: parent.width
-                height: parent.height + radius
-                visible: thumbnail.status !== Image.Ready
-                radius: 12
-                gradient: Gradient {
-                    GradientStop { position: 0; color: AppTheme.picturePlaceholderStart }
-                    GradientStop { position: 1; color: AppTheme.picturePlaceholderEnd }
-                }
-                Text {
-                    objectName: "thumbnailIcon"
-                    anchors.centerIn: parent
-                    anchors.verticalCenterOffset: -parent.radius / 2
-                    font.family: AppTheme.iconFontFamily
-                    font.pixelSize: 40
-                    color: AppTheme.picturePlaceholderIcon
-                    text: thumbnail.status === Image.Error ? "\ue3ad" : "\ue865" // broken_image, book
+            // a failed picture shows as broken, not as missing. Made only then:
+            // a card holds what it shows, and the list holds many cards.
+            Repeater {
+                model: thumbnail.status !== Image.Ready ? 1 : 0
+                delegate: Rectangle {
+                    objectName: "thumbnailPlaceholder"
+                    // Taller than the area, which clips it: only the top corners round.
+                    width: thumbnailArea.width
+                    height: thumbnailArea.height + radius
+                    radius: 12
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: AppTheme.picturePlaceholderStart }
+                        GradientStop { position: 1; color: AppTheme.picturePlaceholderEnd }
+                    }
+                    Text {
+                        objectName: "thumbnailIcon"
+                        anchors.centerIn: parent
+                        anchors.verticalCenterOffset: -parent.radius / 2
+                        font.family: AppTheme.iconFontFamily
+                        font.pixelSize: 40
+                        color: AppTheme.picturePlaceholderIcon
+                        text: thumbnail.status === Image.Error ? "\ue3ad" : "\ue865" // broken_image, book
+                    }
                 }
             }
 
@@ -78,30 +81,37 @@ Item {
                 anchors.fill: parent
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
-                // Decoded at the size shown, not at the picture's own.
-                sourceSize.width: thumbnail.width
-                sourceSize.height: thumbnail.height
-                // Loaded once the size is known, not once per size on the way.
-                source: thumbnail.width > 0 ? card.thumbnail : ""
+                // Decoded at the size shown, not at the picture's own, and
+                // loaded once that size has settled, not once per size on the way.
+                sourceSize.width: thumbnailSize.width
+                sourceSize.height: thumbnailSize.height
+                source: thumbnailSize.ready ? card.thumbnail : ""
                 visible: status === Image.Ready
+
+                SettledSize {
+                    id: thumbnailSize
+                    item: thumbnail
+                }
             }
 
-            Rectangle {
-                objectName: "priorityPill"
-                visible: card.recommended
-                x: 8
-                y: 8
-                radius: height / 2
-                height: pillText.implicitHeight + 6
-                width: pillText.implicitWidth + 16
-                color: AppTheme.recommendedPill
-                Label {
-                    id: pillText
-                    anchors.centerIn: parent
-                    font.pixelSize: 11
-                    font.bold: true
-                    color: AppTheme.onAccent
-                    text: "优先推荐"
+            Repeater {
+                model: card.recommended ? 1 : 0
+                delegate: Rectangle {
+                    objectName: "priorityPill"
+                    x: 8
+                    y: 8
+                    radius: height / 2
+                    height: pillText.implicitHeight + 6
+                    width: pillText.implicitWidth + 16
+                    color: AppTheme.recommendedPill
+                    Label {
+                        id: pillText
+                        anchors.centerIn: parent
+                        font.pixelSize: 11
+                        font.bold: true
+                        color: AppTheme.onAccent
+                        text: "优先推荐"
+                    }
                 }
             }
         }
@@ -150,19 +160,24 @@ Item {
                 tint: AppTheme.neutralTint
                 text: card.questionCount + " 挑战"
             }
-            QSetChip {
-                objectName: "inviteChip"
-                visible: card.needsInviteCode
-                tint: AppTheme.inviteTint
-                icon: "\ue0da" // vpn_key
-                text: "需邀请码"
+            // The chips most sets do not have are made only for those that do.
+            Repeater {
+                model: card.needsInviteCode ? 1 : 0
+                delegate: QSetChip {
+                    objectName: "inviteChip"
+                    tint: AppTheme.inviteTint
+                    icon: "\ue0da" // vpn_key
+                    text: "需邀请码"
+                }
             }
-            QSetChip {
-                objectName: "progressChip"
-                visible: card.showProgress
-                tint: AppTheme.primary
-                progress: Math.max(0, Math.min(1, card.progress.percent / 100))
-                text: card.progress.percentInt + "%"
+            Repeater {
+                model: card.showProgress ? 1 : 0
+                delegate: QSetChip {
+                    objectName: "progressChip"
+                    tint: AppTheme.primary
+                    progress: Math.max(0, Math.min(1, card.progress.percent / 100))
+                    text: card.progress.percentInt + "%"
+                }
             }
         }
     }
