@@ -76,6 +76,24 @@ qint64 rssAnonKb()
     return -1;
 }
 
+// What the child prints for its measurement; for a look at where the memory
+// goes, BENCH_SMAPS_DIR also keeps /proc/self/smaps there and BENCH_SHOT_DIR
+// a picture of the window (both after RssAnon is read).
+void report(const QString &name, QQuickWindow *window)
+{
+    std::printf("rss-anon-kb %lld\n", rssAnonKb());
+    std::fflush(stdout);
+    const QString file = name + u'-' + QString::number(QCoreApplication::applicationPid());
+    if (const QString dir = qEnvironmentVariable("BENCH_SMAPS_DIR"); !dir.isEmpty()) {
+        QFile in(QStringLiteral("/proc/self/smaps"));
+        QFile out(dir + u'/' + file + QStringLiteral(".smaps"));
+        if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+            out.write(in.readAll());
+    }
+    if (const QString dir = qEnvironmentVariable("BENCH_SHOT_DIR"); !dir.isEmpty() && window)
+        window->grabWindow().save(dir + u'/' + file + QStringLiteral(".png"));
+}
+
 void waitMs(int ms)
 {
     QEventLoop loop;
@@ -103,16 +121,21 @@ void settle()
 }
 
 // --child <what> <origin> [items]; prints "rss-anon-kb N" and, for
-// "timing", one "page-ms N" line per page.
+// "timing", one "page-ms N" line per page. `--child qmlfile <file.qml>`
+// measures a QML file the way the bare window is measured, to see what a
+// kind of item costs on its own.
 int child(const QString &what, const QString &origin, int items)
 {
-    if (what == u"bare") {
+    if (what == u"bare" || what == u"qmlfile") {
         QGuiApplication app(*new int(1), new char *[1]{ const_cast<char *>("bare") });
         QQmlApplicationEngine engine;
-        engine.loadData("import QtQuick\nimport QtQuick.Controls.Material\n"
-                        "ApplicationWindow { width: 1280; height: 800; visible: true; title: \"bare\" }");
+        if (what == u"bare")
+            engine.loadData("import QtQuick\nimport QtQuick.Controls.Material\n"
+                            "ApplicationWindow { width: 1280; height: 800; visible: true; title: \"bare\" }");
+        else
+            engine.load(QUrl::fromLocalFile(origin));
         settle();
-        std::printf("rss-anon-kb %lld\n", rssAnonKb());
+        report(what, qobject_cast<QQuickWindow *>(engine.rootObjects().value(0)));
         return 0;
     }
     AppEngine::prepareApplication();
@@ -162,8 +185,7 @@ int child(const QString &what, const QString &origin, int items)
             }
         }
         settle();
-        std::printf("rss-anon-kb %lld\n", rssAnonKb());
-        std::fflush(stdout);
+        report(what + QString::number(items), window);
     }
     RootScope::reset();
     ApiClient::setSharedClientForTesting(nullptr);
@@ -190,7 +212,9 @@ QByteArray coverPng()
 void scriptService(FakeService &service)
 {
     service.on("GET", "/api/v1/users/me", ScriptedReply::ok(R"({"id":1,"nickname":"学习者","vipLevel":"FREE"})"));
-    service.on("GET", "/api/v1/preferences", ScriptedReply::ok(R"({"uiTheme":"light"})"));
+    // BENCH_THEME=dark, to look at the screens in the other theme.
+    service.on("GET", "/api/v1/preferences",
+               ScriptedReply::ok(qgetenv("BENCH_THEME") == "dark" ? R"({"uiTheme":"dark"})" : R"({"uiTheme":"light"})"));
     const QByteArray png = coverPng();
     service.on("GET", "/res/cover.png", [png](const RecordedRequest &) {
         ScriptedReply reply = ScriptedReply::json(png);
@@ -233,7 +257,12 @@ Run runChild(const QStringList &arguments, int timeoutMs = 120000)
     process.setStandardErrorFile(QProcess::nullDevice());
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    process.start(QCoreApplication::applicationFilePath(), QStringList{ QStringLiteral("--child") } + arguments);
+    // BENCH_WRAP runs each child under a tool (heaptrack, a debugger script).
+    const QStringList childArguments = QStringList{ QStringLiteral("--child") } + arguments;
+    if (const QString wrap = qEnvironmentVariable("BENCH_WRAP"); !wrap.isEmpty())
+        process.start(wrap, QStringList{ QCoreApplication::applicationFilePath() } + childArguments);
+    else
+        process.start(QCoreApplication::applicationFilePath(), childArguments);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     if (process.state() != QProcess::NotRunning) {
@@ -276,8 +305,11 @@ int main(int argc, char *argv[])
     const QString origin = service.origin();
     // --timing: only the paging times.
     const bool timingOnly = argc > 1 && qstrcmp(argv[1], "--timing") == 0;
-    const int rounds = timingOnly ? 0 : 3;
-    const std::vector<int> sizes{ 20, 100, 500 };
+    // --quick: one round of the bare window, home and the set list with 20
+    // sets, for trying a change; the figures come from full runs.
+    const bool quick = argc > 1 && qstrcmp(argv[1], "--quick") == 0;
+    const int rounds = timingOnly ? 0 : quick ? 1 : 3;
+    const std::vector<int> sizes = quick ? std::vector<int>{ 20 } : std::vector<int>{ 20, 100, 500 };
 
     std::vector<double> bare, home;
     std::map<int, std::vector<double>> qsets;
@@ -289,7 +321,7 @@ int main(int argc, char *argv[])
     }
     // A path that slows down as the list grows may not reach the end: it
     // gets five minutes, and the pages it reached are reported.
-    const Run timing = runChild({ QStringLiteral("qsets-timing"), origin, QString::number(serviceSets) }, 300000);
+    const Run timing = quick ? Run{} : runChild({ QStringLiteral("qsets-timing"), origin, QString::number(serviceSets) }, 300000);
 
     if (!timing.pageMs.empty()) {
         std::vector<double> pages = timing.pageMs;
@@ -311,6 +343,7 @@ int main(int argc, char *argv[])
         std::printf("  set list, %d sets loaded: %.1f MB\n", n, median(qsets[n]) / 1024);
     std::printf("figure rss_home: %.2fx (goal <= 1.5)\n", median(home) / median(bare));
     std::printf("figure rss_qsets: %.2fx (goal <= 1.7)\n", median(qsets[20]) / median(bare));
-    std::printf("figure rss_per_item: %.2fx (goal <= 1.2)\n", median(qsets[500]) / median(qsets[20]));
+    if (!quick)
+        std::printf("figure rss_per_item: %.2fx (goal <= 1.2)\n", median(qsets[500]) / median(qsets[20]));
     return 0;
 }
