@@ -35,18 +35,23 @@ private slots:
     }
 
     // The brand font is read from the install tree beside the app when it
-    // is there; otherwise nothing is registered and the system's copy serves.
+    // is there and the system lacks the family; otherwise nothing is
+    // registered and the system's copy serves.
     void brandFontFromBesideTheApp()
     {
+        const QString absent = QStringLiteral("Morvane Absent Family");
+        QVERIFY(!QFontDatabase::hasFamily(absent));
         QTemporaryDir root;
         QVERIFY(QDir(root.path()).mkpath("bin"));
         const QString appDir = root.filePath("bin");
-        QCOMPARE(ThemeSupport::loadBrandFont(appDir), QString());
+        QCOMPARE(ThemeSupport::loadBrandFont(appDir, absent), QString());
         QVERIFY(QDir(root.path()).mkpath("share/morvane/fonts"));
         const QString installed = root.filePath("share/morvane/fonts/NotoSansCJK-Regular.ttc");
         // Any font file shows the lookup; the app's icon font is at hand.
         QVERIFY(QFile::copy(":/Morvane/assets/fonts/material-icons.ttf", installed));
-        QCOMPARE(ThemeSupport::loadBrandFont(appDir), QDir::cleanPath(installed));
+        // A family the system has already: nothing to register.
+        QCOMPARE(ThemeSupport::loadBrandFont(appDir, ThemeSupport::iconFontFamily()), QString());
+        QCOMPARE(ThemeSupport::loadBrandFont(appDir, absent), QDir::cleanPath(installed));
     }
 };
 

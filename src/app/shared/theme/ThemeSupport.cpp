@@ -40,10 +40,12 @@ ThemeSupport::ThemeSupport(QObject *parent) : QObject(parent), m_systemDark(pale
     QGuiApplication::instance()->installEventFilter(this);
 }
 
-QString ThemeSupport::loadBrandFont(const QString &appDir)
+QString ThemeSupport::loadBrandFont(const QString &appDir, const QString &family)
 {
     const QString file = QDir(appDir).absoluteFilePath(QStringLiteral("../share/morvane/fonts/NotoSansCJK-Regular.ttc"));
-    if (!QFileInfo::exists(file) || QFontDatabase::addApplicationFont(file) < 0)
+    // Registering the 20 MB collection costs start-up tens of milliseconds;
+    // a system that has the family (the same file on Debian) needs none.
+    if (!QFileInfo::exists(file) || QFontDatabase::hasFamily(family) || QFontDatabase::addApplicationFont(file) < 0)
         return {};
     return QDir::cleanPath(file);
 }

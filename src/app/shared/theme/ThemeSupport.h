@@ -31,8 +31,8 @@ public:
     static QString outlinedIconFontFamily();
     // Registers the brand font installed with the app (share/morvane/fonts
     // beside its bin folder) and gives its file; empty when the app has none
-    // there, and the system's copy is used by its family name.
-    static QString loadBrandFont(const QString &appDir);
+    // there or the system has the family already: its copy is used by name.
+    static QString loadBrandFont(const QString &appDir, const QString &family = QStringLiteral("Noto Sans CJK SC"));
 
 signals:
     void systemDarkChanged();
