@@ -49,6 +49,18 @@ bool isRepresentable(qint64 ms)
     return ms >= -limit && ms <= limit;
 }
 
+// The stored expiry as epoch milliseconds; nothing when absent or unreadable.
+std::optional<qint64> expiryMsOf(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 ms = text->toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return ms;
+}
+
 // Writes or removes (no value) a secret in the credential store and keeps
 // the outcome in memory. A failed change leaves nothing in memory: the next
 // read asks the store again.
@@ -155,6 +167,19 @@ QCoro::Task<std::optional<QString>> SecureStorage::readExpiry()
 
 QCoro::Task<std::optional<QString>> SecureStorage::getJwtToken()
 {
+    // Every request asks: with both values in memory, answered without a wait.
+    {
+        const Stores &all = stores();
+        const auto known = all.known.constFind(jwtTokenKey);
+        const auto expiry = all.known.constFind(tokenExpiryKey);
+        if (known != all.known.constEnd() && !*known)
+            co_return std::nullopt;
+        if (known != all.known.constEnd() && expiry != all.known.constEnd()) {
+            const auto ms = expiryMsOf(*expiry);
+            if (ms && isRepresentable(*ms) && nowMs() <= *ms)
+                co_return *known;
+        }
+    }
     auto token = co_await readToken();
     if (!token)
         co_return std::nullopt;
@@ -172,14 +197,7 @@ QCoro::Task<bool> SecureStorage::isLoggedIn()
 
 QCoro::Task<std::optional<qint64>> SecureStorage::readExpiryMs()
 {
-    const auto text = co_await readExpiry();
-    if (!text || text->isEmpty())
-        co_return std::nullopt;
-    bool ok = false;
-    const qint64 ms = text->toLongLong(&ok, 10);
-    if (!ok)
-        co_return std::nullopt;
-    co_return ms;
+    co_return expiryMsOf(co_await readExpiry());
 }
 
 QCoro::Task<std::optional<QDateTime>> SecureStorage::getTokenExpiry()
