@@ -81,18 +81,15 @@ struct TerminalCallbacks
 
     static int putGlyph(VTermGlyphInfo *info, VTermPos pos, void *user)
     {
-        // Once per printed cell: written in place, no copies of the cell.
+        // Once per printed cell: written in place, no copies of the row.
         TerminalModel *m = model(user);
         m->m_lastGlyphWidth = info->width;
         auto &grid = m->grid();
-        if (pos.row < 0 || pos.row >= int(grid.size()))
+        if (pos.row < 0 || pos.row >= int(grid.size()) || pos.col < 0 || pos.col >= m->m_gridColumns)
             return 1;
         TerminalModel::Row &row = grid[size_t(pos.row)];
-        if (pos.col < 0 || pos.col >= int(row.size()))
-            return 1;
-        TerminalCell &cell = row[size_t(pos.col)];
+        TerminalCell cell;
         cell.ch = info->chars[0];
-        cell.marks[0] = cell.marks[1] = 0;
         if (cell.ch && info->chars[1]) {
             cell.marks[0] = info->chars[1];
             cell.marks[1] = info->chars[2];
@@ -101,13 +98,14 @@ struct TerminalCallbacks
         cell.attrs = m->m_pen.attrs;
         cell.fg = m->m_pen.fg;
         cell.bg = m->m_pen.bg;
+        row.edit(pos.col) = cell;
         m->damage(pos.row, pos.row);
-        if (cell.width == 2 && pos.col + 1 < int(row.size())) {
-            TerminalCell &covered = row[size_t(pos.col) + 1];
-            covered = cell;
+        if (cell.width == 2 && pos.col + 1 < m->m_gridColumns) {
+            TerminalCell covered = cell;
             covered.ch = 0;
             covered.marks[0] = covered.marks[1] = 0;
             covered.width = 0;
+            row.edit(pos.col + 1) = covered;
         }
         return 1;
     }
@@ -128,7 +126,7 @@ struct TerminalCallbacks
     {
         TerminalModel *m = model(user);
         auto &grid = m->grid();
-        const int columns = grid.empty() ? 0 : int(grid.front().size());
+        const int columns = grid.empty() ? 0 : m->m_gridColumns;
         if (rightward != 0 || rect.start_col != 0 || rect.end_col != columns || rect.start_row < 0
             || rect.end_row > int(grid.size()) || rect.start_row >= rect.end_row)
             return 0;
@@ -136,9 +134,10 @@ struct TerminalCallbacks
         m->damage(rect.start_row, rect.end_row - 1);
         const auto first = grid.begin() + rect.start_row;
         const auto last = grid.begin() + rect.end_row;
+        const TerminalCell blank = m->blankCell();
         if (std::abs(downward) >= height) {
             for (auto it = first; it != last; ++it)
-                m->clearRow(*it, columns);
+                it->clear(blank);
             return 1;
         }
         if (downward > 0) {
@@ -150,33 +149,39 @@ struct TerminalCallbacks
             }
             std::rotate(first, first + downward, last);
             for (auto it = last - downward; it != last; ++it)
-                m->clearRow(*it, columns);
+                it->clear(blank);
         } else {
             const int up = -downward;
             std::rotate(first, last - up, last);
             for (auto it = first; it != first + up; ++it)
-                m->clearRow(*it, columns);
+                it->clear(blank);
         }
         return 1;
     }
 
     static int moveRect(VTermRect dest, VTermRect src, void *user)
     {
-        auto &grid = model(user)->grid();
+        TerminalModel *m = model(user);
+        auto &grid = m->grid();
         const auto inside = [&](const VTermRect &r) {
             return r.start_row >= 0 && r.end_row <= int(grid.size()) && r.start_col >= 0 && !grid.empty()
-                   && r.end_col <= int(grid.front().size());
+                   && r.end_col <= m->m_gridColumns;
         };
         if (!inside(dest) || !inside(src))
             return 1;
-        model(user)->damage(dest.start_row, dest.end_row - 1);
+        m->damage(dest.start_row, dest.end_row - 1);
         // Through a copy, as the two rectangles may overlap.
-        std::vector<TerminalModel::Row> copy;
-        for (int row = src.start_row; row < src.end_row; ++row)
-            copy.emplace_back(grid[size_t(row)].begin() + src.start_col, grid[size_t(row)].begin() + src.end_col);
-        for (int i = 0; i < int(copy.size()) && dest.start_row + i < dest.end_row; ++i)
-            std::copy(copy[size_t(i)].begin(), copy[size_t(i)].end(),
-                      grid[size_t(dest.start_row + i)].begin() + dest.start_col);
+        std::vector<std::vector<TerminalCell>> copy;
+        for (int row = src.start_row; row < src.end_row; ++row) {
+            TerminalModel::Row &cells = grid[size_t(row)];
+            cells.fillTo(src.end_col);
+            copy.emplace_back(cells.cells.begin() + src.start_col, cells.cells.begin() + src.end_col);
+        }
+        for (int i = 0; i < int(copy.size()) && dest.start_row + i < dest.end_row; ++i) {
+            TerminalModel::Row &cells = grid[size_t(dest.start_row + i)];
+            cells.fillTo(dest.start_col + int(copy[size_t(i)].size()));
+            std::copy(copy[size_t(i)].begin(), copy[size_t(i)].end(), cells.cells.begin() + dest.start_col);
+        }
         return 1;
     }
 
@@ -186,11 +191,22 @@ struct TerminalCallbacks
         auto &grid = m->grid();
         const TerminalCell blank = m->blankCell();
         m->damage(rect.start_row, rect.end_row - 1);
+        const int from = std::max(0, rect.start_col);
+        const int to = std::min(rect.end_col, m->m_gridColumns);
+        if (from >= to)
+            return 1;
         for (int row = std::max(0, rect.start_row); row < std::min(rect.end_row, int(grid.size())); ++row) {
             TerminalModel::Row &cells = grid[size_t(row)];
-            for (int column = std::max(0, rect.start_col); column < std::min(rect.end_col, int(cells.size()));
-                 ++column)
-                cells[size_t(column)] = blank;
+            if (to == m->m_gridColumns) {
+                // To the end of the row (a new line's or a cleared screen's blanks): the fill.
+                cells.cells.resize(std::min(cells.cells.size(), size_t(from)));
+                if (!(cells.fill == blank))
+                    cells.fillTo(from);
+                cells.fill = blank;
+            } else {
+                cells.fillTo(to);
+                std::fill(cells.cells.begin() + from, cells.cells.begin() + to, blank);
+            }
         }
         return 1;
     }
@@ -256,7 +272,7 @@ struct TerminalCallbacks
 
     static bool blankFrom(const TerminalModel::Row &row)
     {
-        return std::all_of(row.begin(), row.end(), [](const TerminalCell &cell) { return cell.ch == 0; });
+        return std::all_of(row.cells.begin(), row.cells.end(), [](const TerminalCell &cell) { return cell.ch == 0; });
     }
 
     // As terminals do: a shorter main screen first sends its top lines to the
@@ -282,22 +298,30 @@ struct TerminalCallbacks
                 delta->row -= pushed;
             }
         }
+        const int oldColumns = m->m_gridColumns;
         for (auto &grid : m->m_grids) {
             grid.resize(size_t(rows));
             for (TerminalModel::Row &line : grid) {
-                if (line.size() != size_t(columns))
-                    line.resize(size_t(columns), TerminalCell{});
+                if (line.cells.size() > size_t(columns))
+                    line.cells.resize(size_t(columns));
+                // Columns a wider screen adds are plain blanks, whatever the row's fill.
+                if (columns > oldColumns && !(line.fill == TerminalCell{})) {
+                    line.fillTo(oldColumns);
+                    line.fill = TerminalCell{};
+                }
                 // A wide character cut in half at the new edge.
-                if (!line.empty() && line.back().width == 2)
-                    line.back() = TerminalCell{};
+                if (columns > 0 && line.at(columns - 1).width == 2)
+                    line.edit(columns - 1) = TerminalCell{};
             }
         }
+        m->m_gridColumns = columns;
         if (!m->m_altScreen) {
             for (int i = oldRows; i < rows && !m->m_scrollback.empty(); ++i) {
                 TerminalModel::Row line = std::move(m->m_scrollback.back());
                 m->m_scrollback.pop_back();
                 --m->m_pushedLines;
-                line.resize(size_t(columns), TerminalCell{});
+                if (line.cells.size() > size_t(columns))
+                    line.cells.resize(size_t(columns));
                 primary.pop_back();
                 primary.insert(primary.begin(), std::move(line));
                 delta->row += 1;
@@ -328,7 +352,7 @@ TerminalModel::TerminalModel(QObject *parent)
     , m_vt(vterm_new(24, 80))
 {
     for (auto &grid : m_grids)
-        grid.assign(size_t(m_rows), Row(size_t(m_columns)));
+        grid.assign(size_t(m_rows), Row());
     m_inputTimer.setSingleShot(true);
     m_inputTimer.setInterval(0);
     connect(&m_inputTimer, &QTimer::timeout, this, &TerminalModel::processInput);
@@ -354,21 +378,18 @@ TerminalCell TerminalModel::blankCell() const
     return cell;
 }
 
-void TerminalModel::clearRow(Row &row, int columns) const
-{
-    // Once per new line, on a row that may be shorter (trimmed in the
-    // scroll-back): one pass of copies, not a default cell then a blank one.
-    const TerminalCell blank = blankCell();
-    row.clear();
-    row.resize(size_t(columns), blank);
-}
-
 void TerminalModel::pushToScrollback(Row &&row)
 {
-    // Trailing blanks cost memory and carry nothing.
-    while (!row.empty() && row.back().ch == 0 && row.back().width == 1 && row.back().attrs == 0
-           && row.back().bg.kind == TerminalColor::Default)
-        row.pop_back();
+    // Trailing blanks cost memory and carry nothing; past its cells a line
+    // in the scroll-back is plain blanks.
+    const auto blank = [](const TerminalCell &cell) {
+        return cell.ch == 0 && cell.width == 1 && cell.attrs == 0 && cell.bg.kind == TerminalColor::Default;
+    };
+    if (!blank(row.fill))
+        row.fillTo(m_gridColumns);
+    row.fill = TerminalCell{};
+    while (!row.cells.empty() && blank(row.cells.back()))
+        row.cells.pop_back();
     m_scrollback.push_back(std::move(row));
     ++m_pushedLines;
     if (m_scrollback.size() > size_t(scrollbackLimit)) {
@@ -391,13 +412,12 @@ TerminalCell TerminalModel::cellAt(int line, int column) const
         const int index = scrollbackSize() + line;
         if (index < 0)
             return {};
-        const Row &cells = m_scrollback[size_t(index)];
-        return size_t(column) < cells.size() ? cells[size_t(column)] : TerminalCell{};
+        return m_scrollback[size_t(index)].at(column);
     }
     const auto &screen = grid();
-    if (line >= int(screen.size()) || size_t(column) >= screen[size_t(line)].size())
+    if (line >= int(screen.size()) || column >= m_gridColumns)
         return {};
-    return screen[size_t(line)][size_t(column)];
+    return screen[size_t(line)].at(column);
 }
 
 QString TerminalModel::cellText(int line, int column) const
@@ -425,7 +445,7 @@ QString TerminalModel::text(TerminalPoint from, TerminalPoint to) const
         const int line = lineIndex(id);
         const int start = id == from.line ? from.column : 0;
         const int end = id == to.line ? to.column : std::max(m_columns, 1 << 12);
-        const int width = line < 0 ? int(m_scrollback[size_t(scrollbackSize() + line)].size()) : m_columns;
+        const int width = line < 0 ? int(m_scrollback[size_t(scrollbackSize() + line)].cells.size()) : m_columns;
         QString row;
         for (int column = std::max(0, start); column < std::min(end, width); ++column) {
             const TerminalCell cell = cellAt(line, column);

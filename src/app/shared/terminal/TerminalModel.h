@@ -38,6 +38,7 @@ struct TerminalCell
     TerminalColor bg;
 
     bool has(Attr attr) const { return attrs & attr; }
+    bool operator==(const TerminalCell &) const = default;
 };
 
 // A place in the terminal's text that survives scrolling: lines are counted
@@ -124,12 +125,38 @@ private:
         TerminalColor fg;
         TerminalColor bg;
     };
-    using Row = std::vector<TerminalCell>;
+    // A row's first cells; the rest of it, to the grid's width, are `fill`,
+    // so a new line is blanked without writing a cell.
+    struct Row
+    {
+        std::vector<TerminalCell> cells;
+        TerminalCell fill;
+
+        const TerminalCell &at(int column) const
+        {
+            return size_t(column) < cells.size() ? cells[size_t(column)] : fill;
+        }
+        TerminalCell &edit(int column)
+        {
+            if (size_t(column) >= cells.size())
+                cells.resize(size_t(column) + 1, fill);
+            return cells[size_t(column)];
+        }
+        void fillTo(int columns)
+        {
+            if (cells.size() < size_t(columns))
+                cells.resize(size_t(columns), fill);
+        }
+        void clear(const TerminalCell &blank)
+        {
+            cells.clear();
+            fill = blank;
+        }
+    };
 
     std::vector<Row> &grid() { return m_grids[m_altScreen ? 1 : 0]; }
     const std::vector<Row> &grid() const { return m_grids[m_altScreen ? 1 : 0]; }
     TerminalCell blankCell() const;
-    void clearRow(Row &row, int columns) const;
     void pushToScrollback(Row &&row);
     Row takeSpareRow();
 
@@ -156,6 +183,7 @@ private:
     Pen m_pen;
     Row m_spare; // a row dropped from the scroll-back, reused for the next new line
     int m_columns = 80;
+    int m_gridColumns = 80; // the width of the grids' rows, as the emulator has it
     int m_rows = 24;
     int m_cursorRow = 0;
     int m_cursorColumn = 0;
