@@ -20,6 +20,28 @@ TerminalColor colorFrom(const VTermColor &color, bool foreground)
                          (quint32(color.rgb.red) << 16) | (quint32(color.rgb.green) << 8) | color.rgb.blue};
 }
 
+// 25 bits: Default 0, Indexed 0x100 | index, Rgb 1 << 24 | rgb.
+quint64 packColor(const TerminalColor &color)
+{
+    switch (color.kind) {
+    case TerminalColor::Indexed:
+        return 0x100 | color.index;
+    case TerminalColor::Rgb:
+        return (quint64(1) << 24) | (color.rgb & 0xffffff);
+    default:
+        return 0;
+    }
+}
+
+TerminalColor unpackColor(quint64 bits)
+{
+    if (bits & (quint64(1) << 24))
+        return TerminalColor{TerminalColor::Rgb, 0, quint32(bits & 0xffffff)};
+    if (bits & 0x100)
+        return TerminalColor{TerminalColor::Indexed, quint8(bits), 0};
+    return {};
+}
+
 bool vtermKey(int key, VTermKey *out)
 {
     static const std::pair<int, VTermKey> keys[] = {
@@ -87,26 +109,20 @@ struct TerminalCallbacks
         auto &grid = m->grid();
         if (pos.row < 0 || pos.row >= int(grid.size()) || pos.col < 0 || pos.col >= m->m_gridColumns)
             return 1;
-        TerminalModel::Row &row = grid[size_t(pos.row)];
-        TerminalCell cell;
-        cell.ch = info->chars[0];
-        if (cell.ch && info->chars[1]) {
-            cell.marks[0] = info->chars[1];
-            cell.marks[1] = info->chars[2];
-        }
-        cell.width = quint8(std::clamp(info->width, 1, 2));
-        cell.attrs = m->m_pen.attrs;
-        cell.fg = m->m_pen.fg;
-        cell.bg = m->m_pen.bg;
-        row.edit(pos.col) = cell;
+        std::vector<TerminalModel::Cell> &cells = grid[size_t(pos.row)].cells;
+        const char32_t noMarks[2] = {0, 0};
+        const char32_t marks[2] = {info->chars[1], info->chars[1] ? info->chars[2] : 0};
+        const int width = std::clamp(info->width, 1, 2);
+        const TerminalModel::Cell cell =
+            TerminalModel::pack(info->chars[0], info->chars[0] && marks[0] ? marks : noMarks, width, m->m_penStyle);
+        // Text mostly arrives left to right, each glyph one past the row's cells.
+        if (size_t(pos.col) == cells.size())
+            cells.push_back(cell);
+        else
+            grid[size_t(pos.row)].edit(pos.col) = cell;
         m->damage(pos.row, pos.row);
-        if (cell.width == 2 && pos.col + 1 < m->m_gridColumns) {
-            TerminalCell covered = cell;
-            covered.ch = 0;
-            covered.marks[0] = covered.marks[1] = 0;
-            covered.width = 0;
-            row.edit(pos.col + 1) = covered;
-        }
+        if (width == 2 && pos.col + 1 < m->m_gridColumns)
+            grid[size_t(pos.row)].edit(pos.col + 1) = TerminalModel::Cell{0, cell.style & TerminalModel::Cell::penMask};
         return 1;
     }
 
@@ -134,7 +150,7 @@ struct TerminalCallbacks
         m->damage(rect.start_row, rect.end_row - 1);
         const auto first = grid.begin() + rect.start_row;
         const auto last = grid.begin() + rect.end_row;
-        const TerminalCell blank = m->blankCell();
+        const TerminalModel::Cell blank = m->blankCell();
         if (std::abs(downward) >= height) {
             for (auto it = first; it != last; ++it)
                 it->clear(blank);
@@ -171,7 +187,7 @@ struct TerminalCallbacks
             return 1;
         m->damage(dest.start_row, dest.end_row - 1);
         // Through a copy, as the two rectangles may overlap.
-        std::vector<std::vector<TerminalCell>> copy;
+        std::vector<std::vector<TerminalModel::Cell>> copy;
         for (int row = src.start_row; row < src.end_row; ++row) {
             TerminalModel::Row &cells = grid[size_t(row)];
             cells.fillTo(src.end_col);
@@ -189,7 +205,7 @@ struct TerminalCallbacks
     {
         TerminalModel *m = model(user);
         auto &grid = m->grid();
-        const TerminalCell blank = m->blankCell();
+        const TerminalModel::Cell blank = m->blankCell();
         m->damage(rect.start_row, rect.end_row - 1);
         const int from = std::max(0, rect.start_col);
         const int to = std::min(rect.end_col, m->m_gridColumns);
@@ -214,6 +230,7 @@ struct TerminalCallbacks
     static int initPen(void *user)
     {
         model(user)->m_pen = {};
+        model(user)->m_penStyle = 0;
         return 1;
     }
 
@@ -248,6 +265,8 @@ struct TerminalCallbacks
         default:
             break;
         }
+        model(user)->m_penStyle = packColor(pen.fg) | (packColor(pen.bg) << TerminalModel::Cell::bgShift)
+                                  | (quint64(pen.attrs) << TerminalModel::Cell::attrsShift);
         return 1;
     }
 
@@ -272,7 +291,7 @@ struct TerminalCallbacks
 
     static bool blankFrom(const TerminalModel::Row &row)
     {
-        return std::all_of(row.cells.begin(), row.cells.end(), [](const TerminalCell &cell) { return cell.ch == 0; });
+        return std::all_of(row.cells.begin(), row.cells.end(), [](const TerminalModel::Cell &cell) { return cell.ch() == 0; });
     }
 
     // As terminals do: a shorter main screen first sends its top lines to the
@@ -305,13 +324,13 @@ struct TerminalCallbacks
                 if (line.cells.size() > size_t(columns))
                     line.cells.resize(size_t(columns));
                 // Columns a wider screen adds are plain blanks, whatever the row's fill.
-                if (columns > oldColumns && !(line.fill == TerminalCell{})) {
+                if (columns > oldColumns && !(line.fill == TerminalModel::Cell{})) {
                     line.fillTo(oldColumns);
-                    line.fill = TerminalCell{};
+                    line.fill = TerminalModel::Cell{};
                 }
                 // A wide character cut in half at the new edge.
-                if (columns > 0 && line.at(columns - 1).width == 2)
-                    line.edit(columns - 1) = TerminalCell{};
+                if (columns > 0 && line.at(columns - 1).width() == 2)
+                    line.edit(columns - 1) = TerminalModel::Cell{};
             }
         }
         m->m_gridColumns = columns;
@@ -368,26 +387,37 @@ TerminalModel::~TerminalModel()
     vterm_free(m_vt);
 }
 
-TerminalCell TerminalModel::blankCell() const
+TerminalModel::Cell TerminalModel::pack(char32_t ch, const char32_t marks[2], int width, quint64 penStyle)
 {
-    // Erased cells take the current colours, as on any VT screen.
-    TerminalCell cell;
-    cell.attrs = m_pen.attrs;
-    cell.fg = m_pen.fg;
-    cell.bg = m_pen.bg;
-    return cell;
+    const quint64 second = marks[1] & 0xfffff;
+    return Cell{(ch & Cell::chMask) | (quint64(marks[0] & 0xfffff) << 31) | ((second & 0x1fff) << 51),
+                penStyle | (quint64(width) << Cell::widthShift) | ((second >> 13) << Cell::markHighShift)};
+}
+
+TerminalCell TerminalModel::unpack(const Cell &cell)
+{
+    TerminalCell out;
+    out.ch = cell.ch();
+    out.marks[0] = char32_t((cell.text >> 31) & 0xfffff);
+    out.marks[1] = char32_t((cell.text >> 51) | ((cell.style >> Cell::markHighShift) << 13));
+    out.width = quint8(cell.width());
+    out.attrs = quint8((cell.style & Cell::attrsMask) >> Cell::attrsShift);
+    out.fg = unpackColor(cell.style & Cell::colorMask);
+    out.bg = unpackColor((cell.style >> Cell::bgShift) & Cell::colorMask);
+    return out;
 }
 
 void TerminalModel::pushToScrollback(Row &&row)
 {
     // Trailing blanks cost memory and carry nothing; past its cells a line
     // in the scroll-back is plain blanks.
-    const auto blank = [](const TerminalCell &cell) {
-        return cell.ch == 0 && cell.width == 1 && cell.attrs == 0 && cell.bg.kind == TerminalColor::Default;
+    constexpr quint64 plain = Cell::widthMask | Cell::attrsMask | (Cell::colorMask << Cell::bgShift);
+    const auto blank = [](const Cell &cell) {
+        return cell.ch() == 0 && (cell.style & plain) == (quint64(1) << Cell::widthShift);
     };
     if (!blank(row.fill))
         row.fillTo(m_gridColumns);
-    row.fill = TerminalCell{};
+    row.fill = Cell{};
     while (!row.cells.empty() && blank(row.cells.back()))
         row.cells.pop_back();
     m_scrollback.push_back(std::move(row));
@@ -412,12 +442,12 @@ TerminalCell TerminalModel::cellAt(int line, int column) const
         const int index = scrollbackSize() + line;
         if (index < 0)
             return {};
-        return m_scrollback[size_t(index)].at(column);
+        return unpack(m_scrollback[size_t(index)].at(column));
     }
     const auto &screen = grid();
     if (line >= int(screen.size()) || column >= m_gridColumns)
         return {};
-    return screen[size_t(line)].at(column);
+    return unpack(screen[size_t(line)].at(column));
 }
 
 QString TerminalModel::cellText(int line, int column) const

@@ -125,18 +125,40 @@ private:
         TerminalColor fg;
         TerminalColor bg;
     };
+    // A cell as stored, in half the bytes of a TerminalCell. `text`: the
+    // character in bits 0-30 (the emulator decodes up to 31 bits), the first
+    // mark in 31-50 and the low 13 bits of the second in 51-63 (marks are
+    // below 2^20). `style`: the colours in 0-24 and 25-49, the width in 50-51,
+    // the attributes in 52-56 and the second mark's high 7 bits in 57-63.
+    struct Cell
+    {
+        static constexpr int bgShift = 25;
+        static constexpr int widthShift = 50;
+        static constexpr int attrsShift = 52;
+        static constexpr int markHighShift = 57;
+        static constexpr quint64 colorMask = (quint64(1) << 25) - 1;
+        static constexpr quint64 widthMask = quint64(3) << widthShift;
+        static constexpr quint64 attrsMask = quint64(0x1f) << attrsShift;
+        static constexpr quint64 penMask = colorMask | (colorMask << bgShift) | attrsMask;
+        static constexpr quint64 chMask = (quint64(1) << 31) - 1;
+
+        quint64 text = 0;
+        quint64 style = quint64(1) << widthShift;
+
+        char32_t ch() const { return char32_t(text & chMask); }
+        int width() const { return int((style & widthMask) >> widthShift); }
+        bool operator==(const Cell &) const = default;
+    };
+
     // A row's first cells; the rest of it, to the grid's width, are `fill`,
     // so a new line is blanked without writing a cell.
     struct Row
     {
-        std::vector<TerminalCell> cells;
-        TerminalCell fill;
+        std::vector<Cell> cells;
+        Cell fill;
 
-        const TerminalCell &at(int column) const
-        {
-            return size_t(column) < cells.size() ? cells[size_t(column)] : fill;
-        }
-        TerminalCell &edit(int column)
+        const Cell &at(int column) const { return size_t(column) < cells.size() ? cells[size_t(column)] : fill; }
+        Cell &edit(int column)
         {
             if (size_t(column) >= cells.size())
                 cells.resize(size_t(column) + 1, fill);
@@ -147,7 +169,7 @@ private:
             if (cells.size() < size_t(columns))
                 cells.resize(size_t(columns), fill);
         }
-        void clear(const TerminalCell &blank)
+        void clear(const Cell &blank)
         {
             cells.clear();
             fill = blank;
@@ -156,7 +178,9 @@ private:
 
     std::vector<Row> &grid() { return m_grids[m_altScreen ? 1 : 0]; }
     const std::vector<Row> &grid() const { return m_grids[m_altScreen ? 1 : 0]; }
-    TerminalCell blankCell() const;
+    static Cell pack(char32_t ch, const char32_t marks[2], int width, quint64 penStyle);
+    static TerminalCell unpack(const Cell &cell);
+    Cell blankCell() const { return Cell{0, m_penStyle | (quint64(1) << Cell::widthShift)}; }
     void pushToScrollback(Row &&row);
     Row takeSpareRow();
 
@@ -181,6 +205,7 @@ private:
     int m_lastGlyphWidth = 0; // what a repeat would repeat; 0 before anything was printed
     std::vector<Row> m_grids[2]; // the main screen and the alternate screen
     Pen m_pen;
+    quint64 m_penStyle = 0; // m_pen as a cell's style has it
     Row m_spare; // a row dropped from the scroll-back, reused for the next new line
     int m_columns = 80;
     int m_gridColumns = 80; // the width of the grids' rows, as the emulator has it
