@@ -66,6 +66,14 @@ void TerminalInputFilter::write(const char *bytes, qsizetype size, Sink &sink)
             sink.pass(bytes + run, end - run);
     };
     for (qsizetype i = 0; i < size; ++i) {
+        // Plain text needs nothing of the filter: skip to the next escape or
+        // start of a multi-byte character.
+        if (m_state == State::Ground && m_utf8.isEmpty()) {
+            while (i < size && uchar(bytes[i]) != esc && uchar(bytes[i]) < 0xc0)
+                ++i;
+            if (i == size)
+                break;
+        }
         const uchar c = uchar(bytes[i]);
         if (m_state == State::Ground) {
             if (!m_utf8.isEmpty()) {

@@ -136,6 +136,25 @@ struct TerminalCallbacks
         return 1;
     }
 
+    // std::rotate swaps rows one by one (three moves each); a scroll by one
+    // row, once per new line, moves each row once.
+    static void rotateRows(std::vector<TerminalModel::Row>::iterator first,
+                           std::vector<TerminalModel::Row>::iterator middle,
+                           std::vector<TerminalModel::Row>::iterator last)
+    {
+        if (middle - first == 1) {
+            TerminalModel::Row top = std::move(*first);
+            std::move(middle, last, first);
+            *(last - 1) = std::move(top);
+        } else if (last - middle == 1) {
+            TerminalModel::Row bottom = std::move(*middle);
+            std::move_backward(first, middle, last);
+            *first = std::move(bottom);
+        } else {
+            std::rotate(first, middle, last);
+        }
+    }
+
     // Whole-width regions (a new line at the bottom, most scroll regions)
     // move rows; anything else is left to moverect and erase.
     static int scrollRect(VTermRect rect, int downward, int rightward, void *user)
@@ -163,12 +182,12 @@ struct TerminalCallbacks
                     grid[size_t(i)] = m->takeSpareRow();
                 }
             }
-            std::rotate(first, first + downward, last);
+            rotateRows(first, first + downward, last);
             for (auto it = last - downward; it != last; ++it)
                 it->clear(blank);
         } else {
             const int up = -downward;
-            std::rotate(first, last - up, last);
+            rotateRows(first, last - up, last);
             for (auto it = first; it != first + up; ++it)
                 it->clear(blank);
         }
@@ -229,16 +248,17 @@ struct TerminalCallbacks
 
     static int initPen(void *user)
     {
-        model(user)->m_pen = {};
         model(user)->m_penStyle = 0;
         return 1;
     }
 
     static int setPenAttr(VTermAttr attr, VTermValue *value, void *user)
     {
-        TerminalModel::Pen &pen = model(user)->m_pen;
+        using Cell = TerminalModel::Cell;
+        quint64 &pen = model(user)->m_penStyle;
         const auto set = [&](TerminalCell::Attr bit, bool on) {
-            pen.attrs = on ? quint8(pen.attrs | bit) : quint8(pen.attrs & ~bit);
+            const quint64 mask = quint64(bit) << Cell::attrsShift;
+            pen = on ? pen | mask : pen & ~mask;
         };
         switch (attr) {
         case VTERM_ATTR_BOLD:
@@ -257,16 +277,14 @@ struct TerminalCallbacks
             set(TerminalCell::Strike, value->boolean);
             break;
         case VTERM_ATTR_FOREGROUND:
-            pen.fg = colorFrom(value->color, true);
+            pen = (pen & ~Cell::colorMask) | packColor(colorFrom(value->color, true));
             break;
         case VTERM_ATTR_BACKGROUND:
-            pen.bg = colorFrom(value->color, false);
+            pen = (pen & ~(Cell::colorMask << Cell::bgShift)) | (packColor(colorFrom(value->color, false)) << Cell::bgShift);
             break;
         default:
             break;
         }
-        model(user)->m_penStyle = packColor(pen.fg) | (packColor(pen.bg) << TerminalModel::Cell::bgShift)
-                                  | (quint64(pen.attrs) << TerminalModel::Cell::attrsShift);
         return 1;
     }
 
@@ -387,13 +405,6 @@ TerminalModel::~TerminalModel()
     vterm_free(m_vt);
 }
 
-TerminalModel::Cell TerminalModel::pack(char32_t ch, const char32_t marks[2], int width, quint64 penStyle)
-{
-    const quint64 second = marks[1] & 0xfffff;
-    return Cell{(ch & Cell::chMask) | (quint64(marks[0] & 0xfffff) << 31) | ((second & 0x1fff) << 51),
-                penStyle | (quint64(width) << Cell::widthShift) | ((second >> 13) << Cell::markHighShift)};
-}
-
 TerminalCell TerminalModel::unpack(const Cell &cell)
 {
     TerminalCell out;
@@ -502,7 +513,16 @@ void TerminalModel::writeBytes(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
-    m_input += bytes;
+    // With nothing waiting, the caller's bytes are worked from as they are (shared, not copied).
+    if (m_input.isEmpty()) {
+        m_input = bytes;
+    } else {
+        if (m_inputDone > 0 && !m_processing) {
+            m_input.remove(0, m_inputDone);
+            m_inputDone = 0;
+        }
+        m_input += bytes;
+    }
     if (!m_inputTimer.isActive())
         processInput();
 }
@@ -524,7 +544,7 @@ void TerminalModel::processInput()
         m_inputDone += n;
     }
     if (m_inputDone == m_input.size()) {
-        m_input.resize(0); // keeps the buffer for the next burst
+        m_input.clear();
         m_inputDone = 0;
     } else if (!m_inputTimer.isActive()) {
         // A timer, not a posted event: posted events posted while they are

@@ -119,12 +119,6 @@ signals:
     void congested(bool congested);
 
 private:
-    struct Pen
-    {
-        quint8 attrs = 0;
-        TerminalColor fg;
-        TerminalColor bg;
-    };
     // A cell as stored, in half the bytes of a TerminalCell. `text`: the
     // character in bits 0-30 (the emulator decodes up to 31 bits), the first
     // mark in 31-50 and the low 13 bits of the second in 51-63 (marks are
@@ -178,7 +172,12 @@ private:
 
     std::vector<Row> &grid() { return m_grids[m_altScreen ? 1 : 0]; }
     const std::vector<Row> &grid() const { return m_grids[m_altScreen ? 1 : 0]; }
-    static Cell pack(char32_t ch, const char32_t marks[2], int width, quint64 penStyle);
+    static Cell pack(char32_t ch, const char32_t marks[2], int width, quint64 penStyle)
+    {
+        const quint64 second = marks[1] & 0xfffff;
+        return Cell{(ch & Cell::chMask) | (quint64(marks[0] & 0xfffff) << 31) | ((second & 0x1fff) << 51),
+                    penStyle | (quint64(width) << Cell::widthShift) | ((second >> 13) << Cell::markHighShift)};
+    }
     static TerminalCell unpack(const Cell &cell);
     Cell blankCell() const { return Cell{0, m_penStyle | (quint64(1) << Cell::widthShift)}; }
     void pushToScrollback(Row &&row);
@@ -204,8 +203,7 @@ private:
     TerminalInputFilter m_filter;
     int m_lastGlyphWidth = 0; // what a repeat would repeat; 0 before anything was printed
     std::vector<Row> m_grids[2]; // the main screen and the alternate screen
-    Pen m_pen;
-    quint64 m_penStyle = 0; // m_pen as a cell's style has it
+    quint64 m_penStyle = 0; // the pen's colours and attributes, as a cell's style has them
     Row m_spare; // a row dropped from the scroll-back, reused for the next new line
     int m_columns = 80;
     int m_gridColumns = 80; // the width of the grids' rows, as the emulator has it
