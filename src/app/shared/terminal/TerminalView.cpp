@@ -4,7 +4,9 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -26,6 +28,7 @@ struct TextRun
     QColor color;
     quint8 attrs = 0;
     bool narrow = false;
+    bool ascii = true; // plain printable ASCII and blanks
 };
 
 } // namespace
@@ -58,6 +61,8 @@ TerminalView::TerminalView(QQuickItem *parent)
     m_cellWidth = metrics.horizontalAdvance(QLatin1Char('M'));
     m_cellHeight = fontPixelSize * lineHeight;
     m_ascent = (m_cellHeight - metrics.height()) / 2 + metrics.ascent();
+    m_asciiGlyphs[0] = asciiGlyphs(m_font);
+    m_asciiGlyphs[1] = asciiGlyphs(m_boldFont);
 
     m_repaintTimer.setSingleShot(true);
     connect(&m_repaintTimer, &QTimer::timeout, this, &TerminalView::flushRepaint);
@@ -201,19 +206,65 @@ void TerminalView::requestKeyboard()
         inputMethod->show();
 }
 
+TerminalView::AsciiGlyphs TerminalView::asciiGlyphs(const QFont &font)
+{
+    AsciiGlyphs table;
+    QString text;
+    for (char16_t c = 0x20; c < 0x7f; ++c)
+        text += QChar(c);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs.front().glyphIndexes().size() != text.size())
+        return table;
+    const QList<quint32> glyphs = runs.front().glyphIndexes();
+    const QList<QPointF> positions = runs.front().positions();
+    table.advance = positions[1].x() - positions[0].x();
+    for (int i = 0; i < text.size(); ++i) {
+        if (positions[i].x() - positions[0].x() != i * table.advance)
+            return table;
+        table.glyphs[i] = glyphs[i];
+    }
+    table.font = runs.front().rawFont();
+    table.valid = true;
+    return table;
+}
+
 void TerminalView::paintRow(QPainter *painter, int row, int line)
 {
     const qreal y = row * m_cellHeight;
     const int columns = m_model->columns();
     TextRun run;
     int pendingSpaces = 0;
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> positions;
     const auto flush = [&] {
         pendingSpaces = 0;
         if (run.text.isEmpty())
             return;
-        painter->setFont(run.narrow ? m_narrowFont : run.attrs & TerminalCell::Bold ? m_boldFont : m_font);
         painter->setPen(run.color);
-        painter->drawText(QPointF(run.x, y + m_ascent), run.text);
+        const AsciiGlyphs &ascii = m_asciiGlyphs[run.attrs & TerminalCell::Bold ? 1 : 0];
+        if (run.ascii && ascii.valid) {
+            // The glyphs and places the layout gives this text, without laying it out.
+            glyphs.clear();
+            positions.clear();
+            for (qsizetype i = 0; i < run.text.size(); ++i) {
+                const char16_t c = run.text.at(i).unicode();
+                if (c == u' ')
+                    continue;
+                glyphs.push_back(ascii.glyphs[c - 0x20]);
+                positions.emplace_back(i * ascii.advance, 0);
+            }
+            QGlyphRun glyphRun;
+            glyphRun.setRawFont(ascii.font);
+            glyphRun.setRawData(glyphs.data(), positions.data(), int(glyphs.size()));
+            painter->drawGlyphRun(QPointF(run.x, y + m_ascent), glyphRun);
+        } else {
+            painter->setFont(run.narrow ? m_narrowFont : run.attrs & TerminalCell::Bold ? m_boldFont : m_font);
+            painter->drawText(QPointF(run.x, y + m_ascent), run.text);
+        }
         run.text.clear();
     };
     // Most cells share their colours with the cell before.
@@ -278,9 +329,11 @@ void TerminalView::paintRow(QPainter *painter, int row, int line)
         run.color = fg;
         run.attrs = style;
         run.narrow = cell.width == 1;
+        run.ascii = false;
         run.text = m_model->cellText(line, column);
         flush();
         run.narrow = false;
+        run.ascii = true;
     }
     flush();
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QElapsedTimer>
 #include <QQuickPaintedItem>
+#include <QRawFont>
 #include <QTimer>
 
 namespace morvane {
@@ -87,12 +88,24 @@ private:
     TerminalPoint pointAt(const QPointF &position) const;
     void paintRow(QPainter *painter, int row, int line);
 
+    // The glyphs of printable ASCII in a font, as its text layout shapes them,
+    // so a run of plain text is drawn without shaping it again each frame.
+    struct AsciiGlyphs
+    {
+        QRawFont font;
+        quint32 glyphs[0x7f - 0x20] = {};
+        qreal advance = 0;
+        bool valid = false; // false when the font lays ASCII out other than one glyph per character at a fixed advance
+    };
+    static AsciiGlyphs asciiGlyphs(const QFont &font);
+
     QPointer<TerminalModel> m_model;
     Theme m_themeKind = Dark;
     TerminalTheme m_theme = TerminalTheme::dark();
     QFont m_font;
     QFont m_boldFont;
     QFont m_narrowFont;
+    AsciiGlyphs m_asciiGlyphs[2]; // regular, bold
     qreal m_cellWidth = 0;
     qreal m_cellHeight = 0;
     qreal m_ascent = 0;
