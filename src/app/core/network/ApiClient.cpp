@@ -152,9 +152,7 @@ private:
             return;
         }
         m_expired = m_phase;
-        RequestOptions logged;
-        logged.path = m_path;
-        qCDebug(lcApi).noquote() << "<--- TIMEOUT" << describeTimeout(m_phase) << LoggingInterceptor::logPath(logged);
+        qCDebug(lcApi).noquote() << "<--- TIMEOUT" << describeTimeout(m_phase) << LoggingInterceptor::logPath(m_path);
         m_reply->abort();
     }
 

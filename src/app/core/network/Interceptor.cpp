@@ -166,13 +166,13 @@ QCoro::Task<bool> ErrorInterceptor::onError(Failure &failure)
 
 // --- LoggingInterceptor ---------------------------------------------------
 
-QString LoggingInterceptor::logPath(const RequestOptions &options)
+QString LoggingInterceptor::logPath(const QString &path)
 {
-    if (!options.path.isEmpty()) {
+    if (!path.isEmpty()) {
         // Absolute addresses are logged by their path alone.
-        if (options.path.startsWith(QLatin1String("http://")) || options.path.startsWith(QLatin1String("https://")))
-            return QUrl(options.path).path();
-        return options.path;
+        if (path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://")))
+            return QUrl(path).path();
+        return path;
     }
     return QStringLiteral("/");
 }

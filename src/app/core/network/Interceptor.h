@@ -100,7 +100,8 @@ public:
                                                         const Response &response) override;
     QCoro::Task<bool> onError(Failure &failure) override;
 
-    static QString logPath(const RequestOptions &options);
+    static QString logPath(const RequestOptions &options) { return logPath(options.path); }
+    static QString logPath(const QString &path);
 };
 
 } // namespace morvane

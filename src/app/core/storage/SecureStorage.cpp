@@ -61,6 +61,12 @@ std::optional<qint64> expiryMsOf(const std::optional<QString> &text)
     return ms;
 }
 
+// Whether the token's time is up; an expiry that cannot be read counts as up.
+bool hasPassed(std::optional<qint64> expiryMs)
+{
+    return !expiryMs || !isRepresentable(*expiryMs) || SecureStorage::nowMs() > *expiryMs;
+}
+
 // Writes or removes (no value) a secret in the credential store and keeps
 // the outcome in memory. A failed change leaves nothing in memory: the next
 // read asks the store again.
@@ -175,8 +181,7 @@ QCoro::Task<std::optional<QString>> SecureStorage::getJwtToken()
         if (known != all.known.constEnd() && !*known)
             co_return std::nullopt;
         if (known != all.known.constEnd() && expiry != all.known.constEnd()) {
-            const auto ms = expiryMsOf(*expiry);
-            if (ms && isRepresentable(*ms) && nowMs() <= *ms)
+            if (!hasPassed(expiryMsOf(*expiry)))
                 co_return *known;
         }
     }
@@ -214,8 +219,7 @@ QCoro::Task<bool> SecureStorage::isTokenExpired()
 {
     // Compared as epoch milliseconds, so daylight-saving changes cannot move
     // the expiry.
-    const auto expiry = co_await readExpiryMs();
-    co_return !expiry || !isRepresentable(*expiry) || nowMs() > *expiry;
+    co_return hasPassed(co_await readExpiryMs());
 }
 
 QCoro::Task<void> SecureStorage::clearTokens()

@@ -27,11 +27,6 @@ Item {
         inviteDialog.open()
     }
 
-    function goBack() {
-        if (root.activeRouter.canPop)
-            root.activeRouter.pop()
-    }
-
     QtObject {
         id: emptySet
         property qset qset
@@ -55,15 +50,9 @@ Item {
 
         titleItem: Row {
             spacing: 4
-            ToolButton {
-                objectName: "backButton"
+            BackButton {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.activeRouter.canPop
-                font.family: AppTheme.iconFontFamily
-                font.pixelSize: 22
-                text: "\ue5c4" // arrow_back
-                Accessible.name: "返回"
-                onClicked: root.goBack()
+                router: root.activeRouter
             }
             Label {
                 objectName: "scaffoldTitle"
