@@ -16,6 +16,8 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include <utility>
+
 namespace morvane {
 
 AppEngine::AppEngine()
@@ -33,11 +35,28 @@ void AppEngine::prepareApplication()
     // The scene graph sizes its atlas of small pictures to the screen: 2048 x
     // 1024 on a desktop, 8 MB from the first picture on (main memory under
     // software rendering). 512 x 512 (1 MB) holds icons and small pictures;
-    // larger ones get textures of their own.
-    for (const char *name : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
+    // from 128 pixels on (covers, banners) each gets a texture of its own,
+    // as large as the picture.
+    //
+    // A flat scene with rectangular clips uses neither a depth nor a stencil
+    // buffer, yet the window gets both by default: 4 MB for a desktop window.
+    // Without them the scene graph draws back to front, as it does for
+    // everything translucent.
+    const std::pair<const char *, const char *> sceneGraph[] = {
+        { "QSG_ATLAS_WIDTH", "512" },
+        { "QSG_ATLAS_HEIGHT", "512" },
+        { "QSG_ATLAS_SIZE_LIMIT", "128" },
+        { "QSG_NO_DEPTH_BUFFER", "1" },
+        { "QSG_NO_STENCIL_BUFFER", "1" },
+    };
+    for (const auto &[name, value] : sceneGraph) {
         if (!qEnvironmentVariableIsSet(name))
-            qputenv(name, "512");
+            qputenv(name, value);
     }
+    // Hinted glyphs drawn at their size: sharper than distance fields on a
+    // desktop screen, and the font is not opened again in the render thread
+    // for them (1 MB a Han face).
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // Without an explicit family, Han text falls back to Japanese glyph shapes.
     QFont font(QStringLiteral("Noto Sans CJK SC"));
