@@ -32,6 +32,9 @@ Rectangle {
     readonly property string scoreText: typeof rail.score === "number" && Number.isFinite(rail.score)
                                         ? rail.score.toFixed(0) : "--"
 
+    // The width the rail ends at once it has opened or closed.
+    readonly property real targetWidth: railState.targetWidth
+
     implicitWidth: railState.railWidth
     color: AppTheme.shellRailBackground
     clip: true

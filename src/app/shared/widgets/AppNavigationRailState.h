@@ -22,6 +22,7 @@ class AppNavigationRailState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(qreal widthAnimation READ widthAnimation NOTIFY valuesChanged)
     Q_PROPERTY(qreal labelOpacity READ labelOpacity NOTIFY valuesChanged)
     Q_PROPERTY(qreal railWidth READ railWidth NOTIFY valuesChanged)
+    Q_PROPERTY(qreal targetWidth READ targetWidth NOTIFY inputsChanged)
     Q_PROPERTY(qreal visibleLabelOpacity READ visibleLabelOpacity NOTIFY valuesChanged)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
 
@@ -43,6 +44,8 @@ public:
     // What the rail shows: the animated values on desktop, closed elsewhere.
     qreal railWidth() const { return m_desktop ? widthAnimation() : closedWidth; }
     qreal visibleLabelOpacity() const { return m_desktop ? labelOpacity() : 0; }
+    // The width the rail is heading for (already reached when it is not moving).
+    qreal targetWidth() const { return m_desktop && !m_collapsed ? openDesktopWidth : closedWidth; }
     bool running() const { return m_controller.state() == QAbstractAnimation::Running; }
 
     // Aims the controller: backwards when collapsed, otherwise forwards.

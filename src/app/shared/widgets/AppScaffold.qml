@@ -159,11 +159,14 @@ Item {
     onActionsChanged: scaffold.placeActions()
     Component.onCompleted: scaffold.placeActions()
 
+    // Laid out once, at the width it has beside the rail at rest: while the
+    // rail opens or closes the page slides along with it, instead of being
+    // laid out again at every width the rail passes through.
     Control {
         id: bodyArea
         objectName: "scaffoldBody"
-        anchors.left: scaffold.mobile ? scaffold.left : railDivider.right
-        anchors.right: scaffold.right
+        x: scaffold.mobile ? 0 : railDivider.x + railDivider.width
+        width: scaffold.mobile ? scaffold.width : scaffold.width - rail.targetWidth - railDivider.width
         anchors.top: scaffold.mobile ? topBar.bottom : header.bottom
         anchors.bottom: scaffold.mobile ? bottomBar.top : scaffold.bottom
         padding: 0

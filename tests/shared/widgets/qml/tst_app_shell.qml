@@ -101,6 +101,29 @@ Item {
             compare(findChild(rail, "railEntry0").labelOpacity, 1)
         }
 
+        // The page keeps the width it ends with while the rail moves, so it
+        // is not laid out again at each step; it slides along beside the rail.
+        function test_pageSlidesBesideTheMovingRailAtItsFinalWidth() {
+            const scaffold = makeScaffold(1300)
+            const rail = scaffold.navigationRail
+            const body = findChild(scaffold, "scaffoldBody")
+            verify(rail.width < 100)
+            compare(body.width, 1300 - 240 - 1)
+            compare(body.x, rail.width + 1)
+            settledRail(scaffold, 240)
+            compare(body.x, 241)
+            compare(body.width, 1300 - 241)
+
+            mouseClick(findChild(rail, "railCollapseButton"))
+            compare(body.width, 1300 - 72 - 1)
+            verify(rail.width > 200)
+            compare(body.x, rail.width + 1)
+            settledRail(scaffold, 72)
+            compare(body.x, 73)
+            mouseClick(findChild(rail, "railCollapseButton"))
+            settledRail(scaffold, 240)
+        }
+
         function test_resizingAcross1200FollowsTheWindow() {
             const scaffold = makeScaffold(1200)
             const rail = settledRail(scaffold, 240)
