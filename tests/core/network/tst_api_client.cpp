@@ -199,6 +199,34 @@ private slots:
         QCOMPARE(error.message(), QString("网络连接超时"));
     }
 
+    // Requests in flight together each end at their own timeout: a short one
+    // started after a long one does not wait for it, nor is the long one cut
+    // off with the short one.
+    void requestsInFlightTogetherEndAtTheirOwnTimeouts()
+    {
+        TestEnvironment env;
+        env.service().on("GET", "/api/v1/slow", ScriptedReply::never());
+        env.client().setTimeouts({1000, 1000, 200});
+        QStringList ended;
+        auto watch = [&ended](QString name, QCoro::Task<Response> task) -> QCoro::Task<void> {
+            try {
+                co_await task;
+                ended << name + QStringLiteral(" answered");
+            } catch (const RequestError &error) {
+                ended << name + QLatin1Char(' ') + error.apiException().message();
+            }
+        };
+        RequestOptions patient;
+        patient.path = QStringLiteral("/slow");
+        patient.receiveTimeoutMs = 1500;
+        auto longer = watch(QStringLiteral("long"), env.client().request(patient));
+        auto shorter = watch(QStringLiteral("short"), env.client().get("/slow"));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 1000);
+        QCOMPARE(ended.first(), QString("short 网络连接超时"));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 3000);
+        QCOMPARE(ended.last(), QString("long 网络连接超时"));
+    }
+
     // A raw server that reads the request and answers only `prefix`, then
     // stalls: each row stops the reply at another point.
     void timeoutsAfterTheRequestAreReceiveTimeouts_data()

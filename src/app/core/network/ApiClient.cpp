@@ -3,7 +3,9 @@
 #include "core/network/Logging.h"
 #include "core/network/OneShotBody.h"
 
+#include <QBasicTimer>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -13,12 +15,16 @@
 #include <QTimerEvent>
 #include <QUrlQuery>
 
+#include <climits>
 #include <coroutine>
 #include <variant>
 
 namespace morvane {
 
 namespace {
+
+// Every request's "Content-Type" unless it says otherwise.
+constexpr char defaultContentType[] = "application/json";
 
 std::unique_ptr<ApiClient> &sharedSlot()
 {
@@ -66,107 +72,148 @@ QString describeTimeout(FailureKind kind)
     }
 }
 
-// Our own connect, send and receive timers over one reply. Activity only
-// moves a deadline; the one timer is restarted when it fires early, so a
-// reply arriving in many pieces costs no timer work per piece.
-class ReplyTimer : public QObject
+} // namespace
+
+// Our own connect, send and receive timeouts of every reply in flight, on one
+// timer for the client. Activity only moves a reply's deadline; the timer
+// ticks at the earliest deadline it may meet, so neither a request nor a
+// reply arriving in many pieces costs timer work of its own.
+class ReplyClock : public QObject
 {
 public:
-    ReplyTimer(QNetworkReply *reply, const ApiClient::Timeouts &timeouts, const RequestOptions &options,
+    using QObject::QObject;
+
+    void watch(QNetworkReply *reply, const ApiClient::Timeouts &timeouts, const RequestOptions &options,
                bool hasBody)
-        : QObject(reply)
-        , m_reply(reply)
-        , m_path(options.path)
-        , m_connectMs(timeouts.connectMs)
-        , m_sendMs(options.sendTimeoutMs.value_or(timeouts.sendMs))
-        , m_receiveMs(options.receiveTimeoutMs.value_or(timeouts.receiveMs))
     {
+        Watch &watch = m_watches[reply];
+        watch.path = options.path;
+        watch.connectMs = timeouts.connectMs;
+        watch.sendMs = options.sendTimeoutMs.value_or(timeouts.sendMs);
+        watch.receiveMs = options.receiveTimeoutMs.value_or(timeouts.receiveMs);
         // Qt signals neither a plain TCP connection nor the sending of a
         // request without a body (no requestSent for those). A bodiless
         // request therefore waits under the receive timeout, except while a
         // TLS connection is being set up, which Qt does report.
         const bool secure = reply->url().scheme() == QLatin1String("https");
         if (hasBody)
-            arm(FailureKind::ConnectTimeout, m_connectMs);
+            arm(watch, FailureKind::ConnectTimeout, watch.connectMs);
         else
-            arm(FailureKind::ReceiveTimeout, m_receiveMs);
+            arm(watch, FailureKind::ReceiveTimeout, watch.receiveMs);
+        // The clock is the context: a reply it no longer watches is not found.
         if (hasBody || secure) {
-            connect(reply, &QNetworkReply::socketStartedConnecting, this,
-                    [this] { arm(FailureKind::ConnectTimeout, m_connectMs); });
-            connect(reply, &QNetworkReply::encrypted, this, [this, hasBody] {
-                if (m_phase != FailureKind::ConnectTimeout)
+            connect(reply, &QNetworkReply::socketStartedConnecting, this, [this, reply] {
+                if (Watch *watch = find(reply))
+                    arm(*watch, FailureKind::ConnectTimeout, watch->connectMs);
+            });
+            connect(reply, &QNetworkReply::encrypted, this, [this, reply, hasBody] {
+                Watch *watch = find(reply);
+                if (!watch || watch->phase != FailureKind::ConnectTimeout)
                     return;
                 if (hasBody)
-                    arm(FailureKind::SendTimeout, m_sendMs);
+                    arm(*watch, FailureKind::SendTimeout, watch->sendMs);
                 else
-                    arm(FailureKind::ReceiveTimeout, m_receiveMs);
+                    arm(*watch, FailureKind::ReceiveTimeout, watch->receiveMs);
             });
         }
         if (hasBody) {
-            connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
-                if (sent > 0 && m_phase == FailureKind::ConnectTimeout)
-                    arm(FailureKind::SendTimeout, m_sendMs);
+            connect(reply, &QNetworkReply::uploadProgress, this, [this, reply](qint64 sent, qint64) {
+                Watch *watch = find(reply);
+                if (watch && sent > 0 && watch->phase == FailureKind::ConnectTimeout)
+                    arm(*watch, FailureKind::SendTimeout, watch->sendMs);
             });
         }
         // The receive timeout is the longest silence while the reply arrives.
-        auto receiving = [this] { arm(FailureKind::ReceiveTimeout, m_receiveMs); };
+        auto receiving = [this, reply] {
+            if (Watch *watch = find(reply))
+                arm(*watch, FailureKind::ReceiveTimeout, watch->receiveMs);
+        };
         connect(reply, &QNetworkReply::requestSent, this, receiving);
         connect(reply, &QNetworkReply::metaDataChanged, this, receiving);
         connect(reply, &QNetworkReply::readyRead, this, receiving);
     }
 
-    std::optional<FailureKind> expired() const { return m_expired; }
+    // Stops watching the reply; the timeout that ended it, if one did. The
+    // timer is left to run out (it then finds nothing to do) rather than
+    // stopped and started again for every request.
+    std::optional<FailureKind> release(QNetworkReply *reply)
+    {
+        const auto found = m_watches.constFind(reply);
+        if (found == m_watches.constEnd())
+            return std::nullopt;
+        const std::optional<FailureKind> expired = found->expired;
+        m_watches.erase(found);
+        return expired;
+    }
 
 protected:
     void timerEvent(QTimerEvent *event) override
     {
-        if (event->timerId() != m_timerId)
+        if (event->timerId() != m_timer.timerId())
             return;
-        killTimer(m_timerId);
-        m_timerId = 0;
-        check();
+        m_timer.stop();
+        // Aborting ends a request at once, and its end stops the watch:
+        // the watches are read to the end before any reply is aborted.
+        QList<QPointer<QNetworkReply>> expired;
+        std::optional<qint64> next;
+        for (auto it = m_watches.begin(); it != m_watches.end(); ++it) {
+            Watch &watch = it.value();
+            if (watch.expired || it.key()->isFinished())
+                continue;
+            if (const qint64 left = watch.deadline.remainingTime(); left > 0) {
+                next = next ? std::min(*next, left) : left;
+                continue;
+            }
+            watch.expired = watch.phase;
+            qCDebug(lcApi).noquote() << "<--- TIMEOUT" << describeTimeout(watch.phase)
+                                     << LoggingInterceptor::logPath(watch.path);
+            expired.append(it.key());
+        }
+        if (next)
+            startTick(*next);
+        for (const QPointer<QNetworkReply> &reply : expired) {
+            if (reply)
+                reply->abort();
+        }
     }
 
 private:
-    void arm(FailureKind phase, int ms)
+    struct Watch
     {
-        m_phase = phase;
-        m_deadline.setRemainingTime(ms);
+        QString path;
+        QDeadlineTimer deadline;
+        int connectMs = 0;
+        int sendMs = 0;
+        int receiveMs = 0;
+        FailureKind phase = FailureKind::ConnectTimeout;
+        std::optional<FailureKind> expired;
+    };
+
+    Watch *find(QNetworkReply *reply)
+    {
+        const auto found = m_watches.find(reply);
+        return found == m_watches.end() || found->expired ? nullptr : &found.value();
+    }
+    void arm(Watch &watch, FailureKind phase, int ms)
+    {
+        watch.phase = phase;
+        watch.deadline.setRemainingTime(ms);
         // Only a deadline earlier than the pending tick needs the timer now.
-        if (!m_timerId || m_deadline < m_tick)
+        if (!m_timer.isActive() || watch.deadline < m_tick)
             startTick(ms);
     }
     void startTick(qint64 ms)
     {
-        if (m_timerId)
-            killTimer(m_timerId);
         m_tick.setRemainingTime(ms);
-        m_timerId = startTimer(std::chrono::milliseconds(ms));
-    }
-    void check()
-    {
-        if (m_reply->isFinished())
-            return;
-        if (const qint64 left = m_deadline.remainingTime(); left > 0) {
-            startTick(left);
-            return;
-        }
-        m_expired = m_phase;
-        qCDebug(lcApi).noquote() << "<--- TIMEOUT" << describeTimeout(m_phase) << LoggingInterceptor::logPath(m_path);
-        m_reply->abort();
+        m_timer.start(int(std::min<qint64>(ms, INT_MAX)), this);
     }
 
-    QNetworkReply *m_reply;
-    QString m_path;
-    int m_timerId = 0;
-    QDeadlineTimer m_deadline;
+    QHash<QNetworkReply *, Watch> m_watches;
+    QBasicTimer m_timer;
     QDeadlineTimer m_tick;
-    int m_connectMs;
-    int m_sendMs;
-    int m_receiveMs;
-    FailureKind m_phase = FailureKind::ConnectTimeout;
-    std::optional<FailureKind> m_expired;
 };
+
+namespace {
 
 FailureKind kindOf(QNetworkReply::NetworkError error)
 {
@@ -229,6 +276,35 @@ struct ReplyFinished
     void await_resume() const {}
 };
 
+// A failure is rare and large: kept off the request's frame.
+using Outcome = std::variant<Response, std::unique_ptr<Failure>>;
+
+Outcome outcomeOf(QNetworkReply *reply, std::optional<FailureKind> expired, const RequestOptions &options)
+{
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const std::optional<int> status = statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt())
+                                                                : std::nullopt;
+    if (status && *status >= 200 && *status <= 299 && reply->error() == QNetworkReply::NoError)
+        return readResponse(reply, *status);
+
+    auto failure = std::make_unique<Failure>();
+    failure->options = options;
+    // A timer that ran out decides, even when the headers had arrived.
+    if (expired) {
+        failure->kind = *expired;
+        failure->description = describeTimeout(failure->kind);
+        return failure;
+    }
+    if (status) {
+        failure->kind = FailureKind::Http;
+        failure->response = readResponse(reply, *status);
+    } else {
+        failure->kind = kindOf(reply->error());
+    }
+    failure->description = describe(reply->error(), status);
+    return failure;
+}
+
 RequestError cancelledError(const RequestOptions &options)
 {
     return RequestError(options, std::nullopt,
@@ -285,12 +361,16 @@ std::unique_ptr<ApiClient> ApiClient::createClient(const QString &baseUrl)
 ApiClient::ApiClient(QString baseUrl)
     : m_baseUrl(std::move(baseUrl))
     , m_manager(new QNetworkAccessManager(this))
+    , m_clock(new ReplyClock(this))
 {
     while (m_baseUrl.endsWith(QLatin1Char('/')))
         m_baseUrl.chop(1);
     m_manager->setCookieJar(new NoCookieJar(m_manager));
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     m_manager->setCache(nullptr);
+    m_requestTemplate.setRawHeader("Accept", "application/json");
+    m_requestTemplate.setRawHeader("Content-Type", defaultContentType);
+    prepareForSendOnce(m_requestTemplate);
 }
 
 ApiClient::~ApiClient()
@@ -339,53 +419,25 @@ QUrl ApiClient::urlFor(const RequestOptions &options) const
     return QUrl(address, QUrl::StrictMode);
 }
 
-QCoro::Task<std::variant<Response, Failure>> ApiClient::send(const RequestOptions &options)
+QNetworkReply *ApiClient::send(const RequestOptions &options)
 {
     // No redirect is followed, nothing cached, no cookie kept or sent: the
     // manager is set up so, which costs no attributes per request.
-    QNetworkRequest request(urlFor(options));
-    request.setRawHeader("Accept", "application/json");
+    QNetworkRequest request = m_requestTemplate;
+    request.setUrl(urlFor(options));
     QByteArray body = options.body;
-    if (options.multipart.isEmpty()) {
-        request.setRawHeader("Content-Type", options.contentType);
-    } else {
+    if (!options.multipart.isEmpty()) {
         const QByteArray boundary = "----MorvaneBoundary"
                 + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         body = multipartBody(options.multipart, boundary);
         request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+    } else if (options.contentType != defaultContentType) {
+        request.setRawHeader("Content-Type", options.contentType);
     }
     for (const auto &[name, value] : options.headers)
         request.setRawHeader(name, value);
     // Never sent twice, even on a dropped connection (an order, a submission).
-    const bool hasBody = !body.isEmpty();
-    QNetworkReply *reply = sendOnce(*m_manager, request, options.method.toUpper().toLatin1(), std::move(body));
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *r) { r->deleteLater(); });
-    auto *timer = new ReplyTimer(reply, m_timeouts, options, hasBody);
-
-    co_await ReplyFinished{reply};
-
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const std::optional<int> status = statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt())
-                                                                : std::nullopt;
-    if (status && *status >= 200 && *status <= 299 && reply->error() == QNetworkReply::NoError)
-        co_return readResponse(reply, *status);
-
-    Failure failure;
-    failure.options = options;
-    // A timer that ran out decides, even when the headers had arrived.
-    if (timer->expired()) {
-        failure.kind = *timer->expired();
-        failure.description = describeTimeout(failure.kind);
-        co_return failure;
-    }
-    if (status) {
-        failure.kind = FailureKind::Http;
-        failure.response = readResponse(reply, *status);
-    } else {
-        failure.kind = kindOf(reply->error());
-    }
-    failure.description = describe(reply->error(), status);
-    co_return failure;
+    return sendOnce(*m_manager, std::move(request), options.method.toUpper().toLatin1(), std::move(body));
 }
 
 QCoro::Task<Response> ApiClient::request(RequestOptions options)
@@ -402,7 +454,21 @@ QCoro::Task<Response> ApiClient::request(RequestOptions options)
             throw cancelledError(options);
     }
 
-    auto outcome = co_await send(options);
+    // Waited for here rather than in a coroutine of its own: one frame and
+    // one hand-over fewer per request.
+    Outcome outcome;
+    {
+        ReplyClock *clock = m_clock;
+        const auto done = [clock](QNetworkReply *reply) {
+            clock->release(reply);
+            reply->deleteLater();
+        };
+        std::unique_ptr<QNetworkReply, decltype(done)> reply(send(options), done);
+        const bool hasBody = !options.body.isEmpty() || !options.multipart.isEmpty();
+        clock->watch(reply.get(), m_timeouts, options, hasBody);
+        co_await ReplyFinished{reply.get()};
+        outcome = outcomeOf(reply.get(), clock->release(reply.get()), options);
+    }
     if (gone())
         throw cancelledError(options);
 
@@ -417,7 +483,7 @@ QCoro::Task<Response> ApiClient::request(RequestOptions options)
         co_return std::move(*response);
     }
 
-    auto &failure = std::get<Failure>(outcome);
+    Failure &failure = *std::get<std::unique_ptr<Failure>>(outcome);
     for (size_t i = 0; i < m_interceptors.size(); ++i) {
         const bool handled = co_await m_interceptors[i]->onError(failure);
         if (gone())

@@ -4,6 +4,7 @@
 #include "core/network/RequestError.h"
 
 #include <QCoro/QCoroTask>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QString>
 
@@ -14,6 +15,8 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace morvane {
+
+class ReplyClock;
 
 // The one HTTP client of the process: base address, timeouts, headers and
 // the interceptor chain. Repositories take it in their constructor.
@@ -64,11 +67,14 @@ public:
 private:
     explicit ApiClient(QString baseUrl);
     QUrl urlFor(const RequestOptions &options) const;
-    QCoro::Task<std::variant<Response, Failure>> send(const RequestOptions &options);
+    QNetworkReply *send(const RequestOptions &options);
 
     QString m_baseUrl;
     Timeouts m_timeouts;
     QNetworkAccessManager *m_manager = nullptr;
+    ReplyClock *m_clock = nullptr;
+    // The headers every request starts with, set up once.
+    QNetworkRequest m_requestTemplate;
     bool m_closing = false;
     std::vector<std::unique_ptr<Interceptor>> m_interceptors;
 };

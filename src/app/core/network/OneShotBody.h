@@ -45,6 +45,10 @@ private:
     qint64 m_read = 0;
 };
 
+// Sets a request up as sendOnce sends it with a body of `bodySize` bytes. A
+// client preparing its request template once saves sendOnce the work.
+void prepareForSendOnce(QNetworkRequest &request, qint64 bodySize = 0);
+
 // Sends a request, bodiless ones included, on a one-shot body, unbuffered so
 // that Qt keeps no copy it could send again: it reaches the server at most once.
 QNetworkReply *sendOnce(QNetworkAccessManager &manager, QNetworkRequest request, const QByteArray &verb,
