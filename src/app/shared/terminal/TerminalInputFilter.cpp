@@ -1,5 +1,7 @@
 #include "shared/terminal/TerminalInputFilter.h"
 
+#include <algorithm>
+
 namespace morvane {
 
 namespace {
@@ -37,6 +39,64 @@ int utf8Length(uchar c)
     return 0;
 }
 
+// The longest sequence the filter lets through without holding it.
+constexpr qsizetype untouchedLimit = 64;
+
+bool isIntermediate(uchar c)
+{
+    return c >= 0x20 && c <= 0x2f;
+}
+
+// The length of the whole escape sequence or multi-byte character at `bytes`
+// when the filter would hand it on unchanged; 0 when it needs a closer look
+// (a sequence to mend, a repeat, a C1 character, or one the chunk cuts off).
+qsizetype untouchedLength(const char *bytes, qsizetype size)
+{
+    const auto at = [&](qsizetype i) { return uchar(bytes[i]); };
+    if (at(0) != esc) {
+        const int length = utf8Length(at(0));
+        if (length < 2)
+            return 1;
+        if (length > size || (at(0) == 0xc2 && at(1) <= 0x9f))
+            return 0;
+        for (int i = 1; i < length; ++i) {
+            if (at(i) < 0x80 || at(i) > 0xbf)
+                return 0;
+        }
+        return length;
+    }
+    const qsizetype end = std::min(size, untouchedLimit);
+    qsizetype i = 1;
+    while (i < end && isIntermediate(at(i)))
+        ++i;
+    if (i == end)
+        return 0;
+    if (at(i) != '[')
+        return at(i) >= 0x30 && at(i) <= 0x7e ? i + 1 : 0;
+    ++i;
+    while (i < end && at(i) >= 0x3c && at(i) <= 0x3f)
+        ++i;
+    int separators = 0;
+    int digits = 0;
+    for (; i < end; ++i) {
+        if (isDigit(at(i))) {
+            if (++digits > maxDigits)
+                return 0;
+        } else if (at(i) == ';' || at(i) == ':') {
+            if (++separators == TerminalInputFilter::maxCsiParameters)
+                return 0;
+            digits = 0;
+        } else {
+            break;
+        }
+    }
+    while (i < end && isIntermediate(at(i)))
+        ++i;
+    if (i == end || at(i) < 0x40 || at(i) > 0x7e || at(i) == 'b')
+        return 0;
+    return i + 1;
+}
+
 } // namespace
 
 void TerminalInputFilter::flushHeld(Sink &sink)
@@ -66,11 +126,19 @@ void TerminalInputFilter::write(const char *bytes, qsizetype size, Sink &sink)
             sink.pass(bytes + run, end - run);
     };
     for (qsizetype i = 0; i < size; ++i) {
-        // Plain text needs nothing of the filter: skip to the next escape or
-        // start of a multi-byte character.
+        // Plain text, and whole sequences and characters that need nothing
+        // of the filter, stay in the run: the emulator gets it in one piece.
         if (m_state == State::Ground && m_utf8.isEmpty()) {
-            while (i < size && uchar(bytes[i]) != esc && uchar(bytes[i]) < 0xc0)
-                ++i;
+            for (;;) {
+                while (i < size && uchar(bytes[i]) != esc && uchar(bytes[i]) < 0xc0)
+                    ++i;
+                if (i == size)
+                    break;
+                const qsizetype length = untouchedLength(bytes + i, size - i);
+                if (length == 0)
+                    break;
+                i += length;
+            }
             if (i == size)
                 break;
         }
@@ -166,7 +234,7 @@ void TerminalInputFilter::write(const char *bytes, qsizetype size, Sink &sink)
                 m_state = State::CsiLeader;
                 m_leader = m_intermediates = m_dropping = false;
                 m_separators = m_digits = 0;
-            } else if (c >= 0x20 && c <= 0x2f) {
+            } else if (isIntermediate(c)) {
                 m_intermediates = true;
             } else if (c >= 0x30 && c <= 0x7e) {
                 flushHeld(sink);
@@ -209,7 +277,7 @@ void TerminalInputFilter::write(const char *bytes, qsizetype size, Sink &sink)
             m_state = State::CsiIntermediates;
             [[fallthrough]];
         case State::CsiIntermediates:
-            if (c >= 0x20 && c <= 0x2f) {
+            if (isIntermediate(c)) {
                 m_intermediates = true;
                 m_held.append(char(c));
                 continue;

@@ -109,21 +109,34 @@ struct TerminalCallbacks
         auto &grid = m->grid();
         if (pos.row < 0 || pos.row >= int(grid.size()) || pos.col < 0 || pos.col >= m->m_gridColumns)
             return 1;
-        std::vector<TerminalModel::Cell> &cells = grid[size_t(pos.row)].cells;
-        const char32_t noMarks[2] = {0, 0};
-        const char32_t marks[2] = {info->chars[1], info->chars[1] ? info->chars[2] : 0};
-        const int width = std::clamp(info->width, 1, 2);
-        const TerminalModel::Cell cell =
-            TerminalModel::pack(info->chars[0], info->chars[0] && marks[0] ? marks : noMarks, width, m->m_penStyle);
-        // Text mostly arrives left to right, each glyph one past the row's cells.
-        if (size_t(pos.col) == cells.size())
-            cells.push_back(cell);
-        else
-            grid[size_t(pos.row)].edit(pos.col) = cell;
         m->damage(pos.row, pos.row);
-        if (width == 2 && pos.col + 1 < m->m_gridColumns)
-            grid[size_t(pos.row)].edit(pos.col + 1) = TerminalModel::Cell{0, cell.style & TerminalModel::Cell::penMask};
+        TerminalModel::Row &row = grid[size_t(pos.row)];
+        // Text mostly arrives left to right, one character a cell, each glyph
+        // one past the row's cells: that case does no more than store it.
+        if (info->width == 1 && !info->chars[1] && size_t(pos.col) == row.cells.size()
+            && row.cells.size() < row.cells.capacity()) {
+            row.cells.push_back(TerminalModel::Cell{info->chars[0] & TerminalModel::Cell::chMask,
+                                                    m->m_penStyle | (quint64(1) << TerminalModel::Cell::widthShift)});
+            return 1;
+        }
+        putGlyphInto(row, *info, pos.col, m->m_penStyle, m->m_gridColumns);
         return 1;
+    }
+
+    [[gnu::noinline]] static void putGlyphInto(TerminalModel::Row &row, const VTermGlyphInfo &info, int column,
+                                               quint64 penStyle, int columns)
+    {
+        const char32_t noMarks[2] = {0, 0};
+        const char32_t marks[2] = {info.chars[1], info.chars[1] ? info.chars[2] : 0};
+        const int width = std::clamp(info.width, 1, 2);
+        const TerminalModel::Cell cell =
+            TerminalModel::pack(info.chars[0], info.chars[0] && marks[0] ? marks : noMarks, width, penStyle);
+        if (size_t(column) == row.cells.size())
+            row.cells.push_back(cell);
+        else
+            row.edit(column) = cell;
+        if (width == 2 && column + 1 < columns)
+            row.edit(column + 1) = TerminalModel::Cell{0, cell.style & TerminalModel::Cell::penMask};
     }
 
     static int moveCursor(VTermPos pos, VTermPos, int, void *user)
