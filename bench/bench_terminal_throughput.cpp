@@ -24,6 +24,7 @@
 #include <QCoro/QCoroTask>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 #include <ctime>
@@ -100,6 +101,21 @@ void waitForFrames(QQuickWindow *window, int count)
     loop.exec();
 }
 
+// Runs the event loop until a frame synchronised after the first `after`
+// syncs is on screen: one that was drawn from the model as it is now, not a
+// frame still on its way. The render thread syncs, renders and swaps one frame
+// after another, so at a swap `syncs` counts the syncs up to that frame's own.
+void waitForFrameSyncedAfter(QQuickWindow *window, const std::atomic<int> &syncs, int after)
+{
+    QEventLoop loop;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (syncs.load() > after)
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 Result run(bool withView)
 {
     test::SshTestServer server; // a new host key: a new store
@@ -114,6 +130,7 @@ Result run(bool withView)
     TerminalView *view = nullptr;
     Result result;
     QElapsedTimer frameClock;
+    std::atomic<int> syncs{0};
     if (withView) {
         window = std::make_unique<QQuickWindow>();
         window->resize(1000, 600);
@@ -123,9 +140,13 @@ Result run(bool withView)
         QObject::connect(&model, &TerminalModel::output, &client, &SshTerminalClient::sendCommand);
         QObject::connect(&model, &TerminalModel::resized, &client, &SshTerminalClient::resizeTerminal);
         QObject::connect(&model, &TerminalModel::congested, &client, &SshTerminalClient::setOutputPaused);
+        QObject::connect(&client, &SshTerminalClient::outputDrained, &model, &TerminalModel::sourceDrained);
         // From the start of the sync, where the painted item's paint() runs, to the end of rendering.
         QObject::connect(window.get(), &QQuickWindow::beforeSynchronizing, window.get(),
-                         [&] { frameClock.start(); }, Qt::DirectConnection);
+                         [&] {
+                             frameClock.start();
+                             ++syncs;
+                         }, Qt::DirectConnection);
         QObject::connect(window.get(), &QQuickWindow::afterRendering, window.get(), [&] {
             result.longestFrameMs = std::max(result.longestFrameMs, frameClock.nsecsElapsed() / 1e6);
         }, Qt::DirectConnection);
@@ -167,7 +188,7 @@ Result run(bool withView)
     loop.exec();
     // Until the last of it is on screen: the view draws output at its own pace.
     if (withView)
-        waitForFrames(window.get(), 1);
+        waitForFrameSyncedAfter(window.get(), syncs, syncs.load());
     result.seconds = clock.nsecsElapsed() / 1e9;
     result.longestStallMs = meter.longestMs();
     result.longestBusyMs = meter.longestCpuMs();

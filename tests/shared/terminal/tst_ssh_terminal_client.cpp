@@ -296,6 +296,29 @@ private slots:
         QCOMPARE(seen.outputs, QStringList{"Please connect to SSH first\r\n"});
     }
 
+    // Each burst of output is followed by one drained notice, after the last
+    // of it; never one without output before it.
+    void tellsWhenTheOutputHasDrained()
+    {
+        auto live = connected();
+        QVERIFY(live);
+        QStringList order; // "out" or "drained", as they came
+        connect(live->client.get(), &SshTerminalClient::output, this, [&order] { order << "out"; });
+        connect(live->client.get(), &SshTerminalClient::outputDrained, this, [&order] { order << "drained"; });
+        live->client->sendCommand(QStringLiteral("flood 300000\r"));
+        QTRY_VERIFY(live->seen->text().endsWith(QStringLiteral("flood-done\r\n$ ")));
+        QTRY_COMPARE(order.last(), QStringLiteral("drained"));
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (order[i] == QLatin1String("drained"))
+                QVERIFY2(i > 0 && order[i - 1] == QLatin1String("out"), qPrintable(order.join(' ')));
+        }
+        // The echo of one key is a burst of its own.
+        const qsizetype before = order.count(QStringLiteral("drained"));
+        live->client->sendCommand(QStringLiteral("x"));
+        QTRY_COMPARE(order.count(QStringLiteral("drained")), before + 1);
+        QCOMPARE(order.last(), QStringLiteral("drained"));
+    }
+
     void aLostConnectionIsReported_data()
     {
         QTest::addColumn<bool>("serverStops");

@@ -163,6 +163,34 @@ private slots:
         QCOMPARE(damage, (std::pair<int, int>{0, 23})); // a scroll moves every row
     }
 
+    // A drained source's output is all on the screen once the backlog is
+    // worked off; more output first means the source had not stopped.
+    void catchesUpWithADrainedSource()
+    {
+        TerminalModel model;
+        QSignalSpy caughtUp(&model, &TerminalModel::caughtUp);
+        model.sourceDrained();
+        QCOMPARE(caughtUp.count(), 1); // nothing was waiting
+
+        QByteArray lines;
+        for (int i = 0; lines.size() < 1024 * 1024; ++i)
+            lines += "\x1b[32mline\x1b[0m " + QByteArray::number(i) + "\r\n";
+        model.writeBytes(lines + "last");
+        QVERIFY(model.backlog() > 0);
+        model.sourceDrained();
+        QCOMPARE(caughtUp.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(caughtUp.count(), 2, 20000);
+        QCOMPARE(model.backlog(), 0);
+        QCOMPARE(model.lineText(model.cursorRow()), QStringLiteral("last"));
+
+        model.writeBytes(lines);
+        model.sourceDrained();
+        model.writeBytes("more");
+        QTRY_COMPARE_WITH_TIMEOUT(model.backlog(), 0, 20000);
+        QTest::qWait(10);
+        QCOMPARE(caughtUp.count(), 2);
+    }
+
     void resizesAndReportsRealChanges()
     {
         TerminalModel model;

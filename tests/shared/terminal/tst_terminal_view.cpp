@@ -90,6 +90,20 @@ private slots:
         QTRY_COMPARE(pixel(0, 6), QColor(Qt::white));
     }
 
+    // Output that follows a repaint closely is held back for a while, but
+    // not once its source has drained: the end of a burst shows at once.
+    void drawsTheEndOfABurstAtOnce()
+    {
+        QTest::qWait(TerminalView::floodFrameMs + 10);
+        QCOMPARE(pixel(5, 0), QColor(0x1E, 0x1E, 0x1E));
+        QTest::qWait(TerminalView::floodFrameMs + 10);
+        m_model->write(QStringLiteral("\x1b[41mA\x1b[0m"));
+        m_model->write(QStringLiteral("\x1b[6;1H\x1b[42mB\x1b[0m"));
+        m_model->sourceDrained();
+        QCOMPARE(pixel(0, 0), QColor(0xCD, 0x31, 0x31));
+        QCOMPARE(pixel(5, 0), QColor(0x0D, 0xBC, 0x79));
+    }
+
     void keysGoToTheShellBeforePageShortcuts()
     {
         QShortcut shortcut(QKeySequence(QStringLiteral("Ctrl+R")), m_window.get());

@@ -93,6 +93,7 @@ QCoro::Task<void> IoSshTerminalClient::connect(QString host, QString username, Q
     m_session = connection;
     connection->setPaused(m_outputPaused);
     QObject::connect(connection.get(), &SshConnection::received, this, &SshTerminalClient::output);
+    QObject::connect(connection.get(), &SshConnection::drained, this, &SshTerminalClient::outputDrained);
     QObject::connect(connection.get(), &SshConnection::remoteEnded, this, [this, host] { onSessionEnded(host); });
     // The pty was asked for at 80 x 24; the view is usually another size.
     if (m_terminalSize.isValid())

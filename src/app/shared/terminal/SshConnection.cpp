@@ -4,6 +4,8 @@
 #include <QHostInfo>
 #include <QTimer>
 
+#include <sys/ioctl.h>
+
 
 namespace morvane {
 
@@ -264,7 +266,20 @@ void SshConnection::pump()
     }
     flushWrites();
     updateWriteNotifier();
+    m_burst = m_burst || !m_incoming.isEmpty();
+    const bool drained = m_burst && !m_paused && !m_ended && socketEmpty();
+    const QPointer<SshConnection> self(this);
     deliver();
+    if (drained && self && m_live && m_incoming.isEmpty()) {
+        m_burst = false;
+        emit this->drained();
+    }
+}
+
+bool SshConnection::socketEmpty() const
+{
+    int pending = 0;
+    return m_session && ioctl(ssh_get_fd(m_session), FIONREAD, &pending) == 0 && pending == 0;
 }
 
 void SshConnection::startDelivering()

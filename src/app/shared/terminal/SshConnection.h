@@ -59,6 +59,9 @@ public:
 
 signals:
     void received(const QString &text);
+    // All that arrived has been handed out by `received` and nothing more is
+    // waiting on the socket: a burst of output has ended, for now.
+    void drained();
     // The remote side closed the channel or the link broke, after the last
     // of the shell's output was received. Emitted once.
     void remoteEnded();
@@ -82,6 +85,7 @@ private:
     void onReadable();
     void onWritable();
     void pump();
+    bool socketEmpty() const;
     void flushWrites();
     void deliver();
     void markEnded();
@@ -104,6 +108,7 @@ private:
     bool m_inPump = false;
     bool m_paused = false;
     bool m_endAnnounced = false;
+    bool m_burst = false; // output received since the socket was last found empty
     QString m_timeoutText; // set when the opening ran out of time
     QStringDecoder m_stdoutDecoder{QStringDecoder::Utf8};
     QStringDecoder m_stderrDecoder{QStringDecoder::Utf8};

@@ -45,6 +45,9 @@ public:
 
 signals:
     void output(const QString &text);
+    // The shell's output so far has all come out of `output` and no more is
+    // waiting on the connection: the program has paused or finished.
+    void outputDrained();
     void events(const morvane::SshTerminalEvent &event);
 };
 

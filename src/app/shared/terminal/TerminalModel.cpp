@@ -526,6 +526,7 @@ void TerminalModel::writeBytes(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
+    m_sourceDrained = false;
     // With nothing waiting, the caller's bytes are worked from as they are (shared, not copied).
     if (m_input.isEmpty()) {
         m_input = bytes;
@@ -573,6 +574,19 @@ void TerminalModel::processInput()
         emit this->congested(congested);
     }
     emitChanged();
+    if (m_sourceDrained && backlog() == 0) {
+        m_sourceDrained = false;
+        emit caughtUp();
+    }
+}
+
+void TerminalModel::sourceDrained()
+{
+    m_sourceDrained = true;
+    if (backlog() == 0 && !m_processing) {
+        m_sourceDrained = false;
+        emit caughtUp();
+    }
 }
 
 void TerminalModel::pass(const char *bytes, qsizetype size)

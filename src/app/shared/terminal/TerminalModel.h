@@ -102,6 +102,9 @@ public:
     qsizetype backlog() const { return m_input.size() - m_inputDone; }
     // Above this many waiting bytes the source should pause (see `congested`).
     static constexpr qsizetype backlogLimit = 256 * 1024;
+    // The source has nothing more waiting for now (a burst of output ended):
+    // `caughtUp` follows once the backlog is worked off, unless more comes first.
+    void sourceDrained();
     Q_INVOKABLE void paste(const QString &text);
     // Typed text (an input method's commit string, or a key's text).
     Q_INVOKABLE void sendText(const QString &text);
@@ -117,6 +120,8 @@ signals:
     void bell();
     // True once the backlog passes backlogLimit, false again when it is worked off.
     void congested(bool congested);
+    // What the source sent before it drained is all on the screen.
+    void caughtUp();
 
 private:
     // A cell as stored, in half the bytes of a TerminalCell. `text`: the
@@ -221,6 +226,7 @@ private:
     qsizetype m_inputDone = 0;
     bool m_processing = false;
     bool m_congested = false;
+    bool m_sourceDrained = false;
     QTimer m_inputTimer;
 };
 

@@ -91,6 +91,8 @@ void TerminalView::setModel(TerminalModel *model)
     if (m_model) {
         m_lineZeroSeen = m_model->lineId(0);
         connect(m_model, &TerminalModel::changed, this, &TerminalView::onModelChanged);
+        // The end of a burst is drawn at once, not after the flood spacing.
+        connect(m_model, &TerminalModel::caughtUp, this, &TerminalView::flushRepaint);
         connect(m_model, &QObject::destroyed, this, [this] { repaintAll(); });
         fitModel();
     }

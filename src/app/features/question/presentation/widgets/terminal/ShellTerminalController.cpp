@@ -63,6 +63,10 @@ void ShellTerminalController::setClient(std::unique_ptr<SshTerminalClient> clien
         if (m_terminal)
             m_terminal->write(text);
     });
+    connect(m_client.get(), &SshTerminalClient::outputDrained, this, [this] {
+        if (m_terminal)
+            m_terminal->sourceDrained();
+    });
     connect(m_client.get(), &SshTerminalClient::events, this, &ShellTerminalController::onClientEvent);
 }
 
