@@ -116,19 +116,19 @@ public:
                     arm(*watch, FailureKind::ReceiveTimeout, watch->receiveMs);
             });
         }
+        // The receive timeout is the longest silence while the reply arrives.
+        auto receiving = [this, reply] {
+            if (Watch *watch = find(reply))
+                arm(*watch, FailureKind::ReceiveTimeout, watch->receiveMs);
+        };
         if (hasBody) {
             connect(reply, &QNetworkReply::uploadProgress, this, [this, reply](qint64 sent, qint64) {
                 Watch *watch = find(reply);
                 if (watch && sent > 0 && watch->phase == FailureKind::ConnectTimeout)
                     arm(*watch, FailureKind::SendTimeout, watch->sendMs);
             });
+            connect(reply, &QNetworkReply::requestSent, this, receiving);
         }
-        // The receive timeout is the longest silence while the reply arrives.
-        auto receiving = [this, reply] {
-            if (Watch *watch = find(reply))
-                arm(*watch, FailureKind::ReceiveTimeout, watch->receiveMs);
-        };
-        connect(reply, &QNetworkReply::requestSent, this, receiving);
         connect(reply, &QNetworkReply::metaDataChanged, this, receiving);
         connect(reply, &QNetworkReply::readyRead, this, receiving);
     }

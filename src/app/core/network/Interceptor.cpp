@@ -46,9 +46,9 @@ QCoro::Task<void> AuthInterceptor::onRequest(RequestOptions &options)
     const QByteArray platformTag = m_platformTag;
     if (isOnOrigin(options, m_origin)) {
         if (const auto token = co_await SecureStorage::getJwtToken())
-            options.headers.append({"Jwt", token->toUtf8()});
+            options.headers.append({QByteArrayLiteral("Jwt"), token->toUtf8()});
     }
-    options.headers.append({"X-Platform", platformTag});
+    options.headers.append({QByteArrayLiteral("X-Platform"), platformTag});
 }
 
 QCoro::Task<bool> AuthInterceptor::onError(Failure &failure)
