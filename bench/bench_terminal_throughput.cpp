@@ -101,17 +101,27 @@ void waitForFrames(QQuickWindow *window, int count)
     loop.exec();
 }
 
+// Frames counted from the render thread: `syncs` at each sync, `swappedSyncs`
+// the syncs up to the frame last swapped (the render thread syncs, renders
+// and swaps one frame after another).
+struct FrameCount
+{
+    std::atomic<int> syncs{0};
+    std::atomic<int> swappedSyncs{0};
+};
+
 // Runs the event loop until a frame synchronised after the first `after`
-// syncs is on screen: one that was drawn from the model as it is now, not a
-// frame still on its way. The render thread syncs, renders and swaps one frame
-// after another, so at a swap `syncs` counts the syncs up to that frame's own.
-void waitForFrameSyncedAfter(QQuickWindow *window, const std::atomic<int> &syncs, int after)
+// syncs is on screen: one that was drawn from the model as it was then, not a
+// frame still on its way. It may be on screen already.
+void waitForFrameSyncedAfter(QQuickWindow *window, const FrameCount &count, int after)
 {
     QEventLoop loop;
     QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (syncs.load() > after)
+        if (count.swappedSyncs.load() > after)
             QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     }, Qt::DirectConnection);
+    if (count.swappedSyncs.load() > after)
+        return;
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
 }
@@ -130,7 +140,8 @@ Result run(bool withView)
     TerminalView *view = nullptr;
     Result result;
     QElapsedTimer frameClock;
-    std::atomic<int> syncs{0};
+    FrameCount frameCount;
+    int syncsAtEnd = 0;
     if (withView) {
         window = std::make_unique<QQuickWindow>();
         window->resize(1000, 600);
@@ -145,8 +156,11 @@ Result run(bool withView)
         QObject::connect(window.get(), &QQuickWindow::beforeSynchronizing, window.get(),
                          [&] {
                              frameClock.start();
-                             ++syncs;
+                             ++frameCount.syncs;
                          }, Qt::DirectConnection);
+        // Connected before the bench's own handlers, so they see it updated.
+        QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(),
+                         [&] { frameCount.swappedSyncs.store(frameCount.syncs.load()); }, Qt::DirectConnection);
         QObject::connect(window.get(), &QQuickWindow::afterRendering, window.get(), [&] {
             result.longestFrameMs = std::max(result.longestFrameMs, frameClock.nsecsElapsed() / 1e6);
         }, Qt::DirectConnection);
@@ -174,8 +188,11 @@ Result run(bool withView)
     });
     // Done when the last line has been through the emulator, not just received.
     const auto finishedCheck = [&] {
-        if (tail.contains("flood-done") && (!withView || model.backlog() == 0))
+        if (tail.contains("flood-done") && (!withView || model.backlog() == 0)) {
+            // A sync after this one draws the model as it is now.
+            syncsAtEnd = frameCount.syncs.load();
             loop.quit();
+        }
     };
     QObject::connect(&client, &SshTerminalClient::output, &loop, finishedCheck);
     QObject::connect(&model, &TerminalModel::changed, &loop, finishedCheck);
@@ -188,7 +205,7 @@ Result run(bool withView)
     loop.exec();
     // Until the last of it is on screen: the view draws output at its own pace.
     if (withView)
-        waitForFrameSyncedAfter(window.get(), syncs, syncs.load());
+        waitForFrameSyncedAfter(window.get(), frameCount, syncsAtEnd);
     result.seconds = clock.nsecsElapsed() / 1e9;
     result.longestStallMs = meter.longestMs();
     result.longestBusyMs = meter.longestCpuMs();
