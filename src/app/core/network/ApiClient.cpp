@@ -365,6 +365,8 @@ ApiClient::ApiClient(QString baseUrl)
 {
     while (m_baseUrl.endsWith(QLatin1Char('/')))
         m_baseUrl.chop(1);
+    m_base = QUrl(m_baseUrl, QUrl::StrictMode);
+    m_basePath = m_base.path(QUrl::FullyEncoded);
     m_manager->setCookieJar(new NoCookieJar(m_manager));
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     m_manager->setCache(nullptr);
@@ -411,12 +413,18 @@ QUrl ApiClient::urlFor(const RequestOptions &options) const
 {
     const bool absolute = options.path.startsWith(QLatin1String("http://"))
             || options.path.startsWith(QLatin1String("https://"));
-    QString address = absolute ? options.path : m_baseUrl + options.path;
     // Percent-encoded by hand: QUrlQuery leaves "+" alone, which a server
     // reads as a space.
-    if (!options.query.isEmpty())
-        address += QLatin1Char('?') + QString::fromLatin1(formEncode(options.query));
-    return QUrl(address, QUrl::StrictMode);
+    const QString query = options.query.isEmpty() ? QString() : QString::fromLatin1(formEncode(options.query));
+    if (absolute)
+        return QUrl(query.isNull() ? options.path : options.path + QLatin1Char('?') + query, QUrl::StrictMode);
+    // The base address is parsed once; a request sets only its query and
+    // path, the path last since each setter clears the error of the one before.
+    QUrl url = m_base;
+    if (!query.isNull())
+        url.setQuery(query, QUrl::StrictMode);
+    url.setPath(m_basePath + options.path, QUrl::StrictMode);
+    return url;
 }
 
 QNetworkReply *ApiClient::send(const RequestOptions &options)

@@ -70,6 +70,8 @@ private:
     QNetworkReply *send(const RequestOptions &options);
 
     QString m_baseUrl;
+    QUrl m_base;
+    QString m_basePath;
     Timeouts m_timeouts;
     QNetworkAccessManager *m_manager = nullptr;
     ReplyClock *m_clock = nullptr;
