@@ -74,12 +74,16 @@ Item {
         color: AppTheme.divider
     }
 
+    // The header and the body are laid out once, at the width they have
+    // beside the rail at rest: while the rail opens or closes they slide
+    // along with it, instead of being laid out again at every width the
+    // rail passes through.
     Rectangle {
         id: header
         objectName: "pageHeader"
         visible: !scaffold.mobile
-        anchors.left: railDivider.right
-        anchors.right: scaffold.right
+        x: railDivider.x + railDivider.width
+        width: scaffold.width - rail.targetWidth - railDivider.width
         height: 64
         color: AppTheme.topBarBackground
 
@@ -159,14 +163,11 @@ Item {
     onActionsChanged: scaffold.placeActions()
     Component.onCompleted: scaffold.placeActions()
 
-    // Laid out once, at the width it has beside the rail at rest: while the
-    // rail opens or closes the page slides along with it, instead of being
-    // laid out again at every width the rail passes through.
     Control {
         id: bodyArea
         objectName: "scaffoldBody"
-        x: scaffold.mobile ? 0 : railDivider.x + railDivider.width
-        width: scaffold.mobile ? scaffold.width : scaffold.width - rail.targetWidth - railDivider.width
+        x: scaffold.mobile ? 0 : header.x
+        width: scaffold.mobile ? scaffold.width : header.width
         anchors.top: scaffold.mobile ? topBar.bottom : header.bottom
         anchors.bottom: scaffold.mobile ? bottomBar.top : scaffold.bottom
         padding: 0

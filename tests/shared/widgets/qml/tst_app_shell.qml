@@ -101,25 +101,33 @@ Item {
             compare(findChild(rail, "railEntry0").labelOpacity, 1)
         }
 
-        // The page keeps the width it ends with while the rail moves, so it
-        // is not laid out again at each step; it slides along beside the rail.
+        // The header and the page keep the width they end with while the rail
+        // moves, so they are not laid out again at each step; they slide
+        // along beside the rail.
         function test_pageSlidesBesideTheMovingRailAtItsFinalWidth() {
             const scaffold = makeScaffold(1300)
             const rail = scaffold.navigationRail
-            const body = findChild(scaffold, "scaffoldBody")
+            const columns = [findChild(scaffold, "pageHeader"), findChild(scaffold, "scaffoldBody")]
             verify(rail.width < 100)
-            compare(body.width, 1300 - 240 - 1)
-            compare(body.x, rail.width + 1)
+            for (const column of columns) {
+                compare(column.width, 1300 - 240 - 1)
+                compare(column.x, rail.width + 1)
+            }
             settledRail(scaffold, 240)
-            compare(body.x, 241)
-            compare(body.width, 1300 - 241)
+            for (const column of columns) {
+                compare(column.x, 241)
+                compare(column.width, 1300 - 241)
+            }
 
             mouseClick(findChild(rail, "railCollapseButton"))
-            compare(body.width, 1300 - 72 - 1)
             verify(rail.width > 200)
-            compare(body.x, rail.width + 1)
+            for (const column of columns) {
+                compare(column.width, 1300 - 72 - 1)
+                compare(column.x, rail.width + 1)
+            }
             settledRail(scaffold, 72)
-            compare(body.x, 73)
+            for (const column of columns)
+                compare(column.x, 73)
             mouseClick(findChild(rail, "railCollapseButton"))
             settledRail(scaffold, 240)
         }
@@ -251,6 +259,8 @@ Item {
             verify(pos.y < 56)
             verify(pos.x > 500)
             scaffold.width = 1300
+            // The header slides in beside the opening rail.
+            settledRail(scaffold, 240)
             pos = action.mapToItem(scaffold, 0, 0)
             verify(pos.y < 64)
             verify(pos.x > 1200)
