@@ -2,9 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 
 // The size of `item` once it has kept it for `interval` ms, for a picture
-// decoded at the size it is shown: while a screen's navigation rail opens,
-// the width of everything beside it changes every frame, and each size on
-// the way would be a decode and a cached picture of its own.
+// decoded at the size it is shown: while the learner drags the window's
+// edge, the width of the cards changes every frame, and each size on the
+// way would be a decode and a cached picture of its own.
 Timer {
     id: settled
 
