@@ -85,13 +85,18 @@ Item {
             }
             wait(50)
             compare(testCase.service.count("/lastnews"), 1)
-            const last = list.itemAtIndex(19)
-            verify(last)
+            // The last tile made so far: how far the list makes them ahead
+            // depends on the tiles' heights, and so on the fonts.
+            let made = 19
+            while (made > 0 && list.itemAtIndex(made) === null)
+                --made
+            verify(made >= 10, "tiles made: " + made)
+            const last = list.itemAtIndex(made)
             list.contentY += left() - 100
             tryVerify(() => view.news.count === 25, 3000)
             compare(testCase.service.count("/lastnews"), 2)
             compare(testCase.service.requests("/lastnews")[1].query.page, "2")
-            verify(list.itemAtIndex(19) === last)
+            verify(list.itemAtIndex(made) === last)
             list.positionViewAtEnd()
             tryVerify(() => findChild(view, "noMore").visible, 3000)
             list.contentY -= 50
