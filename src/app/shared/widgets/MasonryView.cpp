@@ -404,6 +404,9 @@ void MasonryView::layout()
         if (QQuickItem *item = ensureItem(row)) {
             item->setPosition({entry.column * (columnWidth + m_spacing), entry.y});
             item->setWidth(columnWidth);
+            // Made ahead but not drawn until it scrolls in: under software
+            // rendering, an item off the screen still costs its triangles.
+            item->setVisible(entry.y <= m_viewportY + m_viewportHeight && entry.y + entry.height >= m_viewportY);
             if (item->implicitHeight() != entry.height)
                 m_remeasure = true;
         }

@@ -50,7 +50,8 @@ MasonryLayout layoutMasonry(const QList<double> &heights, int columns, double wi
 // A masonry grid over a list model: each row's delegate goes to the foot of
 // the shortest column (the leftmost of equal ones). Delegates exist only for
 // rows near the visible window (`viewportY` and `viewportHeight`, in the
-// view's own coordinates); a row keeps its measured height when its delegate
+// view's own coordinates), and those beyond the window itself are hidden
+// until they scroll into it; a row keeps its measured height when its delegate
 // goes, so scrolling back places it again without a new layout. Inserting,
 // removing or changing rows leaves every other delegate as it is.
 //

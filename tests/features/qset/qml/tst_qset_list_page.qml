@@ -301,6 +301,38 @@ Item {
             compare(testCase.service.count("/qsets"), 1)
         }
 
+        // Cards made ahead of the screen are drawn only while they are on it.
+        function test_cardsOffTheScreenAreMadeButNotDrawn() {
+            testCase.service.onOk("GET", "/qsets", listPage(1, 20, 1, false))
+            const page = openPage(900)
+            const masonry = control(page, "qsetMasonry")
+            const grid = control(page, "qsetGrid")
+            function onScreen(card) {
+                return card.y + masonry.y <= grid.contentY + grid.height
+                        && card.y + masonry.y + card.height >= grid.contentY
+            }
+            function madeCards() {
+                const cards = []
+                for (let row = 0; row < masonry.count; ++row) {
+                    if (masonry.itemAt(row) !== null)
+                        cards.push(masonry.itemAt(row))
+                }
+                return cards
+            }
+            function drawnOnlyOnScreen() {
+                return madeCards().every(card => card.visible === onScreen(card))
+            }
+            tryVerify(() => masonry.itemAt(0) !== null && masonry.itemAt(0).visible)
+            tryVerify(drawnOnlyOnScreen)
+            const ahead = madeCards().filter(card => !onScreen(card))
+            verify(ahead.length > 0, "no card made ahead of the screen")
+
+            grid.contentY = ahead[0].y + masonry.y
+            tryVerify(() => ahead[0].visible)
+            tryVerify(drawnOnlyOnScreen)
+            verify(madeCards().some(card => !card.visible), "the cards scrolled past stay drawn")
+        }
+
         // A picture that fails to load looks broken; a set without one shows the book.
         function test_thumbnailPlaceholder_data() {
             return [

@@ -16,6 +16,9 @@ Rectangle {
     implicitWidth: row.implicitWidth + 12
     implicitHeight: 22
     radius: 11
+    // A faint tint shows no steps on its edge, and a round shape drawn without
+    // smoothing takes a third of the memory under software rendering.
+    antialiasing: false
     color: Qt.alpha(chip.tint, 0.12)
 
     Row {
