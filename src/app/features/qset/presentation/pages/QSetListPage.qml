@@ -79,7 +79,7 @@ MainScaffold {
             color: chip.selected ? Qt.alpha(AppTheme.primary, 0.16) : "transparent"
             border.color: chip.selected ? AppTheme.primary : AppTheme.hint
         }
-        contentItem: Label {
+        contentItem: Text {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: 13

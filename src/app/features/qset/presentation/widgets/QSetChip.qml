@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Morvane
 
 // A small tinted label on a set card, with an optional icon or progress bar.
@@ -49,7 +48,7 @@ Rectangle {
                 color: chip.tint
             }
         }
-        Label {
+        Text {
             anchors.verticalCenter: parent.verticalCenter
             font.pixelSize: 11
             color: chip.tint

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Morvane
 
 // One card of the set grid: thumbnail, title, description and chips. Its
@@ -104,7 +103,7 @@ Item {
                     height: pillText.implicitHeight + 6
                     width: pillText.implicitWidth + 16
                     color: AppTheme.recommendedPill
-                    Label {
+                    Text {
                         id: pillText
                         anchors.centerIn: parent
                         font.pixelSize: 11
@@ -116,7 +115,7 @@ Item {
             }
         }
 
-        Label {
+        Text {
             objectName: "cardTitle"
             x: 12
             width: parent.width - 24
@@ -130,7 +129,7 @@ Item {
             text: card.title
         }
 
-        Label {
+        Text {
             objectName: "cardDescription"
             visible: card.description.length > 0
             x: 12
