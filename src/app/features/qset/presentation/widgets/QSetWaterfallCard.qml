@@ -32,7 +32,6 @@ Item {
         radius: 12
         color: AppTheme.card
         border.color: AppTheme.divider
-        clip: true
     }
 
     Column {
@@ -45,7 +44,9 @@ Item {
             objectName: "thumbnailArea"
             width: parent.width
             height: 136
-            clip: true
+            // Clips the placeholder, which is taller than the area. A cropped
+            // picture stays inside by itself, and a clip splits the drawing.
+            clip: thumbnail.status !== Image.Ready
 
             // Shown while there is no picture: no address, loading, or failed;
             // a failed picture shows as broken, not as missing. Made only then:
