@@ -231,7 +231,9 @@ void scriptService(FakeService &service)
                 { "id", id },
                 { "title", QStringLiteral("题集 %1：循环与条件").arg(id) },
                 { "description", QStringLiteral("第 %1 个题集，从输入输出练到循环嵌套。").arg(id) },
-                { "thumbnail", cover },
+                // A cover of its own, as the service gives each set: every card
+                // decodes and holds a picture of its own.
+                { "thumbnail", cover + QStringLiteral("?set=%1").arg(id) },
                 { "difficulty", 1 + id % 5 },
                 { "questionCount", 10 + id % 20 },
                 { "visibleScope", 1 },
