@@ -391,13 +391,16 @@ void MasonryView::layout()
     }
 
     // Delegates for the placed rows in the window; none elsewhere.
+    const auto within = [](const Row &entry, qreal top, qreal bottom) {
+        return entry.y <= bottom && entry.y + entry.height >= top;
+    };
     qreal heightSum = 0;
     for (qsizetype row = 0; row < m_rows.size(); ++row) {
         Row &entry = m_rows[row];
         const bool placed = row < m_placed;
         if (placed)
             heightSum += entry.height;
-        if (!placed || entry.y > windowBottom || entry.y + entry.height < windowTop) {
+        if (!placed || !within(entry, windowTop, windowBottom)) {
             releaseItem(row);
             continue;
         }
@@ -406,7 +409,7 @@ void MasonryView::layout()
             item->setWidth(columnWidth);
             // Made ahead but not drawn until it scrolls in: under software
             // rendering, an item off the screen still costs its triangles.
-            item->setVisible(entry.y <= m_viewportY + m_viewportHeight && entry.y + entry.height >= m_viewportY);
+            item->setVisible(within(entry, m_viewportY, m_viewportY + m_viewportHeight));
             if (item->implicitHeight() != entry.height)
                 m_remeasure = true;
         }
