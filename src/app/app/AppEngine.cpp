@@ -3,6 +3,7 @@
 #include "core/router/AppRouterProvider.h"
 #include "app/DeferredCredentialStore.h"
 #include "app/ImageCache.h"
+#include "app/OwnEnvironment.h"
 #include "core/platform/PlatformServices.h"
 #include "core/state/RootScope.h"
 #include "features/settings/presentation/providers/PreferenceProviders.h"
@@ -18,7 +19,33 @@
 
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace morvane {
+
+namespace {
+
+// From the first frame on, blocks from 32 KB are mapped on their own and given
+// back when freed. Decoding a cover makes and drops a full-size picture and its
+// rows in the loader thread; glibc raises its own threshold past them after the
+// first and then keeps what they leave as free but resident heap. Start-up,
+// with its many such blocks, keeps glibc's own threshold and its speed.
+void mapLargeBlocksFromFirstFrame(QQuickWindow *window)
+{
+#ifdef __GLIBC__
+    if (!window || qEnvironmentVariableIsSet("MALLOC_MMAP_THRESHOLD_"))
+        return;
+    QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [] { mallopt(M_MMAP_THRESHOLD, 32 * 1024); },
+            Qt::SingleShotConnection);
+#else
+    Q_UNUSED(window)
+#endif
+}
+
+} // namespace
 
 AppEngine::AppEngine()
 {
@@ -42,17 +69,21 @@ void AppEngine::prepareApplication()
     // buffer, yet the window gets both by default: 4 MB for a desktop window.
     // Without them the scene graph draws back to front, as it does for
     // everything translucent.
+    //
+    // A decoded picture is let go of once its texture is made; Qt Quick would
+    // otherwise keep it beside the texture for as long as the picture is
+    // cached. Only a second window or a lost scene graph would need it again:
+    // the app has one window, whose scene graph stays while it is hidden.
     const std::pair<const char *, const char *> sceneGraph[] = {
         { "QSG_ATLAS_WIDTH", "512" },
         { "QSG_ATLAS_HEIGHT", "512" },
         { "QSG_ATLAS_SIZE_LIMIT", "128" },
         { "QSG_NO_DEPTH_BUFFER", "1" },
         { "QSG_NO_STENCIL_BUFFER", "1" },
+        { "QSG_TRANSIENT_IMAGES", "1" },
     };
-    for (const auto &[name, value] : sceneGraph) {
-        if (!qEnvironmentVariableIsSet(name))
-            qputenv(name, value);
-    }
+    for (const auto &[name, value] : sceneGraph)
+        OwnEnvironment::setDefault(name, value);
     // Hinted glyphs drawn at their size: sharper than distance fields on a
     // desktop screen, and the font is not opened again in the render thread
     // for them (1 MB a Han face).
@@ -88,6 +119,7 @@ bool AppEngine::load()
 {
     startUp();
     QQmlApplicationEngine::load(QUrl(QStringLiteral("qrc:/Morvane/app/TavlixApp.qml")));
+    mapLargeBlocksFromFirstFrame(qobject_cast<QQuickWindow *>(rootObjects().value(0)));
     // The session check waits for the desktop's keychain, which opens once
     // the window has its first frame.
     PlatformServices &services = PlatformServices::instance();

@@ -2,6 +2,7 @@
 
 #include "app/DeferredCredentialStore.h"
 #include "app/ImageCache.h"
+#include "app/OwnEnvironment.h"
 #include "core/platform/AudioPlayer.h"
 #include "core/storage/CredentialStore.h"
 #include "core/storage/PreferenceStore.h"
@@ -53,7 +54,9 @@ void registerDesktopServices(PlatformServices &services)
                  std::shared_ptr<PreferenceStore>(std::make_shared<SettingsPreferenceStore>()));
     services.add(PlatformServices::imageCache, std::make_shared<ImageCacheFactory>());
     services.add(PlatformServices::urlLauncher,
-                 std::make_shared<UrlLauncher::Opener>([](const QUrl &url) { return QDesktopServices::openUrl(url); }));
+                 std::make_shared<UrlLauncher::Opener>([](const QUrl &url) {
+                     return OwnEnvironment::without([&] { return QDesktopServices::openUrl(url); });
+                 }));
     services.add(PlatformServices::credentialStore,
                  std::shared_ptr<CredentialStore>(std::make_shared<DeferredCredentialStore>(
                          std::make_shared<KeychainCredentialStore>(QStringLiteral("Morvane")))));

@@ -25,10 +25,12 @@ Item {
 
     visible: card.shown
 
+    // Behind a picture that covers it whole, the colour would only be drawn.
     Rectangle {
         anchors.fill: parent
         radius: 16
         color: card.tint
+        visible: !picture.visible
     }
 
     Image {
@@ -114,7 +116,7 @@ Item {
         }
     }
 
-    Label {
+    Text {
         objectName: "qsetTitle"
         anchors.left: parent.left
         anchors.right: parent.right
