@@ -1,6 +1,7 @@
 #include "app/AppEngine.h"
 
 #include "core/router/AppRouterProvider.h"
+#include "app/CoverImageProvider.h"
 #include "app/DeferredCredentialStore.h"
 #include "app/ImageCache.h"
 #include "app/OwnEnvironment.h"
@@ -98,6 +99,7 @@ void AppEngine::prepareApplication()
 void AppEngine::configureEngine(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
     // The host's image cache; tests and tools that register none get the same kind.
     static ImageCacheFactory fallback;
     PlatformServices &services = PlatformServices::instance();

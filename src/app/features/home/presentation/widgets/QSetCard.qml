@@ -41,7 +41,10 @@ Item {
         asynchronous: true
         sourceSize.width: pictureSize.width
         sourceSize.height: pictureSize.height
-        source: card.shown && pictureSize.ready ? card.thumbnail : ""
+        // Decoded at the size shown and cut to it: a landscape cover on this
+        // portrait card would otherwise keep twice the pixels it shows.
+        source: card.shown && pictureSize.ready && card.thumbnail !== ""
+                ? "image://cover/" + encodeURIComponent(card.thumbnail) : ""
         visible: picture.status === Image.Ready
 
         SettledSize {

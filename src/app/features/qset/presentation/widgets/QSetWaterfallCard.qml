@@ -85,7 +85,9 @@ Item {
                 // loaded once that size has settled, not once per size on the way.
                 sourceSize.width: thumbnailSize.width
                 sourceSize.height: thumbnailSize.height
-                source: thumbnailSize.ready ? card.thumbnail : ""
+                // Cut to the size shown while decoding, as the home cards are.
+                source: thumbnailSize.ready && card.thumbnail !== ""
+                        ? "image://cover/" + encodeURIComponent(card.thumbnail) : ""
                 visible: status === Image.Ready
 
                 SettledSize {

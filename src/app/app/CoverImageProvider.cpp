@@ -1,0 +1,179 @@
+#include "app/CoverImageProvider.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QThreadStorage>
+#include <QUrl>
+
+#include <algorithm>
+#include <utility>
+
+namespace morvane {
+
+namespace {
+
+class CoverResponse;
+
+// The cover downloads of one picture loader thread, a few at a time as Qt
+// Quick's own loader does: each waiting download would hold its bytes.
+class CoverDownloads : public QObject
+{
+public:
+    static CoverDownloads &ofThisThread()
+    {
+        static QThreadStorage<CoverDownloads *> downloads;
+        if (!downloads.hasLocalData())
+            downloads.setLocalData(new CoverDownloads);
+        return *downloads.localData();
+    }
+
+    QNetworkAccessManager &manager() { return m_manager; }
+    void enqueue(CoverResponse *response);
+    void remove(CoverResponse *response) { m_waiting.removeOne(response); }
+    void done();
+
+private:
+    CoverDownloads()
+    {
+        // A folder of its own: two disk caches in one folder would prune each other's files.
+        auto *cache = new QNetworkDiskCache(&m_manager);
+        cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                                 + QStringLiteral("/covers"));
+        cache->setMaximumCacheSize(50LL * 1024 * 1024);
+        m_manager.setCache(cache);
+    }
+    void startWaiting();
+
+    static constexpr int maxRunning = 4;
+    QNetworkAccessManager m_manager;
+    QList<CoverResponse *> m_waiting;
+    int m_running = 0;
+};
+
+class CoverResponse : public QQuickImageResponse
+{
+public:
+    CoverResponse(const QUrl &address, const QSize &box) : m_address(address), m_box(box)
+    {
+        if (address.scheme() != u"http" && address.scheme() != u"https") {
+            finishWith(QStringLiteral("not a picture address: %1").arg(address.toDisplayString()));
+            return;
+        }
+        m_downloads = &CoverDownloads::ofThisThread();
+        m_downloads->enqueue(this);
+    }
+    ~CoverResponse() override { stop(); }
+
+    QQuickTextureFactory *textureFactory() const override
+    {
+        return QQuickTextureFactory::textureFactoryForImage(m_image);
+    }
+    QString errorString() const override { return m_error; }
+    void cancel() override { stop(); }
+
+    void start(QNetworkAccessManager &manager)
+    {
+        QNetworkRequest request(m_address);
+        request.setTransferTimeout(30000);
+        m_reply = manager.get(request);
+        connect(m_reply, &QNetworkReply::finished, this, &CoverResponse::downloaded);
+    }
+
+private:
+    void downloaded()
+    {
+        QNetworkReply *reply = std::exchange(m_reply, nullptr);
+        reply->deleteLater();
+        m_downloads->done();
+        if (reply->error() != QNetworkReply::NoError) {
+            finishWith(reply->errorString());
+            return;
+        }
+        m_image = CoverImageProvider::decodeCover(reply->readAll(), m_box);
+        finishWith(m_image.isNull() ? QStringLiteral("not a picture: %1").arg(m_address.toDisplayString()) : QString());
+    }
+
+    void finishWith(const QString &error)
+    {
+        m_error = error;
+        // Queued: Qt Quick may not yet be listening when this runs in the constructor.
+        QMetaObject::invokeMethod(this, &QQuickImageResponse::finished, Qt::QueuedConnection);
+    }
+
+    void stop()
+    {
+        if (!m_downloads)
+            return;
+        m_downloads->remove(this);
+        if (QNetworkReply *reply = std::exchange(m_reply, nullptr)) {
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+            m_downloads->done();
+        }
+    }
+
+    const QUrl m_address;
+    const QSize m_box;
+    // Both go with the loader thread, which may end before a response does.
+    QPointer<CoverDownloads> m_downloads;
+    QPointer<QNetworkReply> m_reply;
+    QImage m_image;
+    QString m_error;
+};
+
+void CoverDownloads::enqueue(CoverResponse *response)
+{
+    m_waiting.append(response);
+    startWaiting();
+}
+
+void CoverDownloads::done()
+{
+    --m_running;
+    startWaiting();
+}
+
+void CoverDownloads::startWaiting()
+{
+    while (m_running < maxRunning && !m_waiting.isEmpty()) {
+        ++m_running;
+        m_waiting.takeFirst()->start(m_manager);
+    }
+}
+
+} // namespace
+
+QQuickImageResponse *CoverImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
+{
+    return new CoverResponse(QUrl(QUrl::fromPercentEncoding(id.toUtf8())), requestedSize);
+}
+
+QImage CoverImageProvider::decodeCover(const QByteArray &bytes, const QSize &box)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && !size.isEmpty() && !box.isEmpty()) {
+        const qreal scale = std::min(1.0, std::max(qreal(box.width()) / size.width(),
+                                                   qreal(box.height()) / size.height()));
+        const QSize scaled(std::max(1, qRound(size.width() * scale)), std::max(1, qRound(size.height() * scale)));
+        const QSize kept = box.boundedTo(scaled);
+        if (scaled != size)
+            reader.setScaledSize(scaled);
+        if (kept != scaled)
+            reader.setScaledClipRect(QRect(QPoint((scaled.width() - kept.width()) / 2,
+                                                  (scaled.height() - kept.height()) / 2), kept));
+    }
+    return reader.read();
+}
+
+} // namespace morvane

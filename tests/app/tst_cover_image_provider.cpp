@@ -1,0 +1,117 @@
+#include "app/CoverImageProvider.h"
+#include "server/FakeService.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTest>
+
+using namespace morvane;
+using morvane::service::FakeService;
+using morvane::service::ScriptedReply;
+
+namespace {
+
+// A picture whose every column has its own colour: x in red, so what was
+// kept shows where it was cut.
+QByteArray columnsPng(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y)
+            image.setPixel(x, y, qRgb(x * 255 / (width - 1), 0, 90));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Image.status
+constexpr int ready = 1;
+constexpr int failed = 3;
+
+} // namespace
+
+class CoverImageProviderTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keepsOnlyThePartShown_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("kept");
+        // Scaled to cover the box, then cut to it.
+        QTest::newRow("landscape on a portrait card") << QSize(800, 450) << QSize(239, 263) << QSize(239, 263);
+        QTest::newRow("about the box's own shape") << QSize(800, 450) << QSize(243, 136) << QSize(243, 136);
+        QTest::newRow("portrait on a landscape box") << QSize(300, 600) << QSize(200, 100) << QSize(200, 100);
+        // Never enlarged: a small picture is only cut where it is too large.
+        QTest::newRow("smaller than the box") << QSize(100, 50) << QSize(200, 200) << QSize(100, 50);
+        QTest::newRow("taller than the box, narrower") << QSize(100, 400) << QSize(200, 200) << QSize(100, 200);
+        QTest::newRow("no box") << QSize(120, 80) << QSize() << QSize(120, 80);
+    }
+
+    void keepsOnlyThePartShown()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, box);
+        QFETCH(QSize, kept);
+        const QImage image = CoverImageProvider::decodeCover(columnsPng(picture.width(), picture.height()), box);
+        QCOMPARE(image.size(), kept);
+        // The middle of what is kept is the middle of the picture.
+        QVERIFY(qAbs(qRed(image.pixel(image.width() / 2, image.height() / 2)) - 127) <= 3);
+    }
+
+    void notAPictureIsNull() { QVERIFY(CoverImageProvider::decodeCover("<html>502</html>", QSize(10, 10)).isNull()); }
+
+    // Through Qt Quick, from a real server: the item gets the part shown; a
+    // missing picture or an address that is not the web's fails to load.
+    void loadsThroughAnImage_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("status");
+        QTest::newRow("cover") << "/res/cover.png?set=1" << ready;
+        QTest::newRow("missing") << "/res/missing.png" << failed;
+        QTest::newRow("a file") << "file:///etc/hostname" << failed;
+    }
+
+    void loadsThroughAnImage()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, status);
+        FakeService service;
+        QVERIFY(service.start() != 0);
+        const QByteArray png = columnsPng(800, 450);
+        service.on("GET", "/res/cover.png", [png](const auto &) {
+            ScriptedReply reply = ScriptedReply::json(png);
+            reply.contentType = "image/png";
+            return reply;
+        });
+        service.on("GET", "/res/missing.png", ScriptedReply::json("{}", 404));
+        const QString url = address.startsWith(u'/') ? service.origin() + address : address;
+
+        QQmlEngine engine;
+        engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\n"
+                          "Image { asynchronous: true; fillMode: Image.PreserveAspectCrop\n"
+                          "        width: 239; height: 263; sourceSize.width: 239; sourceSize.height: 263 }",
+                          QUrl());
+        std::unique_ptr<QObject> image(component.createWithInitialProperties(
+                { { "source", QStringLiteral("image://cover/") + QString::fromLatin1(QUrl::toPercentEncoding(url)) } }));
+        QVERIFY2(image, qPrintable(component.errorString()));
+        QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), status, 10000);
+        if (status == ready) {
+            QCOMPARE(image->property("implicitWidth").toReal(), 239.0);
+            QCOMPARE(image->property("implicitHeight").toReal(), 263.0);
+            QCOMPARE(service.requests().size(), 1);
+            QCOMPARE(service.requests().first().queryValue("set"), QString("1"));
+        }
+    }
+};
+
+QTEST_MAIN(CoverImageProviderTest)
+#include "tst_cover_image_provider.moc"
