@@ -7,6 +7,9 @@
 #include <QQmlEngine>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 using namespace morvane;
 using morvane::service::FakeService;
 using morvane::service::ScriptedReply;
@@ -27,6 +30,30 @@ QByteArray columnsPng(int width, int height)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// An Image as the cards have it, on `engine`, for `address`.
+std::unique_ptr<QObject> coverImage(QQmlEngine &engine, const QString &address)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\n"
+                      "Image { asynchronous: true; fillMode: Image.PreserveAspectCrop\n"
+                      "        width: 239; height: 263; sourceSize.width: 239; sourceSize.height: 263 }",
+                      QUrl());
+    std::unique_ptr<QObject> image(component.createWithInitialProperties(
+            { { "source", QStringLiteral("image://cover/") + QString::fromLatin1(QUrl::toPercentEncoding(address)) } }));
+    if (!image)
+        qWarning() << component.errorString();
+    return image;
+}
+
+void serveCovers(FakeService &service, const QByteArray &png, int delayMs = 0)
+{
+    service.on("GET", "/res/cover.png", [png, delayMs](const auto &) {
+        ScriptedReply reply = ScriptedReply::json(png);
+        reply.contentType = "image/png";
+        return reply.afterMs(delayMs);
+    });
 }
 
 // Image.status
@@ -84,25 +111,14 @@ private slots:
         QFETCH(int, status);
         FakeService service;
         QVERIFY(service.start() != 0);
-        const QByteArray png = columnsPng(800, 450);
-        service.on("GET", "/res/cover.png", [png](const auto &) {
-            ScriptedReply reply = ScriptedReply::json(png);
-            reply.contentType = "image/png";
-            return reply;
-        });
+        serveCovers(service, columnsPng(800, 450));
         service.on("GET", "/res/missing.png", ScriptedReply::json("{}", 404));
         const QString url = address.startsWith(u'/') ? service.origin() + address : address;
 
         QQmlEngine engine;
         engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\n"
-                          "Image { asynchronous: true; fillMode: Image.PreserveAspectCrop\n"
-                          "        width: 239; height: 263; sourceSize.width: 239; sourceSize.height: 263 }",
-                          QUrl());
-        std::unique_ptr<QObject> image(component.createWithInitialProperties(
-                { { "source", QStringLiteral("image://cover/") + QString::fromLatin1(QUrl::toPercentEncoding(url)) } }));
-        QVERIFY2(image, qPrintable(component.errorString()));
+        const auto image = coverImage(engine, url);
+        QVERIFY(image);
         QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), status, 10000);
         if (status == ready) {
             QCOMPARE(image->property("implicitWidth").toReal(), 239.0);
@@ -110,6 +126,26 @@ private slots:
             QCOMPARE(service.requests().size(), 1);
             QCOMPARE(service.requests().first().queryValue("set"), QString("1"));
         }
+    }
+
+    // A page of cards asks for all its covers at once; they download a few
+    // at a time, each waiting download would hold its bytes, and all arrive.
+    void downloadsAFewAtATime()
+    {
+        FakeService service;
+        QVERIFY(service.start() != 0);
+        serveCovers(service, columnsPng(400, 225), 400);
+        QQmlEngine engine;
+        engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
+        std::vector<std::unique_ptr<QObject>> images;
+        for (int set = 1; set <= 10; ++set)
+            images.push_back(coverImage(engine, service.origin() + QStringLiteral("/res/cover.png?set=%1").arg(set)));
+        QTRY_COMPARE(service.requests().size(), 4);
+        QTest::qWait(200);
+        QCOMPARE(service.requests().size(), 4);
+        for (const auto &image : images)
+            QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), ready, 10000);
+        QCOMPARE(service.requests().size(), 10);
     }
 };
 

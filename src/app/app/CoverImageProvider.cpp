@@ -33,7 +33,6 @@ public:
         return *downloads.localData();
     }
 
-    QNetworkAccessManager &manager() { return m_manager; }
     void enqueue(CoverResponse *response);
     void remove(CoverResponse *response) { m_waiting.removeOne(response); }
     void done();
