@@ -1,13 +1,13 @@
 #include "app/CoverImageProvider.h"
 
+#include "app/ImageCache.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QList>
 #include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QThreadStorage>
 #include <QUrl>
 
@@ -38,19 +38,12 @@ public:
     void done();
 
 private:
-    CoverDownloads()
-    {
-        // A folder of its own: two disk caches in one folder would prune each other's files.
-        auto *cache = new QNetworkDiskCache(&m_manager);
-        cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-                                 + QStringLiteral("/covers"));
-        cache->setMaximumCacheSize(50LL * 1024 * 1024);
-        m_manager.setCache(cache);
-    }
     void startWaiting();
 
     static constexpr int maxRunning = 4;
-    QNetworkAccessManager m_manager;
+    // A folder of its own: two disk caches in one folder would prune each other's files.
+    QNetworkAccessManager *const m_manager
+            = ImageCacheFactory(QStringLiteral("covers"), 50LL * 1024 * 1024).create(this);
     QList<CoverResponse *> m_waiting;
     int m_running = 0;
 };
@@ -143,7 +136,7 @@ void CoverDownloads::startWaiting()
 {
     while (m_running < maxRunning && !m_waiting.isEmpty()) {
         ++m_running;
-        m_waiting.takeFirst()->start(m_manager);
+        m_waiting.takeFirst()->start(*m_manager);
     }
 }
 

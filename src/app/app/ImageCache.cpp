@@ -10,8 +10,8 @@ QNetworkAccessManager *ImageCacheFactory::create(QObject *parent)
 {
     auto *manager = new QNetworkAccessManager(parent);
     auto *cache = new QNetworkDiskCache(manager);
-    cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images"));
-    cache->setMaximumCacheSize(100LL * 1024 * 1024);
+    cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u'/' + m_folder);
+    cache->setMaximumCacheSize(m_maximumBytes);
     manager->setCache(cache);
     return manager;
 }
