@@ -30,6 +30,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -92,6 +94,9 @@ void report(const QString &name, QQuickWindow *window)
     }
     if (const QString dir = qEnvironmentVariable("BENCH_SHOT_DIR"); !dir.isEmpty() && window)
         window->grabWindow().save(dir + u'/' + file + QStringLiteral(".png"));
+    // Under heaptrack, what is still allocated at exit is what the screen held.
+    if (qEnvironmentVariableIsSet("BENCH_EXIT_AFTER_REPORT"))
+        _exit(0);
 }
 
 void waitMs(int ms)

@@ -319,8 +319,21 @@ Item {
                 }
                 return cards
             }
+            // A card's frame and its chips' tints are drawn beneath the
+            // cards, in the masonry itself: they go and hide with their card.
+            function shapesFollow(card) {
+                const frame = findChild(card, "cardFrame")
+                const chip = findChild(card, "countChip")
+                const tint = findChild(chip, "chipTint")
+                const chipAt = chip.mapToItem(masonry, 0, 0)
+                return frame.parent === masonry && frame.visible === card.visible
+                        && frame.x === card.x && frame.y === card.y
+                        && frame.width === card.width && frame.height === card.height
+                        && tint.parent === masonry && tint.visible === card.visible
+                        && tint.x === chipAt.x && tint.y === chipAt.y && tint.width === chip.width
+            }
             function drawnOnlyOnScreen() {
-                return madeCards().every(card => card.visible === onScreen(card))
+                return madeCards().every(card => card.visible === onScreen(card) && shapesFollow(card))
             }
             tryVerify(() => masonry.itemAt(0) !== null && masonry.itemAt(0).visible)
             tryVerify(drawnOnlyOnScreen)
@@ -331,6 +344,16 @@ Item {
             tryVerify(() => ahead[0].visible)
             tryVerify(drawnOnlyOnScreen)
             verify(madeCards().some(card => !card.visible), "the cards scrolled past stay drawn")
+
+            // Fewer columns move every card; a card let go takes its frame along.
+            page.width = 700
+            tryVerify(drawnOnlyOnScreen)
+            grid.contentY = 0
+            tryVerify(() => masonry.itemAt(0) !== null && masonry.itemAt(0).visible && drawnOnlyOnScreen())
+            let frames = 0
+            for (let i = 0; i < masonry.children.length; ++i)
+                frames += masonry.children[i].objectName === "cardFrame" ? 1 : 0
+            compare(frames, madeCards().length)
         }
 
         // A picture that fails to load looks broken; a set without one shows the book.

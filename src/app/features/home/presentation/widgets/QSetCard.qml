@@ -17,6 +17,10 @@ Item {
     required property string icon
     // Cards past the grid's two rows take no space and load nothing.
     property bool shown: true
+    // Where the picture is drawn: an item beneath the card with the card's
+    // parent's geometry, shared by the cards of a grid; the card itself
+    // without one.
+    property Item pictureLayer: null
 
     signal tapped()
 
@@ -36,7 +40,11 @@ Item {
     Image {
         id: picture
         objectName: "qsetPicture"
-        anchors.fill: parent
+        parent: card.pictureLayer ?? card
+        x: card.pictureLayer ? card.x : 0
+        y: card.pictureLayer ? card.y : 0
+        width: card.width
+        height: card.height
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         sourceSize.width: pictureSize.width
@@ -45,7 +53,7 @@ Item {
         // portrait card would otherwise keep twice the pixels it shows.
         source: card.shown && pictureSize.ready && card.thumbnail !== ""
                 ? "image://cover/" + encodeURIComponent(card.thumbnail) : ""
-        visible: picture.status === Image.Ready
+        visible: card.visible && picture.status === Image.Ready
 
         SettledSize {
             id: pictureSize

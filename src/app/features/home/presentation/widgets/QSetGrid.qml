@@ -25,19 +25,36 @@ Column {
         onSeeAll: grid.seeAll()
     }
 
-    Flow {
-        objectName: "qsetCards"
+    Item {
         width: grid.width
-        spacing: 16
+        height: cards.height
 
-        Repeater {
-            model: grid.qsets
-            delegate: QSetCard {
-                id: card
-                shown: card.index < 2 * grid.columns
-                width: grid.cardWidth
-                height: grid.cardWidth * 1.1
-                onTapped: grid.qsetTapped(card.qsetId)
+        // The cards' pictures, drawn beneath all the cards rather than each
+        // inside its own: the scene graph then draws every shade, then every
+        // title, in one batch each, where a picture between two cards parts
+        // them into a batch per card (under software rendering about 50 KB
+        // a batch).
+        Item {
+            id: pictures
+            anchors.fill: parent
+        }
+
+        Flow {
+            id: cards
+            objectName: "qsetCards"
+            width: grid.width
+            spacing: 16
+
+            Repeater {
+                model: grid.qsets
+                delegate: QSetCard {
+                    id: card
+                    shown: card.index < 2 * grid.columns
+                    width: grid.cardWidth
+                    height: grid.cardWidth * 1.1
+                    pictureLayer: pictures
+                    onTapped: grid.qsetTapped(card.qsetId)
+                }
             }
         }
     }

@@ -3,7 +3,7 @@ import QtQuick
 import Morvane
 
 // A small tinted label on a set card, with an optional icon or progress bar.
-Rectangle {
+Item {
     id: chip
 
     property color tint: AppTheme.neutralTint
@@ -11,14 +11,30 @@ Rectangle {
     property string icon
     // 0 to 1, or negative for no bar.
     property real progress: -1
+    // Where the tinted shape is drawn: under the label by default. A list of
+    // cards gives an item beneath all its cards, and the chip's place in it.
+    property Item tintLayer: null
+    property point tintPosition
 
     implicitWidth: row.implicitWidth + 12
     implicitHeight: 22
-    radius: 11
-    // A faint tint shows no steps on its edge, and a round shape drawn without
-    // smoothing takes a third of the memory under software rendering.
-    antialiasing: false
-    color: Qt.alpha(chip.tint, 0.12)
+
+    Rectangle {
+        objectName: "chipTint"
+        parent: chip.tintLayer ?? chip
+        // Above the frames a list draws in the same layer.
+        z: -1
+        x: chip.tintLayer ? chip.tintPosition.x : 0
+        y: chip.tintLayer ? chip.tintPosition.y : 0
+        width: chip.width
+        height: chip.height
+        visible: chip.visible
+        radius: 11
+        // A faint tint shows no steps on its edge, and a round shape drawn
+        // without smoothing takes a third of the memory under software rendering.
+        antialiasing: false
+        color: Qt.alpha(chip.tint, 0.12)
+    }
 
     Row {
         id: row

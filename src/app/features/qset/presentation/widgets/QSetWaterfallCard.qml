@@ -26,9 +26,25 @@ Item {
 
     implicitHeight: content.implicitHeight + 12
 
+    // The frame and the chips' tints are drawn beneath every card of the
+    // list rather than inside this one, so that the scene graph draws all
+    // frames, all tints, then each kind of text, in a batch each. A shape
+    // between two cards' texts parts them into a batch per card, and under
+    // software rendering each batch costs about 50 KB.
+    function chipTintPosition(chip: Item): point {
+        return Qt.point(card.x + chips.x + chip.x, card.y + chips.y + chip.y)
+    }
+
     Rectangle {
         id: frame
-        anchors.fill: parent
+        objectName: "cardFrame"
+        parent: card.parent
+        z: -2
+        x: card.x
+        y: card.y
+        width: card.width
+        height: card.height
+        visible: card.visible
         radius: 12
         color: AppTheme.card
         border.color: AppTheme.divider
@@ -147,36 +163,49 @@ Item {
         }
 
         Flow {
+            id: chips
             objectName: "cardChips"
             x: 12
             width: parent.width - 24
             spacing: 6
 
             QSetChip {
+                id: difficultyChip
                 objectName: "difficultyChip"
                 tint: QSetDisplay.difficultyColor(card.difficulty)
                 text: QSetDisplay.difficultyLabel(card.difficulty)
+                tintLayer: card.parent
+                tintPosition: card.chipTintPosition(difficultyChip)
             }
             QSetChip {
+                id: countChip
                 objectName: "countChip"
                 tint: AppTheme.neutralTint
                 text: card.questionCount + " 挑战"
+                tintLayer: card.parent
+                tintPosition: card.chipTintPosition(countChip)
             }
             // The chips most sets do not have are made only for those that do.
             Repeater {
                 model: card.needsInviteCode ? 1 : 0
                 delegate: QSetChip {
+                    id: inviteChip
                     objectName: "inviteChip"
                     tint: AppTheme.inviteTint
                     icon: "\ue0da" // vpn_key
                     text: "需邀请码"
+                    tintLayer: card.parent
+                    tintPosition: card.chipTintPosition(inviteChip)
                 }
             }
             Repeater {
                 model: card.showProgress ? 1 : 0
                 delegate: QSetChip {
+                    id: progressChip
                     objectName: "progressChip"
                     tint: AppTheme.primary
+                    tintLayer: card.parent
+                    tintPosition: card.chipTintPosition(progressChip)
                     progress: Math.max(0, Math.min(1, card.progress.percent / 100))
                     text: card.progress.percentInt + "%"
                 }
