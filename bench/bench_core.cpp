@@ -20,7 +20,9 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <random>
 
 using namespace morvane;
 using namespace morvane::test;
@@ -108,20 +110,32 @@ int main(int argc, char *argv[])
     }
 
     const int count = 3000;
-    QNetworkAccessManager manager;
+    // A manager for each side, as the client has its own: each has its own
+    // HTTP thread and connection, which idle while another side's request
+    // runs.
+    QNetworkAccessManager manager, onceManager;
     const QString url = origin + QStringLiteral("/api/v1/users/me");
     // Interleaved one by one and compared by median, so drift and a busy
-    // machine hit all three alike.
+    // machine hit all three alike. The order within a round is shuffled:
+    // in a fixed order the client always came after the other manager's
+    // requests, on an idle thread and connection, and the bare sides after
+    // their own.
     std::vector<double> bare, bareOnce, client;
+    std::mt19937 shuffler(17);
+    std::array<int, 3> order{0, 1, 2};
     for (int i = 0; i < count + 50; ++i) {
-        const double b = bareRequestUs(url, manager, false);
-        const double o = bareRequestUs(url, manager, true);
-        const double c = clientRequestUs();
+        std::shuffle(order.begin(), order.end(), shuffler);
+        double times[3];
+        for (const int side : order) {
+            times[side] = side == 0 ? bareRequestUs(url, manager, false)
+                    : side == 1     ? bareRequestUs(url, onceManager, true)
+                                    : clientRequestUs();
+        }
         if (i < 50)
             continue; // warm-up
-        bare.push_back(b);
-        bareOnce.push_back(o);
-        client.push_back(c);
+        bare.push_back(times[0]);
+        bareOnce.push_back(times[1]);
+        client.push_back(times[2]);
     }
     const double bareUs = median(bare), onceUs = median(bareOnce), clientUs = median(client);
     out << "requests: " << count << " sequential GETs on 127.0.0.1 each way, median\n"
