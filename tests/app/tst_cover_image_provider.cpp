@@ -5,6 +5,10 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -146,6 +150,48 @@ private slots:
         for (const auto &image : images)
             QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), ready, 10000);
         QCOMPARE(service.requests().size(), 10);
+    }
+
+    // The frame that uploads a cover is followed by one more, so the pixels
+    // it uploaded are let go of even when nothing else changes on the
+    // screen: one frame more than the same picture through Qt's own loader.
+    void anotherFrameFollowsTheCoversUpload()
+    {
+        FakeService service;
+        QVERIFY(service.start() != 0);
+        const QByteArray png = columnsPng(239, 263);
+        serveCovers(service, png);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("cover.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+        file.close();
+
+        QQmlEngine engine;
+        engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
+        QQuickWindow window;
+        window.resize(300, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int swapped = 0;
+        connect(&window, &QQuickWindow::frameSwapped, this, [&] { ++swapped; });
+        // The frames drawn from showing a picture until the window rests.
+        const auto framesFor = [&](const QString &source) {
+            QQmlComponent component(&engine);
+            component.setData("import QtQuick\nImage { asynchronous: true; width: 239; height: 263 }", QUrl());
+            std::unique_ptr<QObject> image(component.createWithInitialProperties({ { "source", source } }));
+            QTest::qWait(200);
+            const int before = swapped;
+            qobject_cast<QQuickItem *>(image.get())->setParentItem(window.contentItem());
+            if (!QTest::qWaitFor([&] { return image->property("status").toInt() == ready; }, 10000))
+                return -1;
+            QTest::qWait(500);
+            return swapped - before;
+        };
+        const int stock = framesFor(QUrl::fromLocalFile(file.fileName()).toString());
+        QVERIFY(stock > 0);
+        const QString cover = service.origin() + QStringLiteral("/res/cover.png");
+        QCOMPARE(framesFor(QStringLiteral("image://cover/") + QString::fromLatin1(QUrl::toPercentEncoding(cover))),
+                 stock + 1);
     }
 };
 

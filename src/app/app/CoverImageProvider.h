@@ -9,7 +9,8 @@ namespace morvane {
 // its item (a set's cover). Qt Quick decodes such a picture large enough to
 // cover the item and keeps all of it as the texture, the parts cropped away
 // included: twice the pixels for a landscape cover on a portrait card. This
-// decodes it at that size and keeps only the part shown, centred.
+// decodes it at that size and keeps only the part shown, centred, and has
+// the window draw one more frame after the one that uploads it.
 class CoverImageProvider : public QQuickAsyncImageProvider
 {
 public:
