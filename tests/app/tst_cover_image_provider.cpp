@@ -2,13 +2,13 @@
 #include "server/FakeService.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QFile>
 #include <QTest>
 
 #include <memory>

@@ -30,10 +30,9 @@ Column {
         height: cards.height
 
         // The cards' pictures, drawn beneath all the cards rather than each
-        // inside its own: the scene graph then draws every shade, then every
-        // title, in one batch each, where a picture between two cards parts
-        // them into a batch per card (under software rendering about 50 KB
-        // a batch).
+        // inside its own: the scene graph then draws every shade in one
+        // batch, where a picture between two cards parts them into a batch
+        // per card (under software rendering 20 to 50 KB a batch).
         Item {
             id: pictures
             anchors.fill: parent

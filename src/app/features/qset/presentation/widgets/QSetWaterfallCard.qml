@@ -30,7 +30,7 @@ Item {
     // list rather than inside this one, so that the scene graph draws all
     // frames, all tints, then each kind of text, in a batch each. A shape
     // between two cards' texts parts them into a batch per card, and under
-    // software rendering each batch costs about 50 KB.
+    // software rendering each batch costs 20 to 50 KB.
     function chipTintPosition(chip: Item): point {
         return Qt.point(card.x + chips.x + chip.x, card.y + chips.y + chip.y)
     }
