@@ -13,44 +13,39 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace morvane {
 
 namespace {
 
-// A cover as Qt Quick's own factory hands it over, and one more frame once
-// its texture is made. Qt's OpenGL backend holds the pixels a frame uploads
-// until the next frame begins, which on a settled screen may be never: about
-// a megabyte for the covers of a screen.
+// Qt Quick's own factory for a cover, and one more frame once the texture is
+// made. Qt's OpenGL backend holds the pixels a frame uploads until the next
+// frame begins, which on a settled screen may be never: about a megabyte for
+// the covers of a screen.
 class CoverTextureFactory : public QQuickTextureFactory
 {
 public:
-    explicit CoverTextureFactory(QImage image)
-        : m_image(std::move(image))
-        , m_size(m_image.size())
+    explicit CoverTextureFactory(const QImage &image)
+        : m_factory(QQuickTextureFactory::textureFactoryForImage(image))
     {
     }
 
     QSGTexture *createTexture(QQuickWindow *window) const override
     {
-        QSGTexture *texture = window->createTextureFromImage(m_image, QQuickWindow::TextureCanUseAtlas);
-        // As Qt's factory does when told to let pictures go once uploaded.
-        static const bool transient = qEnvironmentVariableIsSet("QSG_TRANSIENT_IMAGES");
-        if (transient)
-            m_image = QImage();
+        QSGTexture *texture = m_factory->createTexture(window);
         // Made while the frame is prepared, in the render thread; the window
         // takes the request in its own.
         QMetaObject::invokeMethod(window, &QQuickWindow::update, Qt::QueuedConnection);
         return texture;
     }
-    QSize textureSize() const override { return m_size; }
-    int textureByteCount() const override { return m_size.width() * m_size.height() * 4; }
-    QImage image() const override { return m_image; }
+    QSize textureSize() const override { return m_factory->textureSize(); }
+    int textureByteCount() const override { return m_factory->textureByteCount(); }
+    QImage image() const override { return m_factory->image(); }
 
 private:
-    mutable QImage m_image;
-    const QSize m_size;
+    const std::unique_ptr<QQuickTextureFactory> m_factory;
 };
 
 class CoverResponse;
