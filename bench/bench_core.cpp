@@ -31,8 +31,8 @@ namespace {
 
 QTextStream out(stdout);
 
-// One request's time in microseconds. `once`: on a one-shot body as the
-// client sends, so Qt cannot resend it.
+// One request's time in microseconds. `once`: on a one-shot body, as the
+// client sends everything but a GET, so Qt cannot resend it.
 double bareRequestUs(const QString &url, QNetworkAccessManager &manager, bool once)
 {
     QElapsedTimer timer;
@@ -140,9 +140,9 @@ int main(int argc, char *argv[])
     const double bareUs = median(bare), onceUs = median(bareOnce), clientUs = median(client);
     out << "requests: " << count << " sequential GETs on 127.0.0.1 each way, median\n"
         << "  bare QNetworkAccessManager: " << bareUs << " us/request\n"
-        << "  bare, on a one-shot body (never resent): " << onceUs << " us/request\n"
-        << "  shared client (4 interceptors, token read, one-shot body): " << clientUs << " us/request\n"
-        << "  ratio to bare on a one-shot body: " << clientUs / onceUs << "\n";
+        << "  bare, on a one-shot body (never resent, as the client sends all but a GET): " << onceUs
+        << " us/request\n"
+        << "  shared client (4 interceptors, token read): " << clientUs << " us/request\n";
     out.flush();
 
     const QByteArray body = userList(1024 * 1024);

@@ -375,22 +375,25 @@ private slots:
         QCOMPARE(env.service().requests().size(), 2);
     }
 
-    // Qt's HTTP layer would send the request again on the dropped
-    // connection; an order or a submission must never arrive twice.
-    void droppedConnectionIsNeverResent_data()
+    // Qt's HTTP layer sends a request again when the connection drops before
+    // the answer. A GET only reads: sent again, it is answered. An order or a
+    // submission must never arrive twice.
+    void droppedConnection_data()
     {
         QTest::addColumn<QString>("method");
-        QTest::addRow("GET") << "GET";
-        QTest::addRow("JSON POST") << "POST";
-        QTest::addRow("form POST") << "FORM";
-        QTest::addRow("multipart POST") << "MULTIPART";
+        QTest::addColumn<int>("arrivals");
+        QTest::addRow("GET") << "GET" << 2;
+        QTest::addRow("JSON POST") << "POST" << 1;
+        QTest::addRow("form POST") << "FORM" << 1;
+        QTest::addRow("multipart POST") << "MULTIPART" << 1;
     }
-    void droppedConnectionIsNeverResent()
+    void droppedConnection()
     {
         QFETCH(QString, method);
+        QFETCH(int, arrivals);
         TestEnvironment env;
-        env.service().on("*", "/api/v1/drop", ScriptedReply::closed());
-        env.service().on("GET", "/api/v1/after", ScriptedReply::ok("1"));
+        env.service().onSequence("*", "/api/v1/drop", {ScriptedReply::closed(), ScriptedReply::ok("1")});
+        env.service().on("GET", "/api/v1/after", ScriptedReply::ok("2"));
         RequestOptions options;
         options.path = QStringLiteral("/drop");
         options.method = method == QLatin1String("GET") ? method : QStringLiteral("POST");
@@ -401,13 +404,30 @@ private slots:
         if (method == QLatin1String("MULTIPART"))
             options.multipart = {{"file", "a.png", "image/png", QByteArray(64 * 1024, 'x')}};
 
-        const ApiException dropped = failureOf(env.client().request(options));
+        if (arrivals == 1) {
+            const ApiException dropped = failureOf(env.client().request(options));
+            QCOMPARE(dropped.code(), -999);
+            QCOMPARE(dropped.message(), QString("服务器关闭了连接"));
+        } else {
+            QCOMPARE(await(env.client().request(options)).data().as_int64(), 1);
+        }
+        QTest::qWait(100);
+        QCOMPARE(env.service().countOf("/api/v1/drop"), arrivals);
+        // The client goes on working on a new connection.
+        QCOMPARE(await(env.client().get("/after")).data().as_int64(), 2);
+    }
+
+    // A GET the service drops every time is not sent forever.
+    void droppedGetEndsInError()
+    {
+        TestEnvironment env;
+        env.service().on("GET", "/api/v1/drop", ScriptedReply::closed());
+        const ApiException dropped = failureOf(env.client().get("/drop"));
         QCOMPARE(dropped.code(), -999);
         QCOMPARE(dropped.message(), QString("服务器关闭了连接"));
         QTest::qWait(100);
-        QCOMPARE(env.service().countOf("/api/v1/drop"), 1);
-        // The client goes on working on a new connection.
-        QCOMPARE(await(env.client().get("/after")).data().as_int64(), 1);
+        const int arrivals = env.service().countOf("/api/v1/drop");
+        QVERIFY2(arrivals > 1 && arrivals < 10, qPrintable(QString::number(arrivals)));
     }
 
     void multipartBody()

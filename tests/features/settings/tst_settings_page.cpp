@@ -201,7 +201,8 @@ private slots:
     {
         TestEnvironment env;
         env.service().onSequence("GET", api("/config/lastversion"),
-                                 {ScriptedReply::closed(), ScriptedReply::ok(R"({"enabled":true,"versionCode":1})")});
+                                 {ScriptedReply::failure(500, QStringLiteral("忙"), 500),
+                                  ScriptedReply::ok(R"({"enabled":true,"versionCode":1})")});
         SettingsPageState page;
         QCOMPARE(page.versionSubtitle(), QStringLiteral("正在检查更新..."));
         QTRY_COMPARE(page.versionState(), SettingsPageState::VersionFailed);

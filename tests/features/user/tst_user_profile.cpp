@@ -133,7 +133,7 @@ private slots:
         const QString path = writeFile(dir, "a.jpg", "jpeg");
         env.service().on("POST", "/api/v1/avatar/upload", ScriptedReply::json(uploadReply));
         if (meReadFails)
-            env.service().on("GET", "/api/v1/users/me", ScriptedReply::closed());
+            env.service().on("GET", "/api/v1/users/me", ScriptedReply::failure(500, QStringLiteral("忙"), 500));
         else
             env.service().on("GET", "/api/v1/users/me",
                              ScriptedReply::ok(R"({"id":7,"nickname":"小明","avatarUrl":"avatars/new.jpg","vipLevel":"VIP"})"));

@@ -370,8 +370,9 @@ ApiClient::ApiClient(QString baseUrl)
     m_manager->setCookieJar(new NoCookieJar(m_manager));
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     m_manager->setCache(nullptr);
-    m_requestTemplate.setRawHeader("Accept", "application/json");
-    m_requestTemplate.setRawHeader("Content-Type", defaultContentType);
+    m_getTemplate.setRawHeader("Accept", "application/json");
+    m_getTemplate.setRawHeader("Content-Type", defaultContentType);
+    m_requestTemplate = m_getTemplate;
     prepareForSendOnce(m_requestTemplate);
 }
 
@@ -431,7 +432,13 @@ QNetworkReply *ApiClient::send(const RequestOptions &options)
 {
     // No redirect is followed, nothing cached, no cookie kept or sent: the
     // manager is set up so, which costs no attributes per request.
-    QNetworkRequest request = m_requestTemplate;
+    const QByteArray verb = options.method.toUpper().toLatin1();
+    // A GET only reads, so Qt may send it again when the service drops the
+    // connection before answering, as HTTP allows: the learner then gets the
+    // answer rather than an error. Anything else reaches the service at most
+    // once, even on a dropped connection (an order, a submission).
+    const bool plainGet = verb == "GET" && options.body.isEmpty() && options.multipart.isEmpty();
+    QNetworkRequest request = plainGet ? m_getTemplate : m_requestTemplate;
     request.setUrl(urlFor(options));
     QByteArray body = options.body;
     if (!options.multipart.isEmpty()) {
@@ -444,8 +451,9 @@ QNetworkReply *ApiClient::send(const RequestOptions &options)
     }
     for (const auto &[name, value] : options.headers)
         request.setRawHeader(name, value);
-    // Never sent twice, even on a dropped connection (an order, a submission).
-    return sendOnce(*m_manager, std::move(request), options.method.toUpper().toLatin1(), std::move(body));
+    if (plainGet)
+        return m_manager->get(request);
+    return sendOnce(*m_manager, std::move(request), verb, std::move(body));
 }
 
 QCoro::Task<Response> ApiClient::request(RequestOptions options)

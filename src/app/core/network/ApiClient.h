@@ -75,7 +75,9 @@ private:
     Timeouts m_timeouts;
     QNetworkAccessManager *m_manager = nullptr;
     ReplyClock *m_clock = nullptr;
-    // The headers every request starts with, set up once.
+    // The headers every request starts with, set up once: for a plain GET,
+    // and for a request sent on a one-shot body.
+    QNetworkRequest m_getTemplate;
     QNetworkRequest m_requestTemplate;
     bool m_closing = false;
     std::vector<std::unique_ptr<Interceptor>> m_interceptors;
