@@ -9,6 +9,8 @@
 #include "support/TestEnvironment.h"
 
 #include "app/AppEngine.h"
+#include "app/DeferredCredentialStore.h"
+#include "core/platform/PlatformServices.h"
 #include "core/router/AppRouterProvider.h"
 #include "core/state/RootScope.h"
 #include "features/qset/presentation/providers/QSetListModel.h"
@@ -147,9 +149,15 @@ int child(const QString &what, const QString &origin, int items)
     QGuiApplication app(*new int(1), new char *[1]{ const_cast<char *>("Morvane") });
     // A signed-in learner, the stores in memory, the client at our service.
     auto credentials = std::make_shared<MemoryCredentialStore>();
-    SecureStorage::install(credentials, std::make_shared<MemoryPreferenceStore>());
+    const auto preferences = std::make_shared<MemoryPreferenceStore>();
+    SecureStorage::install(credentials, preferences);
     ApiClient::setSharedClientForTesting(ApiClient::createClient(origin + QStringLiteral("/api/v1")));
     test::await(SecureStorage::saveJwtToken(QStringLiteral("bench-token")));
+    // As on a desktop, the credential store opens at the window's first frame,
+    // so nothing the service answers is built before it.
+    const auto deferred = std::make_shared<DeferredCredentialStore>(credentials);
+    PlatformServices::instance().add(PlatformServices::credentialStore, std::shared_ptr<CredentialStore>(deferred));
+    SecureStorage::install(deferred, preferences);
     int status = 0;
     {
         AppEngine engine;
