@@ -10,6 +10,7 @@
 
 #include "app/AppEngine.h"
 #include "app/DeferredCredentialStore.h"
+#include "app/DesktopServices.h"
 #include "core/platform/PlatformServices.h"
 #include "core/router/AppRouterProvider.h"
 #include "core/state/RootScope.h"
@@ -153,11 +154,14 @@ int child(const QString &what, const QString &origin, int items)
     SecureStorage::install(credentials, preferences);
     ApiClient::setSharedClientForTesting(ApiClient::createClient(origin + QStringLiteral("/api/v1")));
     test::await(SecureStorage::saveJwtToken(QStringLiteral("bench-token")));
-    // As on a desktop, the credential store opens at the window's first frame,
-    // so nothing the service answers is built before it.
-    const auto deferred = std::make_shared<DeferredCredentialStore>(credentials);
-    PlatformServices::instance().add(PlatformServices::credentialStore, std::shared_ptr<CredentialStore>(deferred));
-    SecureStorage::install(deferred, preferences);
+    // Then handed to the app as the desktop's are: the credential store opens
+    // at the window's first frame, so nothing the service answers is built
+    // before it.
+    PlatformServices &services = PlatformServices::instance();
+    services.add(PlatformServices::preferenceStore, std::shared_ptr<PreferenceStore>(preferences));
+    services.add(PlatformServices::credentialStore,
+                 std::shared_ptr<CredentialStore>(std::make_shared<DeferredCredentialStore>(credentials)));
+    useRegisteredServices(services);
     int status = 0;
     {
         AppEngine engine;

@@ -372,8 +372,8 @@ ApiClient::ApiClient(QString baseUrl)
     m_manager->setCache(nullptr);
     m_getTemplate.setRawHeader("Accept", "application/json");
     m_getTemplate.setRawHeader("Content-Type", defaultContentType);
-    m_requestTemplate = m_getTemplate;
-    prepareForSendOnce(m_requestTemplate);
+    m_onceTemplate = m_getTemplate;
+    prepareForSendOnce(m_onceTemplate);
 }
 
 ApiClient::~ApiClient()
@@ -438,7 +438,7 @@ QNetworkReply *ApiClient::send(const RequestOptions &options)
     // answer rather than an error. Anything else reaches the service at most
     // once, even on a dropped connection (an order, a submission).
     const bool plainGet = verb == "GET" && options.body.isEmpty() && options.multipart.isEmpty();
-    QNetworkRequest request = plainGet ? m_getTemplate : m_requestTemplate;
+    QNetworkRequest request = plainGet ? m_getTemplate : m_onceTemplate;
     request.setUrl(urlFor(options));
     QByteArray body = options.body;
     if (!options.multipart.isEmpty()) {

@@ -78,7 +78,7 @@ private:
     // The headers every request starts with, set up once: for a plain GET,
     // and for a request sent on a one-shot body.
     QNetworkRequest m_getTemplate;
-    QNetworkRequest m_requestTemplate;
+    QNetworkRequest m_onceTemplate;
     bool m_closing = false;
     std::vector<std::unique_ptr<Interceptor>> m_interceptors;
 };
