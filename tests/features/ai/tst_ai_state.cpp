@@ -83,7 +83,12 @@ private slots:
         QCOMPARE(listIds(list), QStringList{"c1"});
         QCOMPARE(list.model()->rowCount(), 1);
 
-        // Failures give none / false and change nothing.
+        // Failures give none / false and change nothing; so does a created
+        // conversation without an id.
+        env.service().on("POST", conversationsPath, ScriptedReply::ok(R"({"title":"无编号"})"));
+        QVERIFY(!await(list.createConversation(103, "y")));
+        QCOMPARE(listIds(list), QStringList{"c1"});
+        QCOMPARE(list.model()->rowCount(), 1);
         env.service().on("POST", conversationsPath, ScriptedReply::failure(500, "服务器错误", 500));
         env.service().on("DELETE", conversationsPath, ScriptedReply::failure(500, "服务器错误", 500));
         QVERIFY(!await(list.createConversation(103, "y")));

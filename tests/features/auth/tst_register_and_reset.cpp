@@ -121,7 +121,7 @@ private slots:
         QFETCH(int, channel);
         QFETCH(QStringList, fields);
         QFETCH(QStringList, errors);
-        const auto found = ForgotPasswordPageState::check(ForgotPasswordPageState::Channel(channel), fields[0],
+        const auto found = ForgotPasswordPageState::check(ForgotPasswordPageState::ResetChannel(channel), fields[0],
                                                           fields[1], fields[2], fields[3]);
         QCOMPARE((QStringList{found.identifier, found.code, found.newPassword, found.confirmation}), errors);
     }

@@ -208,10 +208,10 @@ private slots:
     void remainingTimeIsClamped()
     {
         const InviteCode invite = InviteCode::fromJson(parsed(R"({"code":"c","expiresIn":90})"), now);
-        QCOMPARE(invite.remainingTimeMs(now), 90000);
-        QCOMPARE(invite.remainingTimeMs(now + 89500), 500);
-        QCOMPARE(invite.remainingTimeMs(now + 90000), 0);
-        QCOMPARE(invite.remainingTimeMs(now + 3600000), 0);
+        QCOMPARE(invite.remainingTime(now), 90000);
+        QCOMPARE(invite.remainingTime(now + 89500), 500);
+        QCOMPARE(invite.remainingTime(now + 90000), 0);
+        QCOMPARE(invite.remainingTime(now + 3600000), 0);
     }
 };
 

@@ -142,6 +142,30 @@ private slots:
         QCOMPARE(page->remainingSeconds(), 600);
     }
 
+    // A code that arrives expired is renewed once by itself; a second one
+    // shows the error until the learner retries.
+    void codesArrivingExpiredAreRenewedOnceThenLeftToARetry()
+    {
+        TestEnvironment env;
+        env.service().onSequence("POST", invitePath,
+                                 {ScriptedReply::ok(inviteJson("E1", 0)), ScriptedReply::ok(inviteJson("E2", 0)),
+                                  ScriptedReply::ok(inviteJson("C3", 600))});
+        auto page = openPage<InviteCodePageState>();
+        QTRY_VERIFY(!page->expiredMessage().isEmpty());
+        QCOMPARE(page->invite()->code(), QStringLiteral("E2"));
+        QVERIFY(!page->countdownRunning());
+        QCOMPARE(page->remainingText(), QStringLiteral("00:00"));
+        QTest::qWait(100);
+        QCOMPARE(env.service().countOf(invitePath), 2);
+
+        page->regenerate();
+        QVERIFY(page->expiredMessage().isEmpty());
+        QTRY_COMPARE(page->invite()->code(), QStringLiteral("C3"));
+        QVERIFY(page->countdownRunning());
+        QCOMPARE(page->remainingText(), QStringLiteral("10:00"));
+        QCOMPARE(env.service().countOf(invitePath), 3);
+    }
+
     void anEarlierCodeShowsZeroUntilTheNewOneArrives()
     {
         TestEnvironment env;

@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(invite.code(), QStringLiteral("AB12CD"));
         QCOMPARE(invite.qrPayload(), QStringLiteral("https://x/bind?c=AB12CD"));
         const auto &loaded = std::get<InviteCodeLoaded>(invite.state());
-        QCOMPARE(loaded.code.remainingTimeMs(env.nowMs()), 600000);
+        QCOMPARE(loaded.code.remainingTime(env.nowMs()), 600000);
         const RecordedRequest request = env.service().requestsTo(invitePath).first();
         QVERIFY(request.body.isEmpty());
         QVERIFY(request.query.isEmpty());

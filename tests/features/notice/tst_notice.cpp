@@ -2,6 +2,8 @@
 
 #include "core/json/Json.h"
 #include "core/state/RootScope.h"
+#include "features/auth/presentation/providers/AuthProviders.h"
+#include "features/home/presentation/providers/HomeProviders.h"
 #include "features/notice/presentation/providers/NoticeProviders.h"
 
 #include <QTest>
@@ -57,6 +59,10 @@ private slots:
         QVERIFY(!iso.content);
         QCOMPARE(iso.publishTimeText(shanghai), QStringLiteral("2024-05-01 20:00:00.123456"));
         QCOMPARE(iso.publishTimeText(QTimeZone::utc()), QStringLiteral("2024-05-01 12:00:00.123456"));
+        QCOMPARE(item(R"({"id":5,"publish_time":"2024-05-01T20:00:00.123000+08:00"})").publishTimeText(shanghai),
+                 QStringLiteral("2024-05-01 20:00:00.123"));
+        QCOMPARE(item(R"({"id":5,"publish_time":"2024-05-01T20:00:00.1234+08:00"})").publishTimeText(shanghai),
+                 QStringLiteral("2024-05-01 20:00:00.123400"));
         QCOMPARE(item(R"({"id":5,"publish_time":"明天"})").publishTimeText(shanghai), QString());
         QCOMPARE(item(R"({"id":5,"publish_time":1.5})").publishTimeText(shanghai), QString());
         for (const char *bad : {R"({"title":"x"})", R"({"id":null})", R"({"id":"5"})"})
@@ -113,6 +119,35 @@ private slots:
         QCOMPARE(env.service().countOf(readPath), 2);
         QCOMPARE(&notices.state(), before);
         QCOMPARE(notices.unreadCount(), 1);
+    }
+
+    // When the home page's bell learns a new count, a loaded list loads
+    // again; a list never opened is not started by it.
+    void theBellsNewCountReloadsALoadedList()
+    {
+        TestEnvironment env;
+        env.service().on("POST", TestEnvironment::apiPath("/auth/login"),
+                         ScriptedReply::ok(R"({"user":{"id":7,"nickname":"小明","vipLevel":"VIP"}})"));
+        await(authProvider().loginAsync(QStringLiteral("learner"), QStringLiteral("secret")));
+        env.service().on("GET", TestEnvironment::apiPath("/qsets"), ScriptedReply::ok(R"({"list":[],"page":1})"));
+        env.service().on("GET", TestEnvironment::apiPath("/sysnotice/unread"), ScriptedReply::ok(R"({"count":2})"));
+        env.service().onSequence("GET", listPath,
+                                 {ScriptedReply::ok(R"({"list":[{"id":5}]})"),
+                                  ScriptedReply::ok(R"({"list":[{"id":6},{"id":5}]})")});
+        NoticeNotifier &notices = noticeProvider();
+        QTRY_COMPARE(notices.kind(), NoticeNotifier::Loaded);
+        QCOMPARE(notices.model()->rowCount(), 1);
+
+        HomeNotifier &home = homeProvider();
+        QTRY_COMPARE(home.unreadCount(), 2);
+        QTRY_COMPARE(notices.model()->rowCount(), 2);
+        QCOMPARE(notices.kind(), NoticeNotifier::Loaded);
+        QCOMPARE(env.service().countOf(listPath), 2);
+
+        // Signed out, the list waits for a page to read it.
+        RootScope::instance().invalidateLearnerData();
+        QTRY_COMPARE(home.unreadCount(), 0);
+        QCOMPARE(env.service().countOf(listPath), 2);
     }
 
     // The next learner never sees the last one's notices.

@@ -249,6 +249,21 @@ private slots:
         QCOMPARE(page.defaultLang(), QStringLiteral("cpp"));
     }
 
+    // A reply whose theme is not text fails to read: the language it also
+    // carries is not taken either.
+    void anUnreadablePreferenceReplyChangesNothing()
+    {
+        TestEnvironment env;
+        env.service().on("GET", api("/preferences"), ScriptedReply::ok(R"({"defaultLang":"cpp","uiTheme":7})"));
+        SettingsPageState page;
+        QSignalSpy changed(&page, &SettingsPageState::preferencesChanged);
+        QTRY_VERIFY(env.service().countOf(api("/preferences")) > 0);
+        QTest::qWait(100);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(page.defaultLang(), QString());
+        QCOMPARE(page.themeMode(), int(ThemeModeNotifier::Light));
+    }
+
     void wechatQrDialog()
     {
         TestEnvironment env;

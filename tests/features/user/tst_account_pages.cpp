@@ -2,6 +2,7 @@
 
 #include "core/messages/MessageService.h"
 #include "core/router/AppRouter.h"
+#include "core/router/AppRouterProvider.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
 #include "features/feedback/presentation/pages/FeedbackPageState.h"
 #include "features/user/presentation/pages/ChangePasswordPageState.h"
@@ -302,11 +303,16 @@ private slots:
         QCOMPARE(jsonBodyOf(env.service().requestsTo("/api/v1/users/password").at(0)),
                  (QJsonObject{{"oldPassword", " "}, {"newPassword", "abc123"}}));
 
+        // A change ends the session, as its tip says, and the login page follows.
+        AppRouter &app = appRouterProvider();
+        app.go("/me/password");
         env.service().on("POST", "/api/v1/users/password", ScriptedReply::ok("null"));
+        env.service().on("POST", "/api/v1/auth/logout", ScriptedReply::ok("null"));
         await(page.changePasswordAsync());
         QCOMPARE(shown.shown.last(), QString("success:密码修改成功"));
-        QCOMPARE(router.stack(), QStringList{"/me"});
-        QCOMPARE(authProvider().kind(), AuthNotifier::Authenticated);
+        QTRY_COMPARE(authProvider().kind(), AuthNotifier::Unauthenticated);
+        QCOMPARE(env.service().countOf("/api/v1/auth/logout"), 1);
+        QTRY_COMPARE(app.currentLocation(), QString("/login"));
     }
 
     void feedback()

@@ -81,7 +81,7 @@ Page {
         title: root.pageTitle
         leading: ToolButton {
             objectName: "placeholderBack"
-            visible: root.navigator.canPop || root.navigator.currentLocation !== "/"
+            visible: !!root.navigator && (root.navigator.canPop || root.navigator.currentLocation !== "/")
             contentItem: AppIcon {
                 icon: MaterialIcons.chevronLeft
                 color: AppTheme.topBarForeground

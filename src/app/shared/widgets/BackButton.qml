@@ -9,7 +9,8 @@ ToolButton {
     required property AppRouter router
 
     objectName: "backButton"
-    visible: root.router.canPop
+    // No router for a moment while a page is taken down.
+    visible: !!root.router && root.router.canPop
     font.family: AppTheme.iconFontFamily
     font.pixelSize: 22
     text: "\ue5c4" // arrow_back

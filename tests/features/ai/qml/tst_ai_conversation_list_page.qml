@@ -117,7 +117,7 @@ Item {
             signIn()
             scriptList([
                 { conversationId: "c1", title: "九十分钟", scene: "general", updatedAt: ago(90), messageCount: 2,
-                  lastMessage: { content: "上一条\n回复" } },
+                  lastMessage: { content: "**上一条**\n`回复`" } },
                 { conversationId: "c2", title: "三十小时", scene: "code_review", updatedAt: ago(30 * 60) },
                 { conversationId: "c3", title: "三天", scene: "question_help", updatedAt: ago(3 * 24 * 60) },
                 { conversationId: "c4", title: "十天", updatedAt: "2026-11-21T09:00:00+08:00" },
@@ -134,6 +134,7 @@ Item {
             const times = tiles(page).map(t => findChild(t, "tileTime").text)
             compare(times, ["1 小时前", "昨天", "3 天前", "11/21", "5 分钟前", "0 分钟前"])
             compare(findChild(tiles(page)[0], "tileCount").text, "2 条消息")
+            compare(findChild(tiles(page)[0], "tilePreview").text, "上一条 回复")
 
             mouseClick(tiles(page)[1])
             tryCompare(page.router, "currentLocation", "/ai/c2", 1000)

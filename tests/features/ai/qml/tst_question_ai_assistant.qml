@@ -120,6 +120,27 @@ Item {
             verify(findChild(page, "aiButton").enabled)
         }
 
+        // A page covered while the conversation is made shows neither the
+        // dialog nor the failure, and is ready to open again.
+        function test_aCoveredPageOpensNothing_data() {
+            return [
+                { tag: "created", status: 200, body: '{"code":0,"data":{"conversationId":"c9"}}' },
+                { tag: "failed", status: 500, body: "down" },
+            ]
+        }
+
+        function test_aCoveredPageOpensNothing(data) {
+            testCase.service.on("POST", "/ai/conversations", data.body, data.status, 300)
+            const page = openPage(1280)
+            mouseClick(findChild(page, "aiButton"))
+            verify(page.pageState.isOpeningAi)
+            page.visible = false
+            tryVerify(() => !page.pageState.isOpeningAi, 3000)
+            wait(100)
+            verify(!page.aiDialog.visible)
+            compare(root.messages.length, 0)
+        }
+
         function test_phonesGetATallSheet() {
             testCase.service.onOk("POST", "/ai/conversations", JSON.stringify({ conversationId: "c8" }))
             const page = openPage(600)

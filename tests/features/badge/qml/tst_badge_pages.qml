@@ -60,6 +60,16 @@ Item {
             compare(owned.tint, AppTheme.primaryBlue)
             compare(other.tint, AppTheme.idleGrey)
             compare(findChild(other, "badgeTooltip").text, "暂无徽章介绍")
+
+            // A long press shows the tip while held; hover still shows it after.
+            const tip = findChild(owned, "badgeTooltip")
+            mousePress(owned)
+            tryVerify(() => tip.visible, 3000)
+            mouseRelease(owned)
+            mouseMove(page, 1, page.height - 1)
+            tryVerify(() => !tip.visible, 1000)
+            mouseMove(owned)
+            tryVerify(() => tip.visible, 2000)
         }
 
         function test_columns_data() {

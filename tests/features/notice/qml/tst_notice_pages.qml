@@ -68,6 +68,20 @@ Item {
             compare(view.notices.unreadCount, 1)
         }
 
+        // A pull loads the list again, the old rows shown until the reply.
+        function test_pullRefreshes() {
+            const view = openList(null)
+            testCase.service.onOk("GET", "/sysnotice/list", JSON.stringify({ list: [{ id: 7, title: "新通知" }] }), 300)
+            const list = findChild(view, "noticeList")
+            mouseDrag(list, list.width / 2, 20, 0, 300, Qt.LeftButton, Qt.NoModifier, 30)
+            tryVerify(() => view.notices.refreshing, 2000)
+            verify(findChild(view, "noticeTile5"))
+            verify(list.visible)
+            tryVerify(() => findChild(view, "noticeTile7") !== null, 3000)
+            verify(!view.notices.refreshing)
+            compare(testCase.service.count("/sysnotice/list"), 2)
+        }
+
         // The mark-as-read request goes out before the page opens, and a
         // failed one still opens it; the row stays bold.
         function test_tapMarksReadThenPushes() {

@@ -86,6 +86,23 @@ Item {
             compare(control(page, "versionTileSubtitle").text, "当前版本 1.0.3 (130)\n最新版本 1.1.0 (140)")
         }
 
+        // The theme drop-down shows the loaded theme, and light when the
+        // preferences fail.
+        function test_themeDropDown_data() {
+            return [
+                { tag: "loaded", status: 200, body: '{"code":0,"data":{"uiTheme":"dark"}}', shown: "深色" },
+                { tag: "failed", status: 500, body: '{"code":500,"message":"x"}', shown: "浅色" },
+            ]
+        }
+
+        function test_themeDropDown(data) {
+            testCase.service.on("GET", "/preferences", data.body, data.status)
+            const page = openPage(1200)
+            tryVerify(() => testCase.service.count("/preferences") > 0)
+            wait(50)
+            compare(control(page, "themeModeBox").displayText, data.shown)
+        }
+
         function test_wechatWithoutAPicture() {
             testCase.service.onOk("GET", "/config/wechat_kefu_qrcode", '{"imageUrl":""}')
             const page = openPage(767)

@@ -262,6 +262,8 @@ Item {
             tryCompare(dialog, "opened", true)
             const field = findChild(dialog, "orderMessageField")
             compare(field.text, "旧留言")
+            tryVerify(() => field.activeFocus, 1000)
+            compare(field.cursorPosition, 3)
             field.text = "   "
             mouseClick(findChild(dialog.footer, "orderMessageSave"))
             tryCompare(dialog, "visible", false)

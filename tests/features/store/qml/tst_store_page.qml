@@ -276,8 +276,30 @@ Item {
             verify(error)
             compare(findChild(error, "stateText").text, data.text)
             mouseClick(findChild(error, "stateAction"))
-            tryVerify(() => visibleChild(page, "storeGrid") !== null, 3000)
+            tryVerify(() => visibleChild(page, "productCard2") !== null, 3000)
             verify(!visibleChild(page, "storeLoadError"))
+        }
+
+        // The empty and failed views reload when pulled down, as the grid does.
+        function test_pullReloadsEmptyAndFailed_data() {
+            return [
+                { tag: "empty", first: reply([], 1, 0), shown: "storeEmptyState" },
+                { tag: "failed", first: { body: JSON.stringify({ ok: true, code: 3, msg: "商城维护中" }) },
+                  shown: "storeLoadError" },
+            ]
+        }
+
+        function test_pullReloadsEmptyAndFailed(data) {
+            testCase.service.onOk("GET", "/store/categories", "[]")
+            testCase.service.onSequence("GET", "/store/products", [data.first, reply(products(1, 2), 1, 1)])
+            const page = openPage(1200)
+            const view = visibleChild(page, data.shown)
+            verify(view)
+            const grid = findChild(page, "storeGrid")
+            mouseDrag(grid, grid.width / 2, 20, 0, 300, Qt.LeftButton, Qt.NoModifier, 30)
+            tryVerify(() => visibleChild(page, "productCard2") !== null, 3000)
+            compare(testCase.service.count("/store/products"), 2)
+            verify(!visibleChild(page, data.shown))
         }
 
         function test_emptyAndFurtherPageFailure() {

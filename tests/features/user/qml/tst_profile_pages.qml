@@ -115,6 +115,34 @@ Item {
             compare(AuthProviders.authProvider.kind, AuthNotifier.Unauthenticated)
         }
 
+        // Enter moves through the password form and submits from its last
+        // field; the change ends the session on the login page, as its tip says.
+        function test_passwordFormSubmitsOnEnterAndSignsOut() {
+            testCase.service.onOk("POST", "/users/password", "null")
+            testCase.service.onOk("POST", "/auth/logout", "null")
+            const view = openHub(1200)
+            view.router.push("/me/password")
+            tryVerify(() => pageOf(view).objectName === "changePasswordPage")
+            const page = pageOf(view)
+            waitForRendering(page)
+            const fields = ["oldPasswordField", "newPasswordField", "confirmPasswordField"].map(
+                        name => findChild(findChild(page, name), "input"))
+            fields[0].text = "old123"
+            fields[1].text = "abc123"
+            fields[2].text = "abc123"
+            fields[0].forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            verify(fields[1].activeFocus)
+            keyClick(Qt.Key_Return)
+            verify(fields[2].activeFocus)
+            compare(testCase.service.count("/users/password"), 0)
+            keyClick(Qt.Key_Return)
+            tryCompare(view.router, "stack", ["/login"], 3000)
+            compare(testCase.service.count("/users/password"), 1)
+            compare(testCase.service.count("/auth/logout"), 1)
+            compare(AuthProviders.authProvider.kind, AuthNotifier.Unauthenticated)
+        }
+
         // A refused sign-out still signs out; nothing escapes the page.
         function test_failedSignOutStillEndsOnLogin() {
             testCase.service.on("POST", "/auth/logout", '{"ok":false,"code":500,"msg":"服务异常"}', 500)

@@ -1,6 +1,7 @@
 #include "features/ai/presentation/providers/AiListModels.h"
 
 #include "features/ai/presentation/utils/ChatMarkdown.h"
+#include "features/ai/presentation/utils/MarkdownPlainText.h"
 
 #include <QRegularExpression>
 
@@ -116,7 +117,7 @@ QVariant ConversationListModel::data(const QModelIndex &index, int role) const
     case TitleRole: return row.title;
     case SceneRole: return int(row.scene);
     case SceneLabelRole: return AiScene::label(row.scene);
-    case LastMessageRole: return row.lastMessage ? row.lastMessage->content : QString();
+    case LastMessageRole: return row.lastMessage ? markdownPlainText(row.lastMessage->content) : QString();
     case HasLastMessageRole: return row.lastMessage.has_value();
     case TimeRole: return row.updatedAt.value_or(row.createdAt).toString(Qt::ISODateWithMs);
     case MessageCountRole: return row.messageCount;

@@ -78,6 +78,9 @@ QCoro::Task<std::optional<AiConversation>> ConversationListNotifier::createConve
     } catch (...) {
         co_return std::nullopt;
     }
+    // A conversation without an id cannot be opened: the creation failed.
+    if (created->id.isEmpty())
+        co_return std::nullopt;
     if (ticket) {
         if (const auto *loaded = std::get_if<ConversationListLoaded>(&m_state.get())) {
             QList<AiConversation> list = loaded->conversations;

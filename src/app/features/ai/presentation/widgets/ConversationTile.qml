@@ -71,9 +71,10 @@ ItemDelegate {
                 color: AppTheme.foreground
             }
             Label {
+                objectName: "tilePreview"
                 visible: tile.hasLastMessage
                 width: parent.width
-                text: tile.lastMessage.replace(/\s+/g, " ")
+                text: tile.lastMessage
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 textFormat: Text.PlainText

@@ -10,12 +10,12 @@
 
 namespace morvane {
 
-QString ForgotPasswordPageState::wireValue(Channel channel)
+QString ForgotPasswordPageState::wireValue(ResetChannel channel)
 {
     return channel == Email ? QStringLiteral("email") : QStringLiteral("sms");
 }
 
-QString ForgotPasswordPageState::validateIdentifier(Channel channel, const QString &value)
+QString ForgotPasswordPageState::validateIdentifier(ResetChannel channel, const QString &value)
 {
     if (value.isEmpty())
         return channel == Sms ? QStringLiteral("请输入手机号") : QStringLiteral("请输入邮箱");
@@ -44,7 +44,7 @@ bool ForgotPasswordPageState::Errors::valid() const
     return identifier.isEmpty() && code.isEmpty() && newPassword.isEmpty() && confirmation.isEmpty();
 }
 
-ForgotPasswordPageState::Errors ForgotPasswordPageState::check(Channel channel, const QString &identifier,
+ForgotPasswordPageState::Errors ForgotPasswordPageState::check(ResetChannel channel, const QString &identifier,
                                                                const QString &code, const QString &newPassword,
                                                                const QString &confirmation)
 {
@@ -77,7 +77,7 @@ QString ForgotPasswordPageState::sendButtonText() const
     return countdown() > 0 ? QString::number(countdown()) + u's' : QStringLiteral("发送验证码");
 }
 
-void ForgotPasswordPageState::switchChannel(Channel channel)
+void ForgotPasswordPageState::switchChannel(ResetChannel channel)
 {
     if (m_submitting || channel == m_channel)
         return;
@@ -98,7 +98,7 @@ QCoro::Task<void> ForgotPasswordPageState::sendCodeAsync()
 {
     if (!canSendCode())
         co_return;
-    const Channel channel = m_channel;
+    const ResetChannel channel = m_channel;
     const QString identifier = m_identifier.trimmed();
     if (const QString problem = validateIdentifier(channel, identifier); !problem.isEmpty()) {
         MessageService::instance().showError(problem);

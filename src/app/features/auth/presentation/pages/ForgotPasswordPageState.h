@@ -15,7 +15,7 @@ class ForgotPasswordPageState : public morvane::SessionPageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Channel channel READ channel NOTIFY channelChanged)
+    Q_PROPERTY(ResetChannel channel READ channel NOTIFY channelChanged)
     Q_PROPERTY(QString identifier MEMBER m_identifier NOTIFY fieldsChanged)
     Q_PROPERTY(QString code MEMBER m_code NOTIFY fieldsChanged)
     Q_PROPERTY(QString newPassword MEMBER m_newPassword NOTIFY fieldsChanged)
@@ -32,12 +32,12 @@ class ForgotPasswordPageState : public morvane::SessionPageState
     Q_PROPERTY(QString newPasswordError READ newPasswordError NOTIFY errorsChanged)
     Q_PROPERTY(QString confirmationError READ confirmationError NOTIFY errorsChanged)
 public:
-    enum Channel { Sms, Email };
-    Q_ENUM(Channel)
+    enum ResetChannel { Sms, Email };
+    Q_ENUM(ResetChannel)
 
-    static QString wireValue(Channel channel);
+    static QString wireValue(ResetChannel channel);
     // The message for an unusable identifier, or an empty text.
-    static QString validateIdentifier(Channel channel, const QString &value);
+    static QString validateIdentifier(ResetChannel channel, const QString &value);
     static bool isStrongPassword(const QString &value);
 
     struct Errors
@@ -45,12 +45,12 @@ public:
         QString identifier, code, newPassword, confirmation;
         bool valid() const;
     };
-    static Errors check(Channel channel, const QString &identifier, const QString &code,
+    static Errors check(ResetChannel channel, const QString &identifier, const QString &code,
                         const QString &newPassword, const QString &confirmation);
 
     explicit ForgotPasswordPageState(QObject *parent = nullptr);
 
-    Channel channel() const { return m_channel; }
+    ResetChannel channel() const { return m_channel; }
     int countdown() const { return m_countdown.remaining(); }
     bool sendingCode() const { return m_sendingCode; }
     bool submitting() const { return m_submitting; }
@@ -62,7 +62,7 @@ public:
     QString confirmationError() const { return m_errors.confirmation; }
     Countdown &countdownTimer() { return m_countdown; }
 
-    Q_INVOKABLE void switchChannel(morvane::ForgotPasswordPageState::Channel channel);
+    Q_INVOKABLE void switchChannel(morvane::ForgotPasswordPageState::ResetChannel channel);
     Q_INVOKABLE void sendCode();
     QCoro::Task<void> sendCodeAsync();
     void startCountdown(int seconds);
@@ -80,7 +80,7 @@ private:
     void setSendingCode(bool sending);
     void setSubmitting(bool submitting);
 
-    Channel m_channel = Sms;
+    ResetChannel m_channel = Sms;
     QString m_identifier, m_code, m_newPassword, m_confirmation;
     bool m_hideNewPassword = true;
     bool m_hideConfirmation = true;

@@ -81,14 +81,16 @@ Rectangle {
     }
     TapHandler {
         id: press
-        onLongPressed: tip.visible = true
-        onPressedChanged: if (!press.pressed) tip.visible = false
+        // Kept apart from the tip's binding, which hover still drives after a long press.
+        property bool held: false
+        onLongPressed: press.held = true
+        onPressedChanged: if (!press.pressed) press.held = false
     }
     ToolTip {
         id: tip
         objectName: "badgeTooltip"
         text: card.tooltip
-        visible: hover.hovered
+        visible: hover.hovered || press.held
         delay: 300
     }
 }

@@ -57,7 +57,7 @@ InviteCode InviteCode::fromJson(const json::value &json, qint64 nowMs)
     return invite;
 }
 
-qint64 InviteCode::remainingTimeMs(qint64 nowMs) const
+qint64 InviteCode::remainingTime(qint64 nowMs) const
 {
     return std::max<qint64>(0, expiresAt.toMSecsSinceEpoch() - nowMs);
 }

@@ -20,7 +20,7 @@ struct InviteCode
     // `nowMs` is the moment of reading, the base of "expiresIn".
     static InviteCode fromJson(const json::value &json, qint64 nowMs);
     // Milliseconds left at `nowMs`, never negative.
-    qint64 remainingTimeMs(qint64 nowMs) const;
+    qint64 remainingTime(qint64 nowMs) const;
 
     bool operator==(const InviteCode &other) const = default;
 };

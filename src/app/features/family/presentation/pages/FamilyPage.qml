@@ -50,7 +50,7 @@ Item {
             ToolButton {
                 objectName: "backButton"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.activeRouter.canPop
+                visible: !!root.activeRouter && root.activeRouter.canPop
                 font.family: AppTheme.iconFontFamily
                 font.pixelSize: 22
                 text: "\ue5c4" // arrow_back

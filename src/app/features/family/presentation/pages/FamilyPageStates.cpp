@@ -150,7 +150,7 @@ QCoro::Task<void> FamilyPageState::generate()
         MessageService::instance().showError(QStringLiteral("生成二维码失败：") + printedForm(error));
         co_return;
     }
-    const int minutes = validityMinutes(code->remainingTimeMs(SecureStorage::nowMs()));
+    const int minutes = validityMinutes(code->remainingTime(SecureStorage::nowMs()));
     emit bindingQrReady(code->code, code->qrPayload.isEmpty() ? code->code : code->qrPayload, minutes);
 }
 
@@ -201,8 +201,38 @@ void InviteCodePageState::onInviteChanged()
     if (state == m_seen)
         return;
     m_seen = state;
-    if (const auto *loaded = std::get_if<InviteCodeLoaded>(state.get()))
-        startCountdown(loaded->code.remainingTimeMs(SecureStorage::nowMs()));
+    const auto *loaded = std::get_if<InviteCodeLoaded>(state.get());
+    if (!loaded)
+        return;
+    const qint64 remainingMs = loaded->code.remainingTime(SecureStorage::nowMs());
+    if (remainingMs >= 1000) {
+        m_renewedExpired = false;
+        setExpiredMessage({});
+        startCountdown(remainingMs);
+        return;
+    }
+    // Expired on arrival (a slow reply, or this machine's clock ahead of the
+    // service's): renewed once by itself, then left to the learner, or the
+    // page would ask for a new code every second.
+    stopCountdown();
+    if (m_remaining != 0) {
+        m_remaining = 0;
+        emit remainingSecondsChanged();
+    }
+    if (!m_renewedExpired) {
+        m_renewedExpired = true;
+        m_invite->generateInviteCode();
+        return;
+    }
+    setExpiredMessage(QStringLiteral("邀请码已过期，请检查本机时间后重试"));
+}
+
+void InviteCodePageState::setExpiredMessage(const QString &message)
+{
+    if (message == m_expiredMessage)
+        return;
+    m_expiredMessage = message;
+    emit expiredMessageChanged();
 }
 
 void InviteCodePageState::startCountdown(qint64 remainingMs)
@@ -243,6 +273,7 @@ void InviteCodePageState::tick()
 
 void InviteCodePageState::regenerate()
 {
+    setExpiredMessage({});
     if (m_invite)
         m_invite->generateInviteCode();
 }

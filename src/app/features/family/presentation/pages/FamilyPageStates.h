@@ -110,6 +110,8 @@ class InviteCodePageState : public morvane::FamilyPageBase
     // Fewer than 60 seconds left.
     Q_PROPERTY(bool urgent READ urgent NOTIFY remainingSecondsChanged)
     Q_PROPERTY(bool countdownRunning READ countdownRunning NOTIFY countdownRunningChanged)
+    // Codes kept arriving already expired: shown as an error, renewed only by a retry.
+    Q_PROPERTY(QString expiredMessage READ expiredMessage NOTIFY expiredMessageChanged)
     // One second; tests set a long interval and tick by hand.
     Q_PROPERTY(int tickIntervalMs READ tickIntervalMs WRITE setTickIntervalMs NOTIFY tickIntervalMsChanged)
 public:
@@ -125,6 +127,7 @@ public:
     bool countdownRunning() const { return m_timer.isActive(); }
     int tickIntervalMs() const { return m_timer.interval(); }
     void setTickIntervalMs(int ms);
+    QString expiredMessage() const { return m_expiredMessage; }
 
     // Minutes (unbounded) and seconds, two digits at least: 598 → "09:58".
     Q_INVOKABLE static QString formatTime(int seconds);
@@ -139,6 +142,7 @@ signals:
     void remainingSecondsChanged();
     void countdownRunningChanged();
     void tickIntervalMsChanged();
+    void expiredMessageChanged();
 
 protected:
     void opened() override;
@@ -146,11 +150,15 @@ protected:
 private:
     void onInviteChanged();
     void stopCountdown();
+    void setExpiredMessage(const QString &message);
 
     QPointer<InviteCodeNotifier> m_invite;
     std::shared_ptr<const InviteCodeState> m_seen;
     QTimer m_timer;
     int m_remaining = 0;
+    // A code arrived expired and a new one was asked for by itself.
+    bool m_renewedExpired = false;
+    QString m_expiredMessage;
 };
 
 // The confirmation page for a code given in the address.

@@ -17,6 +17,7 @@ Item {
     readonly property bool isTopPage: root.StackView.view ? root.StackView.status === StackView.Active : root.visible
     readonly property InviteCodeNotifier invite: pageState.invite
     readonly property int kind: root.invite.kind
+    readonly property bool expired: root.kind === InviteCodeNotifier.Loaded && pageState.expiredMessage !== ""
     readonly property alias pageState: pageState
 
     function goBack() {
@@ -62,15 +63,15 @@ Item {
             objectName: "inviteError"
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 420)
-            visible: root.kind === InviteCodeNotifier.Error
-            message: root.invite.message
+            visible: root.kind === InviteCodeNotifier.Error || root.expired
+            message: root.expired ? pageState.expiredMessage : root.invite.message
             onButtonClicked: pageState.regenerate()
         }
 
         Flickable {
             objectName: "inviteContent"
             anchors.fill: parent
-            visible: root.kind === InviteCodeNotifier.Loaded
+            visible: root.kind === InviteCodeNotifier.Loaded && !root.expired
             clip: true
             contentHeight: content.implicitHeight + 48
             boundsBehavior: Flickable.StopAtBounds

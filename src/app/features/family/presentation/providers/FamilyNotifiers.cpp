@@ -14,6 +14,13 @@ const std::shared_ptr<const Family> &constant()
     return familyConstantState<Family, Variant>();
 }
 
+// What the three family notifiers show for a failure: the service's message
+// when it sent one, else the failure's text form.
+QString extractErrorMessage(const std::exception_ptr &error)
+{
+    return errorMessage(error);
+}
+
 template<typename Error, typename State>
 QString messageOf(const State &state)
 {
@@ -90,7 +97,7 @@ QCoro::Task<void> FamilyMembersNotifier::loadMembers()
     if (!ticket)
         co_return;
     if (load->firstError)
-        setState(std::make_shared<const FamilyMembersState>(FamilyMembersError{errorMessage(load->firstError)}));
+        setState(std::make_shared<const FamilyMembersState>(FamilyMembersError{extractErrorMessage(load->firstError)}));
     else
         setState(std::make_shared<const FamilyMembersState>(
                 FamilyMembersLoaded{std::move(*load->children), std::move(*load->parents)}));
@@ -155,7 +162,7 @@ QCoro::Task<void> InviteCodeNotifier::generateInviteCode()
     if (code)
         m_state.set(InviteCodeLoaded{std::move(*code)});
     else
-        m_state.set(InviteCodeError{errorMessage(error)});
+        m_state.set(InviteCodeError{extractErrorMessage(error)});
 }
 
 // ---- binding confirmation --------------------------------------------------
@@ -205,7 +212,7 @@ QCoro::Task<bool> BindingConfirmNotifier::confirmBinding()
         co_return true;
     } catch (...) {
         if (ticket)
-            m_state.set(BindingConfirmError{errorMessage(std::current_exception())});
+            m_state.set(BindingConfirmError{extractErrorMessage(std::current_exception())});
         co_return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "core/state/RootScope.h"
 #include "core/storage/SecureStorage.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
+#include "features/notice/presentation/providers/NoticeProviders.h"
 
 namespace morvane {
 
@@ -46,6 +47,8 @@ HomeNotifier &homeProvider()
                 forgetCurrentLearningSet();
             notifier->invalidate();
         });
+        // The bell and the notice list agree: a new count reloads a loaded list.
+        QObject::connect(created.get(), &HomeNotifier::unreadCountChanged, created.get(), &refreshLoadedNotices);
         return created;
     });
     home.ensureStarted();

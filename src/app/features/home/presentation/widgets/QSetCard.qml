@@ -24,7 +24,8 @@ Item {
 
     signal tapped()
 
-    readonly property color tint: AppTheme.homeSetTints[card.index % 6]
+    // A card being removed has index -1 for its last moments.
+    readonly property color tint: AppTheme.homeSetTints[Math.max(card.index, 0) % 6]
     readonly property bool fallback: card.thumbnail === "" || picture.status === Image.Error
 
     visible: card.shown

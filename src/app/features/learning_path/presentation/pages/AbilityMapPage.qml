@@ -118,15 +118,20 @@ MainScaffold {
                 onQsetChosen: qsetId => root.openQSet(qsetId)
             }
 
+            // How far the view is pulled down past its top.
+            readonly property real pulled: list.originY - list.topMargin - list.contentY
+
+            // On the view, not in its content: placed from the pull alone, it
+            // moves nothing the content's extent depends on.
             AppIcon {
                 objectName: "pullHint"
-                parent: list.contentItem
+                parent: list
                 x: (list.width - width) / 2
-                y: list.originY - list.topMargin - (-list.contentY + list.originY - list.topMargin) / 2 - height / 2
-                visible: list.contentY < list.originY - list.topMargin
+                y: list.pulled / 2 - height / 2
+                visible: list.pulled > 0
                 icon: "\ue5d5" // refresh
                 color: AppTheme.primary
-                opacity: Math.min(1, (list.originY - list.topMargin - list.contentY) / list.pullToRefresh)
+                opacity: Math.min(1, list.pulled / list.pullToRefresh)
             }
 
             AbilityMapHeader {

@@ -27,8 +27,12 @@ void readPublishTime(const json::value *value, NoticeItem &item)
             return;
         item.publishTime = time;
         static const QRegularExpression fraction(QStringLiteral(R"(\d:\d\d\.\d{3}(\d{1,3}))"));
-        if (const QRegularExpressionMatch match = fraction.match(*text); match.hasMatch())
-            item.publishMicros = match.captured(1).leftJustified(3, QLatin1Char('0'));
+        if (const QRegularExpressionMatch match = fraction.match(*text); match.hasMatch()) {
+            const QString micros = match.captured(1).leftJustified(3, QLatin1Char('0'));
+            // ".123000" is a whole millisecond: written ".123".
+            if (micros != QLatin1String("000"))
+                item.publishMicros = micros;
+        }
         return;
     }
     if (value->is_int64() || value->is_uint64()) {

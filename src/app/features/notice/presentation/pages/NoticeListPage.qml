@@ -4,7 +4,7 @@ import QtQuick.Controls
 import Morvane
 
 // "/notices": the learner's latest notices, unread ones in bold. A tap
-// marks the notice read, then opens it.
+// marks the notice read, then opens it; a pull loads the list again.
 MainScaffold {
     id: root
     objectName: "noticeListPage"
@@ -64,13 +64,38 @@ MainScaffold {
         }
 
         ListView {
+            id: list
             objectName: "noticeList"
             anchors.fill: parent
             visible: root.notices.kind === NoticeNotifier.Loaded
             clip: true
-            boundsBehavior: Flickable.StopAtBounds
+            boundsBehavior: Flickable.DragAndOvershootBounds
             model: root.notices.model
             ScrollBar.vertical: ScrollBar {}
+
+            // Pulled down past 72 px and let go: load again.
+            property bool refreshArmed: false
+            onContentYChanged: {
+                if (list.contentY < list.originY - 72 && list.dragging)
+                    list.refreshArmed = true
+            }
+            onDraggingChanged: {
+                if (!list.dragging && list.refreshArmed) {
+                    list.refreshArmed = false
+                    root.notices.refresh()
+                }
+            }
+
+            header: Item {
+                width: list.width
+                height: root.notices.refreshing ? 40 : 0
+                LoadingIndicator {
+                    objectName: "noticeRefreshing"
+                    anchors.centerIn: parent
+                    visible: root.notices.refreshing
+                    scale: 0.6
+                }
+            }
 
             delegate: Column {
                 id: row

@@ -45,6 +45,7 @@ void NoticeNotifier::notifyChanges()
 
 void NoticeNotifier::build()
 {
+    setRefreshing(false);
     m_model.reset({});
     m_state.set(initialState());
     m_pendingStart = true;
@@ -64,13 +65,32 @@ void NoticeNotifier::load()
     fetch();
 }
 
-QCoro::Task<void> NoticeNotifier::fetch()
+void NoticeNotifier::refresh()
+{
+    if (kind() == Loaded)
+        fetch(true);
+    else if (kind() == Error)
+        fetch();
+}
+
+void NoticeNotifier::setRefreshing(bool refreshing)
+{
+    if (refreshing == m_refreshing)
+        return;
+    m_refreshing = refreshing;
+    emit refreshingChanged();
+}
+
+QCoro::Task<void> NoticeNotifier::fetch(bool quiet)
 {
     const Ticket ticket = this->ticket();
     const quint64 load = ++m_loadGeneration;
     NoticeRepository &repository = m_repository;
-    m_model.reset({});
-    m_state.set(loadingState());
+    setRefreshing(quiet);
+    if (!quiet) {
+        m_model.reset({});
+        m_state.set(loadingState());
+    }
 
     std::optional<QList<NoticeItem>> list;
     std::exception_ptr error;
@@ -81,6 +101,7 @@ QCoro::Task<void> NoticeNotifier::fetch()
     }
     if (!ticket || load != m_loadGeneration)
         co_return;
+    setRefreshing(false);
     if (!list) {
         m_state.set(NoticeError{errorMessage(error)});
         co_return;

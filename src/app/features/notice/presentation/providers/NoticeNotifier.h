@@ -22,6 +22,8 @@ class NoticeNotifier : public Holder
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     // Of the loaded notices; 0 until loaded.
     Q_PROPERTY(int unreadCount READ unreadCount NOTIFY unreadCountChanged)
+    // A refresh runs with the loaded list still shown.
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 public:
     enum Kind { Initial, Loading, Loaded, Error };
     Q_ENUM(Kind)
@@ -31,8 +33,11 @@ public:
     const NoticeState &state() const { return m_state.get(); }
 
     Q_INVOKABLE void load();
+    // Loads again once loaded or failed, keeping a loaded list shown until
+    // the reply; before the first load it does nothing.
+    Q_INVOKABLE void refresh();
     void ensureStarted();
-    QCoro::Task<void> fetch();
+    QCoro::Task<void> fetch(bool quiet = false);
     // Best effort: every failure is swallowed and the state stays as it is.
     QCoro::Task<void> markRead(qint64 id);
     // Whether the loaded list holds the notice.
@@ -42,8 +47,10 @@ public:
     NoticeListModel *model() { return &m_model; }
     QString message() const;
     int unreadCount() const;
+    bool refreshing() const { return m_refreshing; }
 
 signals:
+    void refreshingChanged();
     void kindChanged();
     void messageChanged();
     void unreadCountChanged();
@@ -53,6 +60,7 @@ protected:
 
 private:
     void notifyChanges();
+    void setRefreshing(bool refreshing);
 
     struct Shown
     {
@@ -65,6 +73,7 @@ private:
     StateCell<NoticeState> m_state;
     quint64 m_loadGeneration = 0;
     bool m_pendingStart = false;
+    bool m_refreshing = false;
     NoticeListModel m_model;
     Shown m_shown;
 };

@@ -11,13 +11,28 @@ NoticeRepository &noticeRepositoryProvider()
     return readRepository<NoticeRepository>(noticeHolders::repository);
 }
 
-NoticeNotifier &noticeProvider()
+namespace {
+
+NoticeNotifier &noticeHolder()
 {
     NoticeRepository &repository = noticeRepositoryProvider();
-    NoticeNotifier &notices = RootScope::instance().read<NoticeNotifier>(
+    return RootScope::instance().read<NoticeNotifier>(
             noticeHolders::list, [&] { return std::make_unique<NoticeNotifier>(repository); });
+}
+
+} // namespace
+
+NoticeNotifier &noticeProvider()
+{
+    NoticeNotifier &notices = noticeHolder();
     notices.ensureStarted();
     return notices;
+}
+
+void refreshLoadedNotices()
+{
+    if (RootScope::instance().isCreated(noticeHolders::list))
+        noticeHolder().refresh();
 }
 
 NoticeProviders *NoticeProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<NoticeProviders>(); }

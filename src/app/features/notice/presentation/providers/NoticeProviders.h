@@ -21,6 +21,8 @@ inline constexpr HolderKey list = HolderKey::learner("noticeProvider");
 NoticeRepository &noticeRepositoryProvider();
 // Loads when first read, and again when first read after a sign-out.
 NoticeNotifier &noticeProvider();
+// The bell's count changed: a list already loaded loads again; none is started.
+void refreshLoadedNotices();
 
 // The notice holders for QML.
 class NoticeProviders : public QObject

@@ -100,53 +100,11 @@ Item {
                                 verticalAlignment: Text.AlignVCenter
                                 width: Math.max(implicitWidth, main.width - periodToggle.width - 12)
                             }
-                            Row {
+                            PeriodToggle {
                                 id: periodToggle
-                                objectName: "periodToggle"
-                                spacing: 4
-                                Repeater {
-                                    model: [{ key: "month", label: "月度" }, { key: "quarter", label: "季度" },
-                                            { key: "year", label: "年度" }]
-                                    delegate: Button {
-                                        id: periodButton
-                                        required property var modelData
-                                        readonly property bool selected: pageState.effectivePeriod === periodButton.modelData.key
-                                        objectName: "period_" + periodButton.modelData.key
-                                        height: 40
-                                        enabled: pageState.availablePeriods.indexOf(periodButton.modelData.key) >= 0
-                                        text: periodButton.modelData.label
-                                        onClicked: pageState.setSelectedPeriod(periodButton.modelData.key)
-                                        contentItem: Row {
-                                            spacing: 4
-                                            Label {
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                text: periodButton.text
-                                                font: AppTheme.labelLarge
-                                                color: !periodButton.enabled ? AppTheme.hint
-                                                     : periodButton.selected ? AppTheme.foregroundOnPrimary : AppTheme.foreground
-                                            }
-                                            Rectangle {
-                                                visible: periodButton.modelData.key === "year"
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                width: childrenRect.width + 8
-                                                height: childrenRect.height + 2
-                                                radius: 4
-                                                color: AppTheme.errorRed
-                                                Label {
-                                                    x: 4
-                                                    y: 1
-                                                    text: "最优惠"
-                                                    font: AppTheme.labelSmall
-                                                    color: AppTheme.onColor
-                                                }
-                                            }
-                                        }
-                                        background: Rectangle {
-                                            radius: AppRadius.medium
-                                            color: periodButton.selected ? AppTheme.primary : AppTheme.fieldFill
-                                        }
-                                    }
-                                }
+                                effectivePeriod: pageState.effectivePeriod
+                                availablePeriods: pageState.availablePeriods
+                                onPeriodChosen: period => pageState.setSelectedPeriod(period)
                             }
                         }
 

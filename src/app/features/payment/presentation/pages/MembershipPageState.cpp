@@ -295,6 +295,12 @@ void MembershipPageState::buy(int row)
     startPurchase(m_data->groupFor(tier, period), period, tier);
 }
 
+QCoro::Task<std::optional<PaymentQueryResult>> MembershipPageState::launchPaymentFlow(const PaymentCreateResult &created)
+{
+    // Not a coroutine: the dialog's task takes copies of what it needs.
+    return runPaymentDialog(*m_flow, created.amount, created.productTitle, created.trxNo);
+}
+
 void MembershipPageState::say(const QString &text)
 {
     if (m_open && m_active)
@@ -324,7 +330,7 @@ QCoro::Task<void> MembershipPageState::startPurchase(std::optional<MemberGroupPl
         const PaymentCreateResult created = co_await repository.createOrder(group->groupId);
         if (!self || !m_open)
             co_return;
-        const auto result = co_await runPaymentDialog(*m_flow, created.amount, created.productTitle, created.trxNo);
+        const auto result = co_await launchPaymentFlow(created);
         if (!self || !m_open)
             co_return;
         if (result && result->succeeded()) {

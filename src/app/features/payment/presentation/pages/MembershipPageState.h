@@ -126,6 +126,8 @@ public:
     // A card's button: buys its tier for the effective period.
     Q_INVOKABLE void buy(int row);
     QCoro::Task<void> startPurchase(std::optional<MemberGroupPlan> group, QString period, MembershipTier tier);
+    // The created order's native payment and status dialog; none once the page closed.
+    QCoro::Task<std::optional<PaymentQueryResult>> launchPaymentFlow(const PaymentCreateResult &created);
     // The page has closed.
     Q_INVOKABLE void close();
 

@@ -113,6 +113,10 @@ private:
     bool m_open = true;
 };
 
+// The dialog's state and the state of its status line.
+using PaymentStatusDialogState = PaymentStatusController;
+using PaymentUiState = PaymentStatusController::UiState;
+
 // The calling page's side of a payment: whether the page is still open and
 // the status dialog it shows. A page keeps one (as a child of its page
 // controller, or declared in its QML), shows `PaymentStatusDialog { host: ... }`

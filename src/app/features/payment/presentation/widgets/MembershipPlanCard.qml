@@ -61,20 +61,10 @@ Rectangle {
                 font: AppTheme.titleLarge
                 color: AppTheme.foreground
             }
-            Rectangle {
+            TierBadge {
                 anchors.verticalCenter: parent.verticalCenter
-                width: badgeLabel.implicitWidth + 16
-                height: badgeLabel.implicitHeight + 6
-                radius: height / 2
-                color: Qt.alpha(card.tierColor, 0.16)
-                Label {
-                    id: badgeLabel
-                    objectName: "planBadge"
-                    anchors.centerIn: parent
-                    text: card.badge
-                    font: AppTheme.labelMedium
-                    color: card.tierColor
-                }
+                text: card.badge
+                tint: card.tierColor
             }
         }
 

@@ -310,6 +310,12 @@ QCoro::Task<void> QuestionDetailPageState::openAi()
     const std::optional<QString> conversationId = co_await conversationForQuestion(question.id, question.title);
     if (!self)
         co_return;
+    // Another page covered this one meanwhile: it opens nothing and says
+    // nothing; the conversation is kept for the next opening.
+    if (!m_active) {
+        aiAssistantClosed();
+        co_return;
+    }
     if (!conversationId) {
         MessageService::instance().showError(QStringLiteral("打开 AI 助手失败"));
         aiAssistantClosed();

@@ -16,8 +16,9 @@ TextEdit {
     activeFocusOnPress: true
     textFormat: TextEdit.RichText
     wrapMode: TextEdit.Wrap
-    font: root.host.font
-    color: root.host.color
+    // No host for a moment while the text is taken down.
+    font: root.host ? root.host.font : AppTheme.bodyMedium
+    color: root.host ? root.host.color : AppTheme.foreground
     selectionColor: AppTheme.secondary
     text: root.html
 
@@ -27,7 +28,7 @@ TextEdit {
     RichTextLineHeight {
         id: lineHeight
         document: root.textDocument
-        lineHeight: root.host.lineHeightFactor
+        lineHeight: root.host ? root.host.lineHeightFactor : 1
     }
 
     HoverHandler {

@@ -68,12 +68,15 @@ MainScaffold {
                     width: 140
                     textRole: "label"
                     valueRole: "mode"
-                    model: [
+                    readonly property var choices: [
                         { label: "跟随系统", mode: ThemeModeNotifier.System },
                         { label: "浅色", mode: ThemeModeNotifier.Light },
                         { label: "深色", mode: ThemeModeNotifier.Dark }
                     ]
-                    currentIndex: indexOfValue(pageState.themeMode)
+                    model: choices
+                    // Not indexOfValue: bound before the model is set, it would stay -1
+                    // until the preferences arrive, and for ever when they fail.
+                    currentIndex: choices.findIndex(choice => choice.mode === pageState.themeMode)
                     onActivated: pageState.saveThemeMode(currentValue)
                 }
             }

@@ -149,16 +149,20 @@ QCoro::Task<void> SettingsPageState::loadPreference()
 {
     QPointer<SettingsPageState> self(this);
     PreferenceRepository &repository = preferenceRepositoryProvider();
-    json::object preferences;
+    QString defaultLang;
+    int themeMode = 0;
     try {
-        preferences = co_await repository.getPreference();
+        const json::object preferences = co_await repository.getPreference();
+        // Both read before either is taken: a reply that fails to read changes nothing.
+        defaultLang = json::asString(json::field(preferences, "defaultLang")).value_or(QString());
+        themeMode = ThemeModeNotifier::fromPreference(json::field(preferences, "uiTheme"));
     } catch (...) {
         co_return; // silent: the drop-downs keep light and the first language
     }
     if (!self)
         co_return;
-    m_defaultLang = json::asString(json::field(preferences, "defaultLang")).value_or(QString());
-    m_themeMode = ThemeModeNotifier::fromPreference(json::field(preferences, "uiTheme"));
+    m_defaultLang = defaultLang;
+    m_themeMode = themeMode;
     emit preferencesChanged();
     emit languagesChanged();
 }

@@ -165,27 +165,6 @@ MainScaffold {
                     visible: pageState.loading
                 }
 
-                StoreStateView {
-                    objectName: "storeLoadError"
-                    anchors.centerIn: parent
-                    width: Math.min(parent.width, 420)
-                    visible: main.failed
-                    icon: "\ue8d1" // store
-                    text: pageState.error
-                    actionText: "重试"
-                    onActionTriggered: pageState.loadInitial()
-                }
-
-                StoreStateView {
-                    objectName: "storeEmptyState"
-                    anchors.centerIn: parent
-                    width: Math.min(parent.width, 420)
-                    visible: main.empty
-                    icon: "\uf1cc" // shopping_bag
-                    text: "暂无商品"
-                    detail: "可以换个关键词或分类再试试"
-                }
-
                 GridView {
                     id: grid
                     objectName: "storeGrid"
@@ -193,13 +172,38 @@ MainScaffold {
                     // right and bottom, the last column's reaching past the edge.
                     width: parent.width + 24
                     height: parent.height
-                    visible: !pageState.loading && !main.failed && !main.empty
+                    visible: !pageState.loading
                     clip: true
                     cellWidth: width / root.columns
                     cellHeight: (cellWidth - 24) / root.cellRatio + 24
                     boundsBehavior: Flickable.DragAndOvershootBounds
-                    model: pageState.products
+                    // A failed reload keeps the old rows in the model: not shown under the error.
+                    model: main.failed ? null : pageState.products
                     ScrollBar.vertical: ScrollBar {}
+
+                    StoreStateView {
+                        objectName: "storeLoadError"
+                        // In the grid, so the empty and failed views pull to reload too.
+                        x: (grid.width - 24 - width) / 2
+                        y: (grid.height - height) / 2
+                        width: Math.min(grid.width - 24, 420)
+                        visible: main.failed
+                        icon: "\ue8d1" // store
+                        text: pageState.error
+                        actionText: "重试"
+                        onActionTriggered: pageState.loadInitial()
+                    }
+
+                    StoreStateView {
+                        objectName: "storeEmptyState"
+                        x: (grid.width - 24 - width) / 2
+                        y: (grid.height - height) / 2
+                        width: Math.min(grid.width - 24, 420)
+                        visible: main.empty
+                        icon: "\uf1cc" // shopping_bag
+                        text: "暂无商品"
+                        detail: "可以换个关键词或分类再试试"
+                    }
 
                     property bool refreshArmed: false
                     property real lastContentY: 0

@@ -17,6 +17,11 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: Math.min(480, (Overlay.overlay ? Overlay.overlay.width : 480) - 32)
     onAboutToShow: messageField.text = dialog.initialText
+    // Typing goes straight into the field, after the text already there.
+    onOpened: {
+        messageField.cursorPosition = messageField.length
+        messageField.forceActiveFocus()
+    }
 
     ScrollView {
         width: parent.width

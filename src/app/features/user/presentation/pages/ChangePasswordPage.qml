@@ -85,6 +85,7 @@ Page {
 
             // buildFormFields
             PasswordField {
+                id: oldField
                 objectName: "oldPasswordField"
                 Layout.fillWidth: true
                 label: "原密码"
@@ -94,8 +95,11 @@ Page {
                 hidden: pageState.hideOld
                 onTextChanged: pageState.oldPassword = text
                 onToggleRequested: pageState.hideOld = !pageState.hideOld
+                // Enter moves on, as on the login form; the last one submits.
+                onAccepted: newField.input.forceActiveFocus()
             }
             PasswordField {
+                id: newField
                 objectName: "newPasswordField"
                 Layout.fillWidth: true
                 label: "新密码"
@@ -105,8 +109,10 @@ Page {
                 hidden: pageState.hideNew
                 onTextChanged: pageState.newPassword = text
                 onToggleRequested: pageState.hideNew = !pageState.hideNew
+                onAccepted: confirmField.input.forceActiveFocus()
             }
             PasswordField {
+                id: confirmField
                 objectName: "confirmPasswordField"
                 Layout.fillWidth: true
                 label: "确认新密码"
@@ -116,6 +122,7 @@ Page {
                 hidden: pageState.hideConfirm
                 onTextChanged: pageState.confirmPassword = text
                 onToggleRequested: pageState.hideConfirm = !pageState.hideConfirm
+                onAccepted: pageState.changePassword()
             }
 
             AppButton {

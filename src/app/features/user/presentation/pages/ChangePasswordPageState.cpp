@@ -2,6 +2,7 @@
 
 #include "core/messages/MessageService.h"
 #include "core/router/AppRouterProvider.h"
+#include "features/auth/presentation/providers/AuthProviders.h"
 #include "features/user/presentation/providers/UserProviders.h"
 
 #include <QRegularExpression>
@@ -90,7 +91,9 @@ QCoro::Task<void> ChangePasswordPageState::changePasswordAsync()
         co_return;
     if (changed) {
         MessageService::instance().showSuccess(QStringLiteral("密码修改成功"));
-        router()->pop();
+        // The old session ends, as the page's tip says: signed out as from the
+        // settings, the router then shows the login page.
+        authProvider().signOut();
     } else {
         MessageService::instance().showError(QStringLiteral("密码修改失败，请检查原密码是否正确"));
     }

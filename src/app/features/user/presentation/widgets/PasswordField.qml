@@ -18,6 +18,8 @@ ColumnLayout {
     readonly property alias input: input
 
     signal toggleRequested()
+    // Enter in the field.
+    signal accepted()
 
     spacing: 6
 
@@ -36,6 +38,7 @@ ColumnLayout {
         placeholderText: field.hint
         echoMode: field.hidden ? TextInput.Password : TextInput.Normal
         inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+        onAccepted: field.accepted()
 
         AppIcon {
             x: 14

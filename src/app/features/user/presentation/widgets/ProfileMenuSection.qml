@@ -21,6 +21,56 @@ Rectangle {
     border.width: 1
     border.color: AppTheme.divider
 
+    // One row: an icon, the title and a chevron; a thin divider under every
+    // row but the last.
+    component MenuItem: ItemDelegate {
+        id: row
+        required property var modelData
+        property bool last: false
+
+        objectName: "menuRow_" + row.modelData.location
+        height: 56
+        leftPadding: 16
+        rightPadding: 16
+
+        background: Rectangle {
+            radius: AppRadius.medium
+            color: row.down ? Qt.alpha(AppTheme.primary, 0.12)
+                 : row.hovered ? Qt.alpha(AppTheme.primary, 0.06) : "transparent"
+        }
+
+        contentItem: RowLayout {
+            spacing: 16
+            AppIcon {
+                icon: row.modelData.icon
+                size: 24
+                color: AppTheme.primaryBlue
+            }
+            Label {
+                Layout.fillWidth: true
+                text: row.modelData.title
+                font: AppTheme.bodyLarge
+                color: AppTheme.foreground
+                elide: Text.ElideRight
+            }
+            AppIcon {
+                icon: UserIcons.chevronRight
+                size: 20
+                color: AppTheme.hint
+            }
+        }
+
+        Rectangle {
+            objectName: "menuDivider"
+            visible: !row.last
+            x: 56
+            width: row.width - 56 - 16
+            height: 1
+            anchors.bottom: parent.bottom
+            color: AppTheme.divider
+        }
+    }
+
     Column {
         id: column
         width: parent.width
@@ -28,54 +78,12 @@ Rectangle {
         Repeater {
             model: section.items
 
-            delegate: ItemDelegate {
-                id: row
-                required property var modelData
+            delegate: MenuItem {
+                id: entry
                 required property int index
-
-                objectName: "menuRow_" + row.modelData.location
                 width: column.width
-                height: 56
-                leftPadding: 16
-                rightPadding: 16
-                onClicked: section.activated(row.modelData.location)
-
-                background: Rectangle {
-                    radius: AppRadius.medium
-                    color: row.down ? Qt.alpha(AppTheme.primary, 0.12)
-                         : row.hovered ? Qt.alpha(AppTheme.primary, 0.06) : "transparent"
-                }
-
-                contentItem: RowLayout {
-                    spacing: 16
-                    AppIcon {
-                        icon: row.modelData.icon
-                        size: 24
-                        color: AppTheme.primaryBlue
-                    }
-                    Label {
-                        Layout.fillWidth: true
-                        text: row.modelData.title
-                        font: AppTheme.bodyLarge
-                        color: AppTheme.foreground
-                        elide: Text.ElideRight
-                    }
-                    AppIcon {
-                        icon: UserIcons.chevronRight
-                        size: 20
-                        color: AppTheme.hint
-                    }
-                }
-
-                Rectangle {
-                    objectName: "menuDivider"
-                    visible: row.index < section.items.length - 1
-                    x: 56
-                    width: row.width - 56 - 16
-                    height: 1
-                    anchors.bottom: parent.bottom
-                    color: AppTheme.divider
-                }
+                last: entry.index === section.items.length - 1
+                onClicked: section.activated(entry.modelData.location)
             }
         }
     }
