@@ -20,7 +20,7 @@ using service::RecordedRequest;
 
 namespace {
 
-constexpr int productCount = 34;
+constexpr int productCount = 35;
 constexpr int pageSizeDefault = 12;
 
 struct Product
@@ -60,7 +60,9 @@ const QList<Product> &products()
                  QStringLiteral("网页制作入门课"), QStringLiteral("算法提高课"), QStringLiteral("Linux 命令行课"),
                  QStringLiteral("AI 入门体验课")},
                 {QStringLiteral("Morvane 帆布包"), QStringLiteral("吉祥物公仔"), QStringLiteral("定制水杯"),
-                 QStringLiteral("徽章盲盒"), QStringLiteral("极客 T 恤"), QStringLiteral("冰箱贴套装")}};
+                 QStringLiteral("徽章盲盒"), QStringLiteral("极客 T 恤"), QStringLiteral("冰箱贴套装"),
+                 // A title that reads as markup, with a picture no one serves: shown as written, never fetched.
+                 QStringLiteral("<b>标签</b>贴纸 a<b 与 b>c <img src=\"http://127.0.0.1:8788/probe.png\">")}};
         QList<Product> all;
         int id = 1;
         for (int category = 1; category <= 5; ++category) {
@@ -163,7 +165,7 @@ QString descriptionOf(const Product &p)
                    "<img src=uploads/store/p-%2.png width=200>"
                    "<p>了解<a href=\"https://example.com/morvane-store\">官方店铺</a>或查看"
                    "<a href=\"/help/shipping\">配送说明</a>。</p>")
-            .arg(p.title)
+            .arg(p.title.toHtmlEscaped())
             .arg(p.id)
             .arg(p.id % 5 + 1);
 }

@@ -54,6 +54,7 @@ Rectangle {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: item.modelData.label
+                        textFormat: Text.PlainText
                         color: item.selected ? AppTheme.primary : AppTheme.foregroundMuted
                         font.family: AppTheme.fontFamily
                         font.pixelSize: item.selected ? 14 : 12

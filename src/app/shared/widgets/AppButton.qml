@@ -18,6 +18,7 @@ Button {
 
     contentItem: Text {
         text: control.text
+        textFormat: Text.PlainText
         font: control.font
         color: !control.enabled ? AppTheme.hint : control.filled ? AppTheme.foregroundOnPrimary : AppTheme.primary
         horizontalAlignment: Text.AlignHCenter

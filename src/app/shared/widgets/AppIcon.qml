@@ -10,6 +10,7 @@ Text {
     property bool outlined: false
 
     text: icon
+    textFormat: Text.PlainText
     color: AppTheme.foregroundMuted
     font.family: outlined ? AppTheme.outlinedIconFontFamily : AppTheme.iconFontFamily
     font.pixelSize: size

@@ -98,6 +98,7 @@ Rectangle {
                             objectName: "railNickname"
                             Layout.fillWidth: true
                             text: rail.nickname
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             color: AppTheme.shellText
@@ -110,6 +111,7 @@ Rectangle {
                             objectName: "railScore"
                             Layout.fillWidth: true
                             text: "积分：" + rail.scoreText
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             color: AppTheme.shellSubtleText

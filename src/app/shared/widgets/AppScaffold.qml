@@ -132,6 +132,7 @@ Item {
             anchors.fill: parent
             visible: scaffold.titleItem === null
             text: scaffold.title
+            textFormat: Text.PlainText
             font: AppTheme.titleLarge
             color: AppTheme.topBarForeground
             elide: Text.ElideRight

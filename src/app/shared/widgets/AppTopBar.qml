@@ -45,6 +45,7 @@ ToolBar {
                 anchors.fill: parent
                 visible: bar.titleItem === null
                 text: bar.title
+                textFormat: Text.PlainText
                 font: AppTheme.titleLarge
                 color: AppTheme.topBarForeground
                 elide: Text.ElideRight

@@ -19,6 +19,7 @@ Row {
     Label {
         anchors.verticalCenter: parent.verticalCenter
         text: root.text
+        textFormat: Text.PlainText
         font: AppTheme.titleLarge
         color: AppTheme.topBarForeground
     }

@@ -23,6 +23,7 @@ AppButton {
             anchors.fill: parent
             visible: !button.busy
             text: button.text
+            textFormat: Text.PlainText
             font: button.font
             color: button.enabled ? AppTheme.foregroundOnPrimary : AppTheme.hint
             horizontalAlignment: Text.AlignHCenter

@@ -86,6 +86,7 @@ Column {
                     anchors.centerIn: parent
                     visible: picture.status !== Image.Ready
                     text: block.alt
+                    textFormat: Text.PlainText
                     font: AppTheme.bodySmall
                     color: AppTheme.foregroundMuted
                 }

@@ -52,6 +52,7 @@ AppScaffold {
             anchors.centerIn: parent
             visible: !root.loading && !root.found
             text: root.notFoundText
+            textFormat: Text.PlainText
         }
 
         Flickable {
@@ -95,6 +96,7 @@ AppScaffold {
                     objectName: "detailEmpty"
                     visible: !root.hasContent
                     text: root.emptyText
+                    textFormat: Text.PlainText
                     color: AppTheme.foregroundMuted
                 }
             }

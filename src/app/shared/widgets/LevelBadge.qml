@@ -28,6 +28,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: badge.level
+        textFormat: Text.PlainText
         color: AppTheme.onColor
         font.family: AppTheme.fontFamily
         font.pixelSize: 9

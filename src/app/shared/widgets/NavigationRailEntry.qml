@@ -42,6 +42,7 @@ AbstractButton {
             visible: entry.labelOpacity > 0
             opacity: entry.labelOpacity
             text: entry.label
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
             color: entry.selected ? AppTheme.primaryBlue : AppTheme.shellText

@@ -41,6 +41,7 @@ Item {
             id: countLabel
             anchors.centerIn: parent
             text: root.countText
+            textFormat: Text.PlainText
             color: AppTheme.onColor
             font.family: AppTheme.fontFamily
             font.pixelSize: 10

@@ -113,6 +113,7 @@ Item {
             topPadding: 14
             bottomPadding: 14
             text: host.currentText
+            textFormat: Text.PlainText
             color: host.current ? host.current.foreground : AppTheme.onColor
             font: AppTheme.bodyMedium
             wrapMode: Text.Wrap

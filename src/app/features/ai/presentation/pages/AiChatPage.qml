@@ -137,6 +137,7 @@ Item {
             titleItem: Label {
                 objectName: "pageTitle"
                 text: root.shownTitle
+                textFormat: Text.PlainText
                 font: AppTheme.titleLarge
                 color: AppTheme.topBarForeground
                 horizontalAlignment: Text.AlignHCenter
@@ -155,6 +156,7 @@ Item {
                 objectName: "embeddedTitle"
                 Layout.fillWidth: true
                 text: root.shownTitle
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: AppTheme.titleMedium
@@ -206,6 +208,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: root.chat ? root.chat.message : ""
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyMedium
                     color: AppTheme.foreground
                 }
@@ -371,6 +374,7 @@ Item {
                 onClicked: root.submit()
                 contentItem: Text {
                     text: sendButton.text
+                    textFormat: Text.PlainText
                     font: AppTheme.labelLarge
                     color: AppTheme.foregroundOnPrimary
                     horizontalAlignment: Text.AlignHCenter

@@ -98,6 +98,7 @@ Item {
                             Label {
                                 objectName: "quotaRemaining"
                                 text: root.quota.remaining + " / " + root.quota.dailyLimit
+                                textFormat: Text.PlainText
                                 font: AppTheme.headlineLarge
                                 color: root.quota.remaining < 1 ? AppTheme.errorRed : AppTheme.primaryBlue
                             }
@@ -114,6 +115,7 @@ Item {
                                 objectName: "quotaUsed"
                                 anchors.right: parent.right
                                 text: root.quota.used
+                                textFormat: Text.PlainText
                                 font: AppTheme.titleLarge
                                 color: AppTheme.foreground
                             }
@@ -149,6 +151,7 @@ Item {
                             horizontalAlignment: Text.AlignHCenter
                             wrapMode: Text.Wrap
                             text: root.list.message
+                            textFormat: Text.PlainText
                             font: AppTheme.bodyMedium
                             color: AppTheme.foreground
                         }
@@ -273,6 +276,7 @@ Item {
                 }
                 contentItem: Text {
                     text: confirmDelete.text
+                    textFormat: Text.PlainText
                     font: confirmDelete.font
                     color: AppTheme.errorRed
                     horizontalAlignment: Text.AlignHCenter

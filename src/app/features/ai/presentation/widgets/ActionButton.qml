@@ -22,6 +22,7 @@ AbstractButton {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
+            textFormat: Text.PlainText
             font: AppTheme.bodySmall
             color: AppTheme.foregroundMuted
         }

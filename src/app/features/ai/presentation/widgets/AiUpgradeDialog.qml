@@ -37,6 +37,7 @@ Dialog {
             objectName: "dialogTitle"
             anchors.verticalCenter: parent.verticalCenter
             text: dialog.heading
+            textFormat: Text.PlainText
             font: AppTheme.headlineSmall
             color: AppTheme.foreground
         }
@@ -58,8 +59,10 @@ Dialog {
         bottomPadding: 8
         spacing: 4
         Button {
+            id: upgradeButton
             objectName: "upgradeButton"
             text: dialog.upgradeText
+            contentItem: PlainButtonLabel { button: upgradeButton }
             flat: true
             font: AppTheme.labelLarge
             onClicked: {
@@ -68,8 +71,10 @@ Dialog {
             }
         }
         Button {
+            id: dismissButton
             objectName: "dismissButton"
             text: dialog.dismissText
+            contentItem: PlainButtonLabel { button: dismissButton }
             flat: true
             font: AppTheme.labelLarge
             onClicked: dialog.close()

@@ -65,6 +65,7 @@ ItemDelegate {
                 objectName: "tileTitle"
                 width: parent.width
                 text: tile.title
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: AppTheme.titleSmall
@@ -86,6 +87,7 @@ ItemDelegate {
                 spacing: 8
                 Label {
                     text: tile.sceneLabel
+                    textFormat: Text.PlainText
                     leftPadding: 6
                     rightPadding: 6
                     topPadding: 1
@@ -100,6 +102,7 @@ ItemDelegate {
                 Label {
                     objectName: "tileTime"
                     text: tile.timeText
+                    textFormat: Text.PlainText
                     font: AppTheme.bodySmall
                     color: AppTheme.hint
                 }
@@ -109,6 +112,7 @@ ItemDelegate {
                 Label {
                     objectName: "tileCount"
                     text: tile.messageCount + " 条消息"
+                    textFormat: Text.PlainText
                     font: AppTheme.bodySmall
                     color: AppTheme.hint
                 }

@@ -116,6 +116,7 @@ Item {
                             objectName: "sendingText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: bubble.preview
+                            textFormat: Text.PlainText
                             font: AppTheme.bodyMedium
                             color: AppTheme.onColor
                         }

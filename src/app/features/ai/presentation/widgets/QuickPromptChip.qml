@@ -23,6 +23,7 @@ AbstractButton {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
+            textFormat: Text.PlainText
             font: AppTheme.bodySmall
             color: AppTheme.foreground
         }

@@ -59,6 +59,7 @@ Page {
 
         contentItem: Text {
             text: chip.text
+            textFormat: Text.PlainText
             font: chip.font
             color: chip.chosen ? AppTheme.primary : AppTheme.foreground
             horizontalAlignment: Text.AlignHCenter

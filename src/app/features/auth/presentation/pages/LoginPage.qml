@@ -102,6 +102,7 @@ Page {
                 Layout.leftMargin: 16
                 visible: text !== ""
                 text: pageState.accountError
+                textFormat: Text.PlainText
                 font: AppTheme.bodySmall
                 color: AppTheme.errorRed
             }
@@ -156,6 +157,7 @@ Page {
                 Layout.leftMargin: 16
                 visible: text !== ""
                 text: pageState.passwordError
+                textFormat: Text.PlainText
                 font: AppTheme.bodySmall
                 color: AppTheme.errorRed
             }

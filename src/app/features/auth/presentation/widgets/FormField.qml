@@ -32,6 +32,7 @@ ColumnLayout {
     Label {
         Layout.bottomMargin: 6
         text: formField.label
+        textFormat: Text.PlainText
         font: AppTheme.labelLarge
         color: AppTheme.foregroundMuted
     }
@@ -83,6 +84,7 @@ ColumnLayout {
         Layout.leftMargin: 16
         visible: text !== ""
         text: formField.error
+        textFormat: Text.PlainText
         font: AppTheme.bodySmall
         color: AppTheme.errorRed
         wrapMode: Text.Wrap

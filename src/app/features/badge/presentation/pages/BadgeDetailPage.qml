@@ -137,6 +137,7 @@ Item {
                         objectName: "progressText"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: root.shown.progress + "/" + root.shown.target
+                        textFormat: Text.PlainText
                         color: AppTheme.foregroundMuted
                     }
                 }

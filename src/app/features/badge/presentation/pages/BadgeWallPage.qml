@@ -79,6 +79,7 @@ Item {
                     id: heading
                     objectName: "wallHeading"
                     text: "已获得 " + root.wall.owned + "/" + root.wall.total + " 枚徽章"
+                    textFormat: Text.PlainText
                     font.family: AppTheme.fontFamily
                     font.pixelSize: AppTheme.titleMedium.pixelSize
                     font.bold: true

@@ -26,6 +26,7 @@ Row {
         objectName: "scaffoldTitle"
         anchors.verticalCenter: parent.verticalCenter
         text: title.text
+        textFormat: Text.PlainText
         font: AppTheme.titleLarge
         color: AppTheme.topBarForeground
     }

@@ -86,7 +86,7 @@ Rectangle {
         onLongPressed: press.held = true
         onPressedChanged: if (!press.pressed) press.held = false
     }
-    ToolTip {
+    PlainToolTip {
         id: tip
         objectName: "badgeTooltip"
         text: card.tooltip

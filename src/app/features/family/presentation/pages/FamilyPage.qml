@@ -61,6 +61,7 @@ Item {
                 objectName: "scaffoldTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: scaffold.title
+                textFormat: Text.PlainText
                 font: AppTheme.titleLarge
                 color: AppTheme.topBarForeground
             }
@@ -99,6 +100,7 @@ Item {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: fab.text
+                    textFormat: Text.PlainText
                     font: AppTheme.labelLarge
                     color: AppTheme.foregroundOnPrimary
                 }
@@ -340,6 +342,7 @@ Item {
                 font: AppTheme.labelLarge
                 contentItem: Text {
                     text: confirmUnbind.text
+                    textFormat: Text.PlainText
                     font: confirmUnbind.font
                     color: AppTheme.errorRed
                     horizontalAlignment: Text.AlignHCenter
@@ -382,6 +385,7 @@ Item {
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: modelData
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyMedium
                     color: AppTheme.foreground
                 }

@@ -132,6 +132,7 @@ Item {
                         objectName: "remainingLabel"
                         anchors.verticalCenter: parent.verticalCenter
                         text: "有效期剩余：" + pageState.remainingText
+                        textFormat: Text.PlainText
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 14
                         font.weight: pageState.urgent ? Font.DemiBold : Font.Normal
@@ -227,6 +228,7 @@ Item {
                                 width: instructions.width
                                 wrapMode: Text.Wrap
                                 text: modelData
+                                textFormat: Text.PlainText
                                 font: AppTheme.bodySmall
                                 color: AppTheme.foreground
                             }

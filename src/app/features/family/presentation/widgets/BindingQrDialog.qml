@@ -60,6 +60,7 @@ Dialog {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: "有效期 10 分钟（剩余约 " + dialog.minutes + " 分钟）"
+            textFormat: Text.PlainText
             font: AppTheme.bodySmall
             color: AppTheme.foregroundMuted
         }

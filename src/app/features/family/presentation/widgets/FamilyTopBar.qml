@@ -38,6 +38,7 @@ ToolBar {
         objectName: "topBarTitle"
         anchors.centerIn: parent
         text: bar.title
+        textFormat: Text.PlainText
         font: AppTheme.titleLarge
         color: AppTheme.topBarForeground
     }

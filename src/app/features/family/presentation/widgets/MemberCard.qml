@@ -75,6 +75,7 @@ Rectangle {
                 objectName: "memberBoundAt"
                 width: parent.width
                 text: card.boundDate !== "" ? "绑定时间：" + card.boundDate : "暂无绑定时间"
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: AppTheme.bodySmall
                 color: AppTheme.foregroundMuted
@@ -92,6 +93,7 @@ Rectangle {
             ToolTip.text: "解除绑定"
             contentItem: Text {
                 text: unbindButton.text
+                textFormat: Text.PlainText
                 font: unbindButton.font
                 color: AppTheme.errorRed
                 horizontalAlignment: Text.AlignHCenter

@@ -39,6 +39,7 @@ MainScaffold {
         Label {
             anchors.verticalCenter: parent.verticalCenter
             text: root.title
+            textFormat: Text.PlainText
             font: AppTheme.titleLarge
             color: AppTheme.topBarForeground
         }

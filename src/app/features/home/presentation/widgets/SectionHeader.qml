@@ -18,6 +18,7 @@ Item {
         id: heading
         anchors.verticalCenter: parent.verticalCenter
         text: header.title
+        textFormat: Text.PlainText
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.titleLarge.pixelSize
         font.bold: true

@@ -18,6 +18,7 @@ Item {
         objectName: "statValue"
         anchors.horizontalCenter: parent.horizontalCenter
         text: stat.value
+        textFormat: Text.PlainText
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.headlineMedium.pixelSize
         font.bold: true
@@ -31,6 +32,7 @@ Item {
         width: stat.width
         horizontalAlignment: Text.AlignHCenter
         text: stat.label
+        textFormat: Text.PlainText
         font: AppTheme.bodySmall
         color: AppTheme.foregroundMuted
         elide: Text.ElideRight

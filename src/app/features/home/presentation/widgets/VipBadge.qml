@@ -22,6 +22,7 @@ Rectangle {
         objectName: "levelText"
         anchors.centerIn: parent
         text: chip.level
+        textFormat: Text.PlainText
         font.bold: true
         font.pixelSize: 13
         color: chip.levelColor

@@ -49,6 +49,7 @@ Rectangle {
                 objectName: "groupLit"
                 anchors.verticalCenter: parent.verticalCenter
                 text: "已点亮 " + group.litNodes + " / " + group.totalNodes
+                textFormat: Text.PlainText
                 font: AppTheme.bodySmall
                 color: AppTheme.foregroundMuted
             }

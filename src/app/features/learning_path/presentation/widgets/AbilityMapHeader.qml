@@ -33,6 +33,7 @@ Rectangle {
             Label {
                 anchors.baseline: valueLabel.baseline
                 text: chip.label + ": "
+                textFormat: Text.PlainText
                 font: AppTheme.bodySmall
                 color: AppTheme.foregroundMuted
             }
@@ -40,6 +41,7 @@ Rectangle {
                 id: valueLabel
                 objectName: "chipValue"
                 text: chip.value
+                textFormat: Text.PlainText
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 14
                 font.bold: true
@@ -72,7 +74,7 @@ Rectangle {
             color: AppTheme.foreground
             wrapMode: Text.Wrap
         }
-        ComboBox {
+        PlainComboBox {
             id: pathBox
             objectName: "pathBox"
             visible: header.path.paths.length >= 2

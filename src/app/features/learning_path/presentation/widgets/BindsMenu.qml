@@ -80,6 +80,7 @@ Popup {
                         objectName: "requirePercent"
                         visible: entry.modelData.requirePercent > 0
                         text: "要求进度 " + entry.modelData.requirePercent + "%"
+                        textFormat: Text.PlainText
                         font: AppTheme.bodySmall
                         color: AppTheme.foregroundMuted
                     }

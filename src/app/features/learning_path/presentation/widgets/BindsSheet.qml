@@ -99,6 +99,7 @@ Drawer {
                                     objectName: "requirePercent"
                                     visible: row.modelData.requirePercent >= 1
                                     text: "要求进度 " + row.modelData.requirePercent + "%"
+                                    textFormat: Text.PlainText
                                     font: AppTheme.bodySmall
                                     color: AppTheme.foregroundMuted
                                 }

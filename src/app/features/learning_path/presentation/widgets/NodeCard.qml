@@ -116,6 +116,7 @@ Rectangle {
         Label {
             objectName: "nodeStatus"
             text: card.statusText
+            textFormat: Text.PlainText
             font: AppTheme.bodySmall
             color: card.textColor
         }
@@ -147,6 +148,7 @@ Rectangle {
                 visible: !card.bindsLoading
                 text: card.bindsFailed ? "题表加载失败"
                     : card.bindList.length === 0 ? "未绑定题表" : "绑定题表 " + card.bindList.length + " 个"
+                textFormat: Text.PlainText
                 font: AppTheme.bodySmall
                 color: card.bindsFailed ? AppTheme.errorRed
                      : card.bindList.length === 0 ? AppTheme.foregroundMuted : card.textColor

@@ -138,6 +138,7 @@ MainScaffold {
                                 objectName: "noticeTime"
                                 visible: row.timeText !== ""
                                 text: row.timeText
+                                textFormat: Text.PlainText
                                 font: AppTheme.bodySmall
                                 color: AppTheme.foregroundMuted
                             }

@@ -125,12 +125,14 @@ Item {
                                 Label {
                                     objectName: "currentLevel"
                                     text: pageState.currentLevelText
+                                    textFormat: Text.PlainText
                                     font: AppTheme.titleMedium
                                     color: AppTheme.foreground
                                 }
                                 Label {
                                     objectName: "currentExpiry"
                                     text: pageState.expiryText
+                                    textFormat: Text.PlainText
                                     font: AppTheme.bodyMedium
                                     color: AppTheme.foregroundMuted
                                 }

@@ -58,6 +58,7 @@ Rectangle {
                 objectName: "planHeading"
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.heading
+                textFormat: Text.PlainText
                 font: AppTheme.titleLarge
                 color: AppTheme.foreground
             }
@@ -73,6 +74,7 @@ Rectangle {
             Label {
                 objectName: "planPrice"
                 text: card.priceText
+                textFormat: Text.PlainText
                 font: AppTheme.displayMedium
                 color: card.tierColor
             }
@@ -80,6 +82,7 @@ Rectangle {
                 objectName: "planPriceCaption"
                 anchors.baseline: parent.children[0].baseline
                 text: card.priceCaption
+                textFormat: Text.PlainText
                 font: AppTheme.bodyMedium
                 color: AppTheme.foregroundMuted
             }
@@ -100,6 +103,7 @@ Rectangle {
                     objectName: "planSaveTag"
                     anchors.centerIn: parent
                     text: card.saveTag
+                    textFormat: Text.PlainText
                     font: AppTheme.labelSmall
                     color: AppTheme.onColor
                 }
@@ -108,6 +112,7 @@ Rectangle {
                 objectName: "planPayable"
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.payableText
+                textFormat: Text.PlainText
                 font: AppTheme.bodyMedium
                 color: AppTheme.foreground
             }
@@ -126,6 +131,7 @@ Rectangle {
                     anchors.centerIn: parent
                     visible: !card.buttonBusy
                     text: action.text
+                    textFormat: Text.PlainText
                     font: AppTheme.labelLarge
                     color: card.filled ? (action.enabled ? AppTheme.onColor : AppTheme.hint) : AppTheme.foregroundMuted
                 }
@@ -171,6 +177,7 @@ Rectangle {
                     width: benefitRow.width - 24
                     wrapMode: Text.Wrap
                     text: benefitRow.modelData
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyMedium
                     color: AppTheme.foreground
                 }
@@ -190,6 +197,7 @@ Rectangle {
             Label {
                 objectName: "planExpiry"
                 text: card.expiryText
+                textFormat: Text.PlainText
                 font: AppTheme.bodySmall
                 color: AppTheme.foreground
             }

@@ -82,6 +82,7 @@ Popup {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: dialog.controller ? dialog.controller.productTitle : ""
+                textFormat: Text.PlainText
                 font: AppTheme.titleMedium
                 color: AppTheme.foreground
             }
@@ -91,6 +92,7 @@ Popup {
                 width: content.width - 2 * content.padding
                 horizontalAlignment: Text.AlignHCenter
                 text: dialog.controller ? dialog.controller.amountText : ""
+                textFormat: Text.PlainText
                 font: AppTheme.displayMedium
                 color: AppTheme.paymentSuccess
             }
@@ -141,6 +143,7 @@ Popup {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WrapAnywhere
                 text: "订单号：" + (dialog.controller ? dialog.controller.trxNo : "")
+                textFormat: Text.PlainText
                 font: AppTheme.bodySmall
                 color: AppTheme.foregroundMuted
                 MouseArea {
@@ -179,6 +182,7 @@ Popup {
                     objectName: "paymentStatusText"
                     anchors.verticalCenter: parent.verticalCenter
                     text: dialog.controller ? dialog.controller.statusText : ""
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyMedium
                     color: dialog.uiState === PaymentStatusController.Success ? AppTheme.paymentSuccess
                          : dialog.uiState === PaymentStatusController.Waiting ? AppTheme.paymentWaiting
@@ -200,6 +204,7 @@ Popup {
                 wrapMode: Text.Wrap
                 visible: dialog.uiState === PaymentStatusController.Error
                 text: dialog.controller ? dialog.controller.errorText : ""
+                textFormat: Text.PlainText
                 font: AppTheme.bodySmall
                 color: AppTheme.errorRed
             }

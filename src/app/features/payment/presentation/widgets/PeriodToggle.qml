@@ -33,6 +33,7 @@ Row {
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: periodButton.text
+                    textFormat: Text.PlainText
                     font: AppTheme.labelLarge
                     color: !periodButton.enabled ? AppTheme.hint
                          : periodButton.selected ? AppTheme.foregroundOnPrimary : AppTheme.foreground

@@ -58,6 +58,7 @@ Item {
                 objectName: "scaffoldTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: scaffold.title
+                textFormat: Text.PlainText
                 font: AppTheme.titleLarge
                 color: AppTheme.topBarForeground
             }
@@ -113,6 +114,7 @@ Item {
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: retryButton.text
+                            textFormat: Text.PlainText
                         }
                     }
                 }

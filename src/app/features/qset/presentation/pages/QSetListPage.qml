@@ -85,6 +85,7 @@ MainScaffold {
             font.pixelSize: 13
             color: chip.selected ? AppTheme.primary : AppTheme.foreground
             text: chip.text
+            textFormat: Text.PlainText
         }
     }
 
@@ -227,6 +228,7 @@ MainScaffold {
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: retryButton.text
+                            textFormat: Text.PlainText
                         }
                     }
                 }

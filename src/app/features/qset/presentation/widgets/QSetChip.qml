@@ -48,6 +48,7 @@ Item {
             font.pixelSize: 12
             color: chip.tint
             text: chip.icon
+            textFormat: Text.PlainText
         }
         Rectangle {
             objectName: "progressBar"

@@ -29,6 +29,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.message
+            textFormat: Text.PlainText
             font: AppTheme.bodyLarge
         }
         Button {

@@ -25,6 +25,7 @@ Rectangle {
             objectName: "difficultyLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
+            textFormat: Text.PlainText
             font: AppTheme.labelMedium
             color: AppTheme.foregroundMuted
         }

@@ -96,6 +96,7 @@ Item {
             Label {
                 objectName: "favoriteDate"
                 text: tile.dateText
+                textFormat: Text.PlainText
                 font: AppTheme.bodySmall
                 color: AppTheme.foregroundMuted
             }

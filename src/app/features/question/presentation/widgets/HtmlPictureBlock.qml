@@ -58,6 +58,7 @@ Item {
             elide: Text.ElideRight
             visible: picture.status === Image.Error || picture.status === Image.Null
             text: root.alt
+            textFormat: Text.PlainText
             font: AppTheme.bodySmall
             color: AppTheme.foregroundMuted
         }

@@ -131,6 +131,7 @@ Rectangle {
                                     Text {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: copyButton.text
+                                        textFormat: Text.PlainText
                                         font: copyButton.font
                                         color: AppTheme.primaryBlue
                                     }
@@ -149,6 +150,7 @@ Rectangle {
                             objectName: "newsTitle"
                             width: parent.width
                             text: root.question.title
+                            textFormat: Text.PlainText
                             font: AppTheme.headlineMedium
                             color: AppTheme.foreground
                             wrapMode: Text.Wrap
@@ -168,6 +170,7 @@ Rectangle {
                                     objectName: "commentCount"
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: "评论 " + root.question.commentCount
+                                    textFormat: Text.PlainText
                                     font: AppTheme.bodySmall
                                     color: AppTheme.foregroundMuted
                                 }

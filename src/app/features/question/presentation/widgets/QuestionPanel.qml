@@ -79,6 +79,7 @@ Item {
                             id: chipText
                             anchors.centerIn: parent
                             text: chip.modelData
+                            textFormat: Text.PlainText
                             color: AppTheme.foregroundMuted
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 12

@@ -14,6 +14,7 @@ Column {
     Text {
         objectName: "sampleHeading"
         text: root.heading
+        textFormat: Text.PlainText
         font.family: AppTheme.fontFamily
         font.pixelSize: 14
         font.weight: Font.Bold

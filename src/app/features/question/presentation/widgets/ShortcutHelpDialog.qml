@@ -47,6 +47,7 @@ Dialog {
                         id: keyText
                         anchors.centerIn: parent
                         text: shortcutRow.modelData.keys
+                        textFormat: Text.PlainText
                         font.family: AppTheme.monoFontFamily
                         font.pixelSize: 12
                         color: AppTheme.foreground
@@ -55,6 +56,7 @@ Dialog {
                 Label {
                     Layout.fillWidth: true
                     text: shortcutRow.modelData.description
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyMedium
                     wrapMode: Text.Wrap
                 }

@@ -21,6 +21,7 @@ Rectangle {
         objectName: "styleBadgeText"
         anchors.centerIn: parent
         text: root.badgeText
+        textFormat: Text.PlainText
         color: AppTheme.styleBadgeText
         font.family: AppTheme.fontFamily
         font.pixelSize: 12

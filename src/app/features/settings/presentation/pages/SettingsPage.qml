@@ -40,6 +40,7 @@ MainScaffold {
         Label {
             Layout.fillWidth: true
             text: root.title
+            textFormat: Text.PlainText
             font: AppTheme.titleLarge
             color: AppTheme.topBarForeground
             elide: Text.ElideRight
@@ -63,7 +64,7 @@ MainScaffold {
 
             SettingsRow {
                 title: "主题模式"
-                ComboBox {
+                PlainComboBox {
                     objectName: "themeModeBox"
                     width: 140
                     textRole: "label"
@@ -100,7 +101,7 @@ MainScaffold {
                     color: AppTheme.errorRed
                 }
 
-                ComboBox {
+                PlainComboBox {
                     objectName: "defaultLanguageBox"
                     width: 160
                     visible: !pageState.languagesLoading && !pageState.languagesFailed
@@ -116,7 +117,7 @@ MainScaffold {
                 title: "编辑器字体大小"
                 subtitle: "当前 " + pageState.fontSizeChoice
 
-                ComboBox {
+                PlainComboBox {
                     objectName: "fontSizeBox"
                     width: 100
                     model: pageState.fontSizeChoices

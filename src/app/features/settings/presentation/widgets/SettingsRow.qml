@@ -62,6 +62,7 @@ Item {
             Label {
                 Layout.fillWidth: true
                 text: row.title
+                textFormat: Text.PlainText
                 font: AppTheme.bodyLarge
                 color: row.titleColor
                 elide: Text.ElideRight
@@ -72,6 +73,7 @@ Item {
                 Layout.fillWidth: true
                 visible: text !== ""
                 text: row.subtitle
+                textFormat: Text.PlainText
                 font: AppTheme.bodySmall
                 color: AppTheme.foregroundMuted
                 wrapMode: Text.Wrap

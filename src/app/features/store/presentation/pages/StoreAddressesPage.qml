@@ -68,6 +68,7 @@ Item {
                 objectName: "scaffoldTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: scaffold.title
+                textFormat: Text.PlainText
                 font: AppTheme.titleLarge
                 color: AppTheme.topBarForeground
             }
@@ -93,6 +94,7 @@ Item {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: fab.text
+                    textFormat: Text.PlainText
                     font: AppTheme.labelLarge
                     color: AppTheme.foregroundOnPrimary
                 }
@@ -128,6 +130,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: pageState.error
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyLarge
                     color: AppTheme.foreground
                 }
@@ -179,6 +182,7 @@ Item {
                                     objectName: "addressName"
                                     Layout.fillWidth: true
                                     text: card.username + "  " + card.mobile
+                                    textFormat: Text.PlainText
                                     font.family: AppTheme.fontFamily
                                     font.pixelSize: 16
                                     font.bold: true
@@ -205,6 +209,7 @@ Item {
                                 objectName: "addressFull"
                                 Layout.fillWidth: true
                                 text: card.fullAddress
+                                textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font: AppTheme.bodyMedium
                                 color: AppTheme.foreground
@@ -213,6 +218,7 @@ Item {
                                 objectName: "addressZipcode"
                                 visible: card.zipcode !== ""
                                 text: "邮编：" + card.zipcode
+                                textFormat: Text.PlainText
                                 font: AppTheme.bodySmall
                                 color: AppTheme.foregroundMuted
                             }
@@ -245,6 +251,7 @@ Item {
                                     font: AppTheme.labelLarge
                                     contentItem: Label {
                                         text: deleteButton.text
+                                        textFormat: Text.PlainText
                                         font: deleteButton.font
                                         color: AppTheme.errorRed
                                         horizontalAlignment: Text.AlignHCenter

@@ -240,6 +240,7 @@ MainScaffold {
                             visible: pageState.summaryText !== ""
                             elide: Text.ElideRight
                             text: pageState.summaryText
+                            textFormat: Text.PlainText
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 15
                             font.bold: true

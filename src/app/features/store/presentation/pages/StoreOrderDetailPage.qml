@@ -55,6 +55,7 @@ MainScaffold {
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: action.text
+                textFormat: Text.PlainText
                 font: AppTheme.labelLarge
                 color: action.highlighted ? AppTheme.onColor : AppTheme.primary
             }
@@ -153,6 +154,7 @@ MainScaffold {
                             Label {
                                 objectName: "orderAmount"
                                 text: pageState.amountText
+                                textFormat: Text.PlainText
                                 font: AppTheme.headlineSmall
                                 color: AppTheme.foreground
                             }
@@ -235,12 +237,14 @@ MainScaffold {
                                         }
                                         Label {
                                             text: tile.countText
+                                            textFormat: Text.PlainText
                                             font: AppTheme.bodyMedium
                                             color: AppTheme.foregroundMuted
                                         }
                                     }
                                     Label {
                                         text: tile.payText
+                                        textFormat: Text.PlainText
                                         font.family: AppTheme.fontFamily
                                         font.pixelSize: 16
                                         font.bold: true

@@ -56,8 +56,10 @@ MainScaffold {
         font.pixelSize: 22
         display: AbstractButton.IconOnly
         Accessible.name: action.text
-        ToolTip.visible: action.hovered
-        ToolTip.text: action.text
+        PlainToolTip {
+            visible: action.hovered
+            text: action.text
+        }
         contentItem: Row {
             spacing: 4
             AppIcon {
@@ -70,6 +72,7 @@ MainScaffold {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: !root.mobile
                 text: action.text
+                textFormat: Text.PlainText
                 font: AppTheme.labelLarge
                 color: AppTheme.topBarForeground
             }

@@ -111,6 +111,7 @@ AppScaffold {
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
                         text: addButton.text
+                        textFormat: Text.PlainText
                         font: AppTheme.labelLarge
                         color: AppTheme.primary
                     }
@@ -142,6 +143,7 @@ AppScaffold {
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
                         text: promo.text
+                        textFormat: Text.PlainText
                         font: AppTheme.labelLarge
                         color: AppTheme.foregroundOnPrimary
                     }
@@ -238,6 +240,7 @@ AppScaffold {
                                 font: AppTheme.displayMedium
                                 color: AppTheme.foreground
                                 text: pageState.title
+                                textFormat: Text.PlainText
                             }
                         }
                     }
@@ -249,6 +252,7 @@ AppScaffold {
                         font: AppTheme.displaySmall
                         color: AppTheme.foreground
                         text: pageState.title
+                        textFormat: Text.PlainText
                     }
 
                     Section {
@@ -269,6 +273,7 @@ AppScaffold {
                                     id: finalPrice
                                     objectName: "finalPrice"
                                     text: pageState.priceText
+                                    textFormat: Text.PlainText
                                     font: AppTheme.displayMedium
                                     color: AppTheme.storePrice
                                 }
@@ -288,6 +293,7 @@ AppScaffold {
                                     objectName: "dealText"
                                     anchors.centerIn: parent
                                     text: pageState.percentOff + "% OFF"
+                                    textFormat: Text.PlainText
                                     font: AppTheme.labelMedium
                                     color: AppTheme.storeDealText
                                 }
@@ -299,6 +305,7 @@ AppScaffold {
                             Label {
                                 objectName: "originalPrice"
                                 text: "原价 " + pageState.originalPriceText
+                                textFormat: Text.PlainText
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 14
                                 font.strikeout: true
@@ -307,6 +314,7 @@ AppScaffold {
                             Label {
                                 objectName: "saving"
                                 text: "立省 " + pageState.savingText
+                                textFormat: Text.PlainText
                                 font: AppTheme.bodyMedium
                                 color: AppTheme.storePrice
                             }
@@ -331,6 +339,7 @@ AppScaffold {
                                     id: categoryLabel
                                     anchors.centerIn: parent
                                     text: categoryChip.modelData
+                                    textFormat: Text.PlainText
                                     font: AppTheme.bodySmall
                                     color: AppTheme.foreground
                                 }
@@ -347,6 +356,7 @@ AppScaffold {
                         font: AppTheme.bodyLarge
                         color: AppTheme.foregroundMuted
                         text: pageState.summary
+                        textFormat: Text.PlainText
                     }
 
                     Section {

@@ -129,6 +129,7 @@ Dialog {
                         objectName: "address-region-text"
                         Layout.fillWidth: true
                         text: dialogState.regionText !== "" ? dialogState.regionText : "请选择省、市、区县"
+                        textFormat: Text.PlainText
                         font: AppTheme.bodyLarge
                         color: dialogState.regionText !== "" && regionField.enabled ? AppTheme.foreground : AppTheme.hint
                         elide: Text.ElideRight

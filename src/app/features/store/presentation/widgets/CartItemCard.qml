@@ -30,6 +30,7 @@ AppCard {
         font.family: AppTheme.iconFontFamily
         font.pixelSize: 18
         text: qty.glyph
+        contentItem: PlainButtonLabel { button: qty }
     }
 
     RowLayout {
@@ -70,6 +71,7 @@ AppCard {
             Label {
                 objectName: "cartLineUnitPrice"
                 text: card.unitPriceText
+                textFormat: Text.PlainText
                 font: AppTheme.bodyMedium
                 color: AppTheme.foregroundMuted
             }
@@ -86,6 +88,7 @@ AppCard {
                     Layout.minimumWidth: 28
                     horizontalAlignment: Text.AlignHCenter
                     text: card.count
+                    textFormat: Text.PlainText
                     font: AppTheme.titleSmall
                     color: AppTheme.foreground
                 }
@@ -107,6 +110,7 @@ AppCard {
         Label {
             objectName: "cartLinePay"
             text: card.payText
+            textFormat: Text.PlainText
             font.family: AppTheme.fontFamily
             font.pixelSize: 16
             font.bold: true

@@ -23,5 +23,6 @@ AbstractButton {
         font: AppTheme.bodyMedium
         color: chip.selected ? AppTheme.foregroundOnPrimary : AppTheme.foreground
         text: chip.text
+        textFormat: Text.PlainText
     }
 }

@@ -56,6 +56,7 @@ AppCard {
         }
         Label {
             text: card.amountText
+            textFormat: Text.PlainText
             font: AppTheme.bodyMedium
             color: AppTheme.foreground
         }

@@ -84,6 +84,7 @@ AbstractButton {
                 font: AppTheme.titleSmall
                 color: AppTheme.foreground
                 text: card.title
+                textFormat: Text.PlainText
             }
             Row {
                 spacing: 8
@@ -93,6 +94,7 @@ AbstractButton {
                     font: AppTheme.headlineSmall
                     color: AppTheme.storePrice
                     text: card.priceText
+                    textFormat: Text.PlainText
                 }
                 Label {
                     objectName: "productOriginalPrice"
@@ -103,6 +105,7 @@ AbstractButton {
                     font.strikeout: true
                     color: AppTheme.foregroundMuted
                     text: card.originalPriceText
+                    textFormat: Text.PlainText
                 }
             }
             Label {
@@ -110,6 +113,7 @@ AbstractButton {
                 font: AppTheme.bodySmall
                 color: AppTheme.foregroundMuted
                 text: card.statsText
+                textFormat: Text.PlainText
             }
         }
     }

@@ -32,6 +32,7 @@ Rectangle {
             font: AppTheme.bodySmall
             color: AppTheme.foregroundMuted
             text: fallback.title
+            textFormat: Text.PlainText
         }
     }
 }

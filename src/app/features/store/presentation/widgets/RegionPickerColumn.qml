@@ -33,6 +33,7 @@ FocusScope {
         leftPadding: 12
         verticalAlignment: Text.AlignVCenter
         text: column.heading
+        textFormat: Text.PlainText
         font: AppTheme.labelMedium
         color: column.activeFocus ? AppTheme.primary : AppTheme.foregroundMuted
     }
@@ -66,6 +67,7 @@ FocusScope {
             highlighted: row.index === column.chosenIndex
             contentItem: Label {
                 text: row.text
+                textFormat: Text.PlainText
                 font: row.font
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter

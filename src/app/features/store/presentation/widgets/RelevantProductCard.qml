@@ -64,11 +64,13 @@ AbstractButton {
             font: AppTheme.titleSmall
             color: AppTheme.foreground
             text: card.title
+            textFormat: Text.PlainText
         }
         Label {
             font: AppTheme.titleMedium
             color: AppTheme.storePrice
             text: card.priceText
+            textFormat: Text.PlainText
         }
     }
 }

@@ -24,6 +24,7 @@ Rectangle {
         objectName: "statusPillText"
         anchors.centerIn: parent
         text: pill.text
+        textFormat: Text.PlainText
         font: AppTheme.labelMedium
         color: pill.tint
     }

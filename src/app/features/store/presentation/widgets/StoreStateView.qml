@@ -41,12 +41,15 @@ Column {
         font: AppTheme.bodyMedium
         color: AppTheme.foregroundMuted
         text: view.detail
+        textFormat: Text.PlainText
     }
     Button {
+        id: stateAction
         objectName: "stateAction"
         anchors.horizontalCenter: parent.horizontalCenter
         visible: view.actionText !== ""
         text: view.actionText
+        contentItem: PlainButtonLabel { button: stateAction }
         onClicked: view.actionTriggered()
     }
 }

@@ -181,6 +181,7 @@ Page {
                             required property string modelData
                             Layout.fillWidth: true
                             text: "• " + modelData
+                            textFormat: Text.PlainText
                             font: AppTheme.bodySmall
                             color: AppTheme.foregroundMuted
                             wrapMode: Text.Wrap

@@ -197,6 +197,7 @@ Page {
                 Layout.leftMargin: 16
                 visible: text !== ""
                 text: pageState.nicknameError
+                textFormat: Text.PlainText
                 font: AppTheme.bodySmall
                 color: AppTheme.errorRed
             }

@@ -142,6 +142,7 @@ MainScaffold {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: root.shownUser.nickname === "" ? "未设置昵称" : root.shownUser.nickname
+                            textFormat: Text.PlainText
                             font: AppTheme.headlineMedium
                             color: AppTheme.onColor
                             elide: Text.ElideRight
@@ -152,6 +153,7 @@ MainScaffold {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: root.shownUser.signature
+                            textFormat: Text.PlainText
                             font: AppTheme.bodyMedium
                             color: Qt.alpha(AppTheme.onColor, 0.8)
                             wrapMode: Text.Wrap
@@ -171,6 +173,7 @@ MainScaffold {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: visible ? "有效期至 " + Qt.formatDate(root.shownUser.vipExpireAt, "yyyy-MM-dd") : ""
+                            textFormat: Text.PlainText
                             font: AppTheme.bodySmall
                             color: Qt.alpha(AppTheme.onColor, 0.8)
                         }
@@ -199,6 +202,7 @@ MainScaffold {
                     onClicked: root.confirmLogout()
                     contentItem: Text {
                         text: logoutButton.text
+                        textFormat: Text.PlainText
                         font: logoutButton.font
                         color: AppTheme.errorRed
                         horizontalAlignment: Text.AlignHCenter
@@ -250,6 +254,7 @@ MainScaffold {
                 font: AppTheme.labelLarge
                 contentItem: Text {
                     text: confirmButton.text
+                    textFormat: Text.PlainText
                     font: confirmButton.font
                     color: AppTheme.errorRed
                     horizontalAlignment: Text.AlignHCenter

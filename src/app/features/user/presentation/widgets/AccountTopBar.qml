@@ -24,6 +24,7 @@ AppTopBar {
     titleItem: Label {
         objectName: "pageTitle"
         text: bar.centredTitle
+        textFormat: Text.PlainText
         font: AppTheme.titleLarge
         color: AppTheme.topBarForeground
         horizontalAlignment: Text.AlignHCenter

@@ -25,6 +25,7 @@ ColumnLayout {
 
     Label {
         text: field.label
+        textFormat: Text.PlainText
         font: AppTheme.labelLarge
         color: AppTheme.foregroundMuted
     }
@@ -68,6 +69,7 @@ ColumnLayout {
         Layout.leftMargin: 16
         visible: text !== ""
         text: field.error
+        textFormat: Text.PlainText
         font: AppTheme.bodySmall
         color: AppTheme.errorRed
         wrapMode: Text.Wrap

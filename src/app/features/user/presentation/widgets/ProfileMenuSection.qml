@@ -49,6 +49,7 @@ Rectangle {
             Label {
                 Layout.fillWidth: true
                 text: row.modelData.title
+                textFormat: Text.PlainText
                 font: AppTheme.bodyLarge
                 color: AppTheme.foreground
                 elide: Text.ElideRight

@@ -62,6 +62,7 @@ Button {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.text
+                textFormat: Text.PlainText
                 font: control.font
                 color: control.enabled ? AppTheme.foregroundOnPrimary : AppTheme.hint
             }

@@ -28,6 +28,7 @@ Column {
             anchors.right: parent.right
             anchors.baseline: heading.baseline
             text: block.formatted
+            textFormat: Text.PlainText
             font: AppTheme.bodyMedium
             color: AppTheme.foregroundMuted
         }
@@ -51,6 +52,7 @@ Column {
     Text {
         objectName: "progressPercent"
         text: "已完成 " + block.percentInt + "%"
+        textFormat: Text.PlainText
         font: AppTheme.bodySmall
         color: AppTheme.foregroundMuted
     }

@@ -22,12 +22,14 @@ Flow {
         spacing: 2
         Text {
             text: stat.label
+            textFormat: Text.PlainText
             font: AppTheme.bodySmall
             color: AppTheme.foregroundMuted
         }
         Text {
             objectName: "statValue"
             text: stat.value
+            textFormat: Text.PlainText
             font: AppTheme.titleMedium
             color: stat.valueColor
         }

@@ -32,6 +32,7 @@ Column {
             anchors.right: parent.right
             anchors.baseline: title.baseline
             text: "共 " + overview.questions.length + " 题"
+            textFormat: Text.PlainText
             font: AppTheme.bodyMedium
             color: AppTheme.foregroundMuted
         }

@@ -43,7 +43,7 @@ Item {
         font.family: "Noto Sans CJK SC"
     }
 
-    ComboBox {
+    PlainComboBox {
         id: menu
         objectName: "languageMenu"
         visible: !root.loading && !root.failed

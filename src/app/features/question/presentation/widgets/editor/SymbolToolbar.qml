@@ -33,6 +33,7 @@ ListView {
 
         contentItem: Text {
             text: symbolButton.text
+            textFormat: Text.PlainText
             font.family: AppTheme.monoFontFamily
             font.pixelSize: 15
             color: AppTheme.foreground

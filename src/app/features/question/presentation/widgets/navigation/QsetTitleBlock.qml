@@ -48,6 +48,7 @@ Item {
         anchors.fill: parent
         visible: !block.showsSet
         text: block.fallbackTitle
+        textFormat: Text.PlainText
         font: AppTheme.titleLarge
         color: AppTheme.topBarForeground
         elide: Text.ElideRight
@@ -62,9 +63,11 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
 
-        ToolTip.visible: block.tooltipShown
-        ToolTip.text: block.showsSet ? block.navigator.progressTooltip : ""
-        ToolTip.delay: block.pressedLong ? 0 : 300
+        PlainToolTip {
+            visible: block.tooltipShown
+            text: block.showsSet ? block.navigator.progressTooltip : ""
+            delay: block.pressedLong ? 0 : 300
+        }
 
         Row {
             spacing: 4
@@ -76,6 +79,7 @@ Item {
                 width: Math.min(implicitWidth, block.width - 22)
                 anchors.verticalCenter: parent.verticalCenter
                 text: block.firstLine
+                textFormat: Text.PlainText
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 16
                 font.weight: Font.Bold

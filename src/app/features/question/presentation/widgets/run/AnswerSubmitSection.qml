@@ -120,6 +120,7 @@ Rectangle {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: submitButton.text
+                        textFormat: Text.PlainText
                         font: submitButton.font
                         color: AppTheme.onColor
                     }
@@ -143,8 +144,10 @@ Rectangle {
         visible: root.hasQset
         implicitWidth: 36
         implicitHeight: 36
-        ToolTip.visible: hovered
-        ToolTip.text: navigationButton.tip
+        PlainToolTip {
+            visible: navigationButton.hovered
+            text: navigationButton.tip
+        }
 
         contentItem: AppIcon {
             icon: navigationButton.glyph

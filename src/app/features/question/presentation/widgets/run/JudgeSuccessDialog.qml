@@ -78,6 +78,7 @@ Popup {
             Layout.fillWidth: true
             visible: root.message !== ""
             text: root.message
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: AppTheme.bodyMedium
             color: AppTheme.foreground
@@ -88,6 +89,7 @@ Popup {
             Layout.fillWidth: true
             visible: root.pointsLine !== ""
             text: root.pointsLine
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: AppTheme.fontFamily
             font.pixelSize: 15
@@ -171,6 +173,7 @@ Popup {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
+                textFormat: Text.PlainText
                 font: button.font
                 color: AppTheme.successGreen
             }

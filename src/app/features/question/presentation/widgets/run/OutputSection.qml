@@ -47,6 +47,7 @@ Rectangle {
             Text {
                 objectName: "outputLabel"
                 text: root.view.label
+                textFormat: Text.PlainText
                 color: AppTheme.consoleMuted
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 12
@@ -90,13 +91,16 @@ Rectangle {
             }
 
             AppIcon {
+                id: inputInfo
                 objectName: "runInputInfo"
                 icon: "\ue88f" // info_outline
                 size: 16
                 color: AppTheme.consoleMuted
                 readonly property string tip: "只支持一次读取输入数据。多次会报错 EOFError: EOF when reading a line"
-                ToolTip.visible: infoHover.hovered
-                ToolTip.text: tip
+                PlainToolTip {
+                    visible: infoHover.hovered
+                    text: inputInfo.tip
+                }
 
                 HoverHandler {
                     id: infoHover
@@ -125,6 +129,7 @@ Rectangle {
                 onClicked: root.clearRequested()
                 contentItem: Text {
                     text: clearButton.text
+                    textFormat: Text.PlainText
                     font: clearButton.font
                     color: AppTheme.consoleAccent
                     horizontalAlignment: Text.AlignHCenter
@@ -184,6 +189,7 @@ Rectangle {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: submitOutputButton.text
+                            textFormat: Text.PlainText
                             font: submitOutputButton.font
                             color: AppTheme.consoleSuccess
                         }

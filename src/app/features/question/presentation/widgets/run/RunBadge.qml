@@ -23,6 +23,7 @@ Rectangle {
         objectName: "runBadgeText"
         anchors.centerIn: parent
         text: root.text
+        textFormat: Text.PlainText
         color: root.toneColor
         font.family: AppTheme.fontFamily
         font.pixelSize: 12

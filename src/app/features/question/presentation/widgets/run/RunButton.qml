@@ -83,6 +83,7 @@ Button {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: label.text
+                textFormat: Text.PlainText
                 font: label.font
                 color: AppTheme.onColor
             }

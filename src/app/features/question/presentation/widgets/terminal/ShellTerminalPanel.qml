@@ -226,6 +226,7 @@ Item {
                         objectName: "sshStatusLabel"
                         anchors.centerIn: parent
                         text: root.statusText
+                        textFormat: Text.PlainText
                         color: root.statusColor
                         font.weight: Font.DemiBold
                         font.pixelSize: 13
