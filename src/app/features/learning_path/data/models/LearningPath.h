@@ -19,7 +19,7 @@ struct LearningPathInfo
 {
     Q_GADGET
     QML_VALUE_TYPE(learningPathInfo)
-    Q_PROPERTY(qint64 id MEMBER id CONSTANT)
+    Q_PROPERTY(double id READ idValue CONSTANT) // QML knows no qint64
     Q_PROPERTY(QString code MEMBER code CONSTANT)
     Q_PROPERTY(QString name MEMBER name CONSTANT)
     Q_PROPERTY(QString description MEMBER description CONSTANT)
@@ -30,6 +30,7 @@ public:
     QString description;
 
     static LearningPathInfo fromJson(const json::object &o);
+    double idValue() const { return double(id); }
     bool operator==(const LearningPathInfo &) const = default;
 };
 
@@ -38,7 +39,7 @@ struct AbilityNode
 {
     Q_GADGET
     QML_VALUE_TYPE(abilityNode)
-    Q_PROPERTY(qint64 id MEMBER id CONSTANT)
+    Q_PROPERTY(double id READ idValue CONSTANT) // QML knows no qint64
     Q_PROPERTY(QString name MEMBER name CONSTANT)
     Q_PROPERTY(QString description MEMBER description CONSTANT)
     Q_PROPERTY(bool lit MEMBER lit CONSTANT)
@@ -53,6 +54,7 @@ public:
     int progressPercent = 0;
 
     static AbilityNode fromJson(const json::object &o);
+    double idValue() const { return double(id); }
     bool operator==(const AbilityNode &) const = default;
 };
 

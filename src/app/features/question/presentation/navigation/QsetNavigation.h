@@ -23,7 +23,7 @@ class QsetHeaderData
     Q_PROPERTY(int position MEMBER position)
     // 0 to 1.
     Q_PROPERTY(double fraction MEMBER fraction)
-    Q_PROPERTY(qint64 qsetId MEMBER qsetId)
+    Q_PROPERTY(double qsetId READ qsetIdValue) // QML knows no qint64
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(int total MEMBER total)
 public:
@@ -34,6 +34,7 @@ public:
     QString title;
     int total = 0;
 
+    double qsetIdValue() const { return double(qsetId); }
     bool operator==(const QsetHeaderData &other) const = default;
 };
 
