@@ -1,16 +1,16 @@
 #include "core/router/RouteNames.h"
 
-#include <cmath>
-#include <limits>
+#include "core/utils/Ids.h"
+
 
 namespace morvane {
 
-QString RouteNames::qsetDetail(int id)
+QString RouteNames::qsetDetail(qint64 id)
 {
     return u"/qsets/"_qs + QString::number(id);
 }
 
-QString RouteNames::questionDetail(int id, std::optional<int> qsetId)
+QString RouteNames::questionDetail(qint64 id, std::optional<qint64> qsetId)
 {
     QString location = u"/questions/"_qs + QString::number(id);
     if (qsetId)
@@ -18,22 +18,22 @@ QString RouteNames::questionDetail(int id, std::optional<int> qsetId)
     return location;
 }
 
-QString RouteNames::newsDetail(int id)
+QString RouteNames::newsDetail(qint64 id)
 {
     return u"/news/"_qs + QString::number(id);
 }
 
-QString RouteNames::noticeDetail(int id)
+QString RouteNames::noticeDetail(qint64 id)
 {
     return u"/notices/"_qs + QString::number(id);
 }
 
-QString RouteNames::storeProductDetail(int id)
+QString RouteNames::storeProductDetail(qint64 id)
 {
     return u"/store/products/"_qs + QString::number(id);
 }
 
-QString RouteNames::storeOrderDetail(int id)
+QString RouteNames::storeOrderDetail(qint64 id)
 {
     return u"/store/orders/"_qs + QString::number(id);
 }
@@ -43,18 +43,34 @@ QString RouteNames::aiChat(const QString &id)
     return u"/ai/"_qs + id;
 }
 
-QString RouteNamesQml::questionDetail(int id, const QVariant &qsetId) const
+QString RouteNamesQml::qsetDetail(double id) const
 {
-    std::optional<int> set;
-    bool ok = false;
-    // A JS number arrives as a double; only a whole number names a set.
-    if (qsetId.isValid() && !qsetId.isNull()) {
-        const double value = qsetId.toDouble(&ok);
-        if (ok && std::trunc(value) == value && value >= std::numeric_limits<int>::min()
-            && value <= std::numeric_limits<int>::max())
-            set = static_cast<int>(value);
-    }
-    return RouteNames::questionDetail(id, set);
+    return RouteNames::qsetDetail(idFromQml(id));
+}
+
+QString RouteNamesQml::questionDetail(double id, const QVariant &qsetId) const
+{
+    return RouteNames::questionDetail(idFromQml(id), idFromVariant(qsetId));
+}
+
+QString RouteNamesQml::newsDetail(double id) const
+{
+    return RouteNames::newsDetail(idFromQml(id));
+}
+
+QString RouteNamesQml::noticeDetail(double id) const
+{
+    return RouteNames::noticeDetail(idFromQml(id));
+}
+
+QString RouteNamesQml::storeProductDetail(double id) const
+{
+    return RouteNames::storeProductDetail(idFromQml(id));
+}
+
+QString RouteNamesQml::storeOrderDetail(double id) const
+{
+    return RouteNames::storeOrderDetail(idFromQml(id));
 }
 
 } // namespace morvane

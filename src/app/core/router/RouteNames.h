@@ -13,12 +13,12 @@ namespace morvane {
 class RouteNames
 {
 public:
-    static QString qsetDetail(int id);
-    static QString questionDetail(int id, std::optional<int> qsetId = std::nullopt);
-    static QString newsDetail(int id);
-    static QString noticeDetail(int id);
-    static QString storeProductDetail(int id);
-    static QString storeOrderDetail(int id);
+    static QString qsetDetail(qint64 id);
+    static QString questionDetail(qint64 id, std::optional<qint64> qsetId = std::nullopt);
+    static QString newsDetail(qint64 id);
+    static QString noticeDetail(qint64 id);
+    static QString storeProductDetail(qint64 id);
+    static QString storeOrderDetail(qint64 id);
     static QString aiChat(const QString &id);
 };
 
@@ -32,16 +32,14 @@ class RouteNamesQml : public QObject
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE QString qsetDetail(int id) const { return RouteNames::qsetDetail(id); }
+    // Ids arrive as JS numbers, read exactly (see idFromQml).
+    Q_INVOKABLE QString qsetDetail(double id) const;
     // qsetId: a number, or undefined / null for a question outside a set.
-    Q_INVOKABLE QString questionDetail(int id, const QVariant &qsetId = {}) const;
-    Q_INVOKABLE QString newsDetail(int id) const { return RouteNames::newsDetail(id); }
-    Q_INVOKABLE QString noticeDetail(int id) const { return RouteNames::noticeDetail(id); }
-    Q_INVOKABLE QString storeProductDetail(int id) const
-    {
-        return RouteNames::storeProductDetail(id);
-    }
-    Q_INVOKABLE QString storeOrderDetail(int id) const { return RouteNames::storeOrderDetail(id); }
+    Q_INVOKABLE QString questionDetail(double id, const QVariant &qsetId = {}) const;
+    Q_INVOKABLE QString newsDetail(double id) const;
+    Q_INVOKABLE QString noticeDetail(double id) const;
+    Q_INVOKABLE QString storeProductDetail(double id) const;
+    Q_INVOKABLE QString storeOrderDetail(double id) const;
     Q_INVOKABLE QString aiChat(const QString &id) const { return RouteNames::aiChat(id); }
 };
 

@@ -1,5 +1,7 @@
 #include "core/router/RouteTable.h"
 
+#include "core/utils/Ids.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -168,14 +170,16 @@ const RouteDef *routeByName(const QString &name)
     return nullptr;
 }
 
-std::optional<int> parseDecimalInt(const QString &text)
+std::optional<qint64> parseDecimalInt(const QString &text)
 {
     static const QRegularExpression pattern(u"^[+-]?[0-9]+$"_qs);
     if (!pattern.match(text).hasMatch())
         return std::nullopt;
     bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    const qint64 value = text.toLongLong(&ok, 10);
+    if (!ok || value > largestExactId || value < -largestExactId)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace morvane

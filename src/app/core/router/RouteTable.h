@@ -10,8 +10,8 @@ namespace morvane {
 
 // How a path or query value becomes a page property.
 enum class RouteValueKind {
-    Int,         // decimal integer; any other text makes the location unknown
-    OptionalInt, // decimal integer, or null when absent or not a number
+    Int,         // decimal id; any other text makes the location unknown
+    OptionalInt, // decimal id, or null when absent or not a number
     Text,        // the text itself, empty when absent
 };
 
@@ -51,7 +51,9 @@ std::optional<RouteMatch> matchLocation(const QString &location);
 
 const RouteDef *routeByName(const QString &name);
 
-// Strict decimal integer: optional sign and digits, within int range.
-std::optional<int> parseDecimalInt(const QString &text);
+// Strict decimal integer: optional sign and digits, within what a page's
+// number holds exactly (a JS number: 2^53 either way). A larger value is
+// refused rather than rounded to a neighbour's id.
+std::optional<qint64> parseDecimalInt(const QString &text);
 
 } // namespace morvane

@@ -31,12 +31,12 @@ LearningPathMapData LearningPathRepository::readMap(const json::value &body, con
     return data ? LearningPathMapData::fromJson(*data) : LearningPathMapData::emptyOf(pathCode);
 }
 
-QString LearningPathRepository::fallbackTitle(int id)
+QString LearningPathRepository::fallbackTitle(qint64 id)
 {
     return QStringLiteral("题表 %1").arg(id);
 }
 
-QString LearningPathRepository::readQSetTitle(const json::value &body, int id)
+QString LearningPathRepository::readQSetTitle(const json::value &body, qint64 id)
 {
     const json::value &data = json::envelopeData(body);
     if (!data.is_object())
@@ -67,7 +67,7 @@ QCoro::Task<LearningPathMapData> LearningPathRepository::getAbilityMap(QString p
     co_return readMap(reply.body, code);
 }
 
-QCoro::Task<QString> LearningPathRepository::loadQSetTitle(ApiClient &client, int id)
+QCoro::Task<QString> LearningPathRepository::loadQSetTitle(ApiClient &client, qint64 id)
 {
     try {
         ApiClient::Query query{{QStringLiteral("id"), QString::number(id)}};
@@ -78,20 +78,20 @@ QCoro::Task<QString> LearningPathRepository::loadQSetTitle(ApiClient &client, in
     }
 }
 
-QCoro::Task<QHash<int, QString>> LearningPathRepository::loadQSetTitles(ApiClient &client, QList<int> ids)
+QCoro::Task<QHash<qint64, QString>> LearningPathRepository::loadQSetTitles(ApiClient &client, QList<qint64> ids)
 {
     // Tasks start at once, so every request is out before the first wait.
     std::vector<QCoro::Task<QString>> requests;
     requests.reserve(size_t(ids.size()));
-    for (const int id : ids)
+    for (const qint64 id : ids)
         requests.push_back(loadQSetTitle(client, id));
-    QHash<int, QString> titles;
+    QHash<qint64, QString> titles;
     for (qsizetype i = 0; i < ids.size(); ++i)
         titles.insert(ids.at(i), co_await std::move(requests[size_t(i)]));
     co_return titles;
 }
 
-QCoro::Task<QList<LearningPathNodeBind>> LearningPathRepository::getNodeBinds(int nodeId)
+QCoro::Task<QList<LearningPathNodeBind>> LearningPathRepository::getNodeBinds(qint64 nodeId)
 {
     ApiClient &client = m_client;
     ApiClient::Query query{{QStringLiteral("nodeId"), QString::number(nodeId)}};
@@ -108,17 +108,17 @@ QCoro::Task<QList<LearningPathNodeBind>> LearningPathRepository::getNodeBinds(in
     if (items.isEmpty())
         co_return {};
 
-    QList<int> ids;
+    QList<qint64> ids;
     for (const json::object *item : std::as_const(items)) {
-        const int id = learningPathJson::readInt(*item, "question_set_id");
+        const qint64 id = learningPathJson::readId(*item, "question_set_id");
         if (id > 0 && !ids.contains(id))
             ids.append(id);
     }
-    const QHash<int, QString> titles = co_await loadQSetTitles(client, std::move(ids));
+    const QHash<qint64, QString> titles = co_await loadQSetTitles(client, std::move(ids));
 
     QList<LearningPathNodeBind> binds;
     for (const json::object *item : std::as_const(items)) {
-        const int setId = learningPathJson::readInt(*item, "question_set_id");
+        const qint64 setId = learningPathJson::readId(*item, "question_set_id");
         if (setId > 0)
             binds.append(LearningPathNodeBind::fromJson(*item, titles.value(setId)));
     }

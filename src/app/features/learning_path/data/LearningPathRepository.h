@@ -20,19 +20,19 @@ public:
     QCoro::Task<QList<LearningPathInfo>> getPaths();
     QCoro::Task<LearningPathMapData> getAbilityMap(QString pathCode);
     // Titles filled in from each set's detail; binds to no set are dropped.
-    QCoro::Task<QList<LearningPathNodeBind>> getNodeBinds(int nodeId);
+    QCoro::Task<QList<LearningPathNodeBind>> getNodeBinds(qint64 nodeId);
 
     static QList<LearningPathInfo> readPaths(const json::value &body);
     static LearningPathMapData readMap(const json::value &body, const QString &pathCode);
     // The set title of a "/qsets/detail" reply, flat or under "qset".
-    static QString readQSetTitle(const json::value &body, int id);
-    static QString fallbackTitle(int id);
+    static QString readQSetTitle(const json::value &body, qint64 id);
+    static QString fallbackTitle(qint64 id);
 
 private:
     // One detail request per distinct set, all sent at once; a title that
     // cannot be read is "题表 <id>".
-    static QCoro::Task<QHash<int, QString>> loadQSetTitles(ApiClient &client, QList<int> ids);
-    static QCoro::Task<QString> loadQSetTitle(ApiClient &client, int id);
+    static QCoro::Task<QHash<qint64, QString>> loadQSetTitles(ApiClient &client, QList<qint64> ids);
+    static QCoro::Task<QString> loadQSetTitle(ApiClient &client, qint64 id);
 
     ApiClient &m_client;
 };

@@ -179,7 +179,7 @@ QCoro::Task<QSetListResponse> QSetRepository::readList(QCoro::Task<Response> rep
     co_return QSetListResponse::fromJson(response.data());
 }
 
-QCoro::Task<QSetDetailResponse> QSetRepository::getQSetDetail(int id)
+QCoro::Task<QSetDetailResponse> QSetRepository::getQSetDetail(qint64 id)
 {
     // The repository may be gone when the first reply arrives (signed out).
     ApiClient &client = m_client;
@@ -214,7 +214,7 @@ QCoro::Task<QSetDetailResponse> QSetRepository::getQSetDetail(int id)
     co_return merged;
 }
 
-QCoro::Task<JoinQSetResponse> QSetRepository::joinQSet(int id, std::optional<QString> inviteCode)
+QCoro::Task<JoinQSetResponse> QSetRepository::joinQSet(qint64 id, std::optional<QString> inviteCode)
 {
     ApiClient::Query arguments{{QStringLiteral("id"), QString::number(id)}};
     if (inviteCode)
@@ -229,7 +229,7 @@ QCoro::Task<JoinQSetResponse> QSetRepository::readJoin(QCoro::Task<Response> rep
     co_return JoinQSetResponse::fromJson(response.body);
 }
 
-QCoro::Task<ResumeQSetResponse> QSetRepository::resumeQSet(int id)
+QCoro::Task<ResumeQSetResponse> QSetRepository::resumeQSet(qint64 id)
 {
     ApiClient::Query arguments{{QStringLiteral("id"), QString::number(id)}};
     const Response response = co_await m_client.postQuery(QStringLiteral("/qsets/resume"), std::move(arguments));

@@ -68,7 +68,7 @@ class ResumeQSetResponse
     Q_GADGET
     QML_VALUE_TYPE(resumeQSetResponse)
     Q_PROPERTY(QVariant questionId READ questionIdValue CONSTANT)
-    Q_PROPERTY(int qsetId READ qsetIdValue CONSTANT)
+    Q_PROPERTY(qint64 qsetId READ qsetIdValue CONSTANT)
 public:
     std::optional<qint64> questionId;
     qint64 qsetId = 0;
@@ -76,7 +76,7 @@ public:
     static ResumeQSetResponse fromJson(const json::value &payload);
 
     QVariant questionIdValue() const;
-    int qsetIdValue() const { return int(qsetId); }
+    qint64 qsetIdValue() const { return qsetId; }
     bool operator==(const ResumeQSetResponse &other) const = default;
 };
 
@@ -106,9 +106,9 @@ public:
 
     QCoro::Task<QSetListResponse> getQSets(const QSetQuery &query = {});
     // "/qsets/detail" then "/qsets/items", one after the other, merged.
-    QCoro::Task<QSetDetailResponse> getQSetDetail(int id);
-    QCoro::Task<JoinQSetResponse> joinQSet(int id, std::optional<QString> inviteCode = std::nullopt);
-    QCoro::Task<ResumeQSetResponse> resumeQSet(int id);
+    QCoro::Task<QSetDetailResponse> getQSetDetail(qint64 id);
+    QCoro::Task<JoinQSetResponse> joinQSet(qint64 id, std::optional<QString> inviteCode = std::nullopt);
+    QCoro::Task<ResumeQSetResponse> resumeQSet(qint64 id);
 
     // A body object's "data" when that is an object, else the body itself;
     // a body that is no object gives an empty one.

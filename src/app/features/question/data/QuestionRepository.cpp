@@ -10,26 +10,26 @@ namespace morvane {
 
 namespace {
 
-std::optional<int> fitInt(qint64 number)
+std::optional<int> fitInt(std::optional<qint64> number)
 {
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
         return std::nullopt;
-    return int(number);
+    return int(*number);
 }
 
 // A JSON integer as it is, another number truncated, or text that is a whole
-// integer with nothing around it (" 7" gives none).
-std::optional<int> plainInt(const json::value *v)
+// integer with nothing around it (" 7" gives none); in 64 bits, as ids are.
+std::optional<qint64> plainId(const json::value *v)
 {
     if (!v)
         return std::nullopt;
     if (auto number = json::asInteger(v))
-        return fitInt(*number);
+        return number;
     if (v->is_double()) {
         const double d = std::trunc(v->get_double());
-        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<int>::max()))
+        if (!std::isfinite(d) || std::fabs(d) >= 0x1p63)
             return std::nullopt;
-        return int(d);
+        return qint64(d);
     }
     if (!v->is_string())
         return std::nullopt;
@@ -38,7 +38,13 @@ std::optional<int> plainInt(const json::value *v)
         return std::nullopt;
     bool ok = false;
     const qint64 number = text.toLongLong(&ok, 10);
-    return ok ? fitInt(number) : std::nullopt;
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+// The same reading for a count or a page, within int.
+std::optional<int> plainInt(const json::value *v)
+{
+    return fitInt(plainId(v));
 }
 
 AdjacentQuestionResponse adjacentFrom(const json::value &value, std::string_view idKey,
@@ -46,7 +52,7 @@ AdjacentQuestionResponse adjacentFrom(const json::value &value, std::string_view
 {
     const json::object &o = json::objectOrEmpty(value, "data");
     json::optionalBool(o, hasKey);
-    return {plainInt(json::field(o, idKey)), plainInt(json::field(o, "questionSetId")),
+    return {plainId(json::field(o, idKey)), plainId(json::field(o, "questionSetId")),
             plainInt(json::field(o, "currentOrder"))};
 }
 
@@ -69,12 +75,12 @@ std::optional<QDateTime> readFavoritedAt(const json::value *v)
     return parsed.timeSpec() == Qt::LocalTime ? parsed : parsed.toUTC();
 }
 
-json::value questionIdBody(int questionId)
+json::value questionIdBody(qint64 questionId)
 {
     return json::object{{"questionId", questionId}};
 }
 
-ApiClient::Query adjacentQuery(int questionId, int questionSetId)
+ApiClient::Query adjacentQuery(qint64 questionId, qint64 questionSetId)
 {
     return {{QStringLiteral("questionId"), QString::number(questionId)},
             {QStringLiteral("questionSetId"), QString::number(questionSetId)}};
@@ -95,7 +101,7 @@ AdjacentQuestionResponse AdjacentQuestionResponse::fromPreviousJson(const json::
 FavoriteQuestionItem FavoriteQuestionItem::fromJson(const json::object &o)
 {
     FavoriteQuestionItem item;
-    item.id = plainInt(json::field(o, "id")).value_or(0);
+    item.id = plainId(json::field(o, "id")).value_or(0);
     item.title = json::asString(json::field(o, "title")).value_or(QString());
     item.summary = json::asString(json::field(o, "summary")).value_or(QString());
     item.thumbnail = resolveResourceUrl(json::asString(json::field(o, "thumbnail")));
@@ -131,7 +137,7 @@ QuestionRepository::QuestionRepository(ApiClient &client)
 {
 }
 
-QCoro::Task<Question> QuestionRepository::getQuestionDetail(int id)
+QCoro::Task<Question> QuestionRepository::getQuestionDetail(qint64 id)
 {
     // Built before the wait: GCC 12 miscompiles brace lists inside co_await.
     ApiClient::Query query{{QStringLiteral("id"), QString::number(id)}};
@@ -139,26 +145,26 @@ QCoro::Task<Question> QuestionRepository::getQuestionDetail(int id)
     co_return Question::fromJson(response.data());
 }
 
-QCoro::Task<AdjacentQuestionResponse> QuestionRepository::getNextQuestion(int questionId, int questionSetId)
+QCoro::Task<AdjacentQuestionResponse> QuestionRepository::getNextQuestion(qint64 questionId, qint64 questionSetId)
 {
     const Response response
         = co_await m_client.get(QStringLiteral("/questions/nextquestion"), adjacentQuery(questionId, questionSetId));
     co_return AdjacentQuestionResponse::fromNextJson(response.data());
 }
 
-QCoro::Task<AdjacentQuestionResponse> QuestionRepository::getPreviousQuestion(int questionId, int questionSetId)
+QCoro::Task<AdjacentQuestionResponse> QuestionRepository::getPreviousQuestion(qint64 questionId, qint64 questionSetId)
 {
     const Response response
         = co_await m_client.get(QStringLiteral("/questions/prequestion"), adjacentQuery(questionId, questionSetId));
     co_return AdjacentQuestionResponse::fromPreviousJson(response.data());
 }
 
-QCoro::Task<void> QuestionRepository::favoriteQuestion(int questionId)
+QCoro::Task<void> QuestionRepository::favoriteQuestion(qint64 questionId)
 {
     co_await m_client.post(QStringLiteral("/questions/favorite"), questionIdBody(questionId));
 }
 
-QCoro::Task<void> QuestionRepository::unfavoriteQuestion(int questionId)
+QCoro::Task<void> QuestionRepository::unfavoriteQuestion(qint64 questionId)
 {
     co_await m_client.post(QStringLiteral("/questions/unfavorite"), questionIdBody(questionId));
 }

@@ -18,8 +18,8 @@ class ApiClient;
 // none in that direction.
 struct AdjacentQuestionResponse
 {
-    std::optional<int> questionId;
-    std::optional<int> questionSetId;
+    std::optional<qint64> questionId;
+    std::optional<qint64> questionSetId;
     std::optional<int> currentOrder;
 
     static AdjacentQuestionResponse fromNextJson(const json::value &value);
@@ -31,7 +31,7 @@ struct AdjacentQuestionResponse
 // One favourite in the learner's list.
 struct FavoriteQuestionItem
 {
-    int id = 0;
+    qint64 id = 0;
     QString title;
     QString summary;
     std::optional<QString> thumbnail;
@@ -62,11 +62,11 @@ public:
 
     explicit QuestionRepository(ApiClient &client);
 
-    QCoro::Task<Question> getQuestionDetail(int id);
-    QCoro::Task<AdjacentQuestionResponse> getNextQuestion(int questionId, int questionSetId);
-    QCoro::Task<AdjacentQuestionResponse> getPreviousQuestion(int questionId, int questionSetId);
-    QCoro::Task<void> favoriteQuestion(int questionId);
-    QCoro::Task<void> unfavoriteQuestion(int questionId);
+    QCoro::Task<Question> getQuestionDetail(qint64 id);
+    QCoro::Task<AdjacentQuestionResponse> getNextQuestion(qint64 questionId, qint64 questionSetId);
+    QCoro::Task<AdjacentQuestionResponse> getPreviousQuestion(qint64 questionId, qint64 questionSetId);
+    QCoro::Task<void> favoriteQuestion(qint64 questionId);
+    QCoro::Task<void> unfavoriteQuestion(qint64 questionId);
     QCoro::Task<FavoriteQuestionListResponse> getFavoriteQuestions(int page);
 
 private:

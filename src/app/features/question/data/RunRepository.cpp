@@ -26,7 +26,7 @@ QCoro::Task<RunStatus> RunRepository::getRunStatus(const QString &taskId)
     co_return RunStatus::fromJson(response.data());
 }
 
-QCoro::Task<JudgeResult> RunRepository::judgeAnswer(const QString &answer, int questionId)
+QCoro::Task<JudgeResult> RunRepository::judgeAnswer(const QString &answer, qint64 questionId)
 {
     const json::object body{{"questionId", questionId}, {"answer", json::fromQString(answer)}};
     std::optional<json::value> verdictBody;

@@ -21,7 +21,7 @@ public:
     QCoro::Task<QString> runCode(const QString &code, const QString &input, const QString &lang);
     QCoro::Task<RunStatus> getRunStatus(const QString &taskId);
     // A failed request whose body still carries "correct" is a verdict too.
-    QCoro::Task<JudgeResult> judgeAnswer(const QString &answer, int questionId);
+    QCoro::Task<JudgeResult> judgeAnswer(const QString &answer, qint64 questionId);
     QCoro::Task<QList<ProgrammingLanguage>> getLanguages();
 
 private:

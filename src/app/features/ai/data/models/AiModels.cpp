@@ -46,6 +46,8 @@ std::optional<qint64> truncatedNumber(const json::object &o, std::string_view ke
         return std::nullopt;
     if (const json::value *v = json::field(o, key); v && v->is_int64())
         return v->get_int64();
+    if (!std::isfinite(*number) || std::fabs(*number) >= 0x1p63)
+        throw json::JsonTypeError("field '" + std::string(key) + "' is out of range");
     return qint64(std::trunc(*number));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/messages/MessageService.h"
 #include "core/platform/PlatformServices.h"
+#include "core/utils/Ids.h"
 #include "core/utils/UrlLauncher.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
 
@@ -127,8 +128,7 @@ QCoro::Task<bool> AiChatPageState::sendMessageContent(QString text)
     std::optional<QString> code;
     std::optional<QString> language;
     if (!context.isEmpty()) {
-        if (context.value(QStringLiteral("questionId")).isValid())
-            questionId = context.value(QStringLiteral("questionId")).toLongLong();
+        questionId = idFromVariant(context.value(QStringLiteral("questionId")));
         if (context.contains(QStringLiteral("code")))
             code = context.value(QStringLiteral("code")).toString();
         if (context.contains(QStringLiteral("language")))

@@ -33,7 +33,7 @@ class User
 {
     Q_GADGET
     QML_VALUE_TYPE(user)
-    Q_PROPERTY(int id READ id CONSTANT)
+    Q_PROPERTY(qint64 id READ id CONSTANT)
     Q_PROPERTY(QString nickname READ nickname CONSTANT)
     Q_PROPERTY(QString avatarUrl READ avatarUrlText CONSTANT)
     Q_PROPERTY(QString signature READ signatureText CONSTANT)
@@ -51,7 +51,7 @@ public:
     static User fromJson(const json::value &value);
     json::object toJson() const;
 
-    int id() const { return int(m_id); }
+    qint64 id() const { return m_id; }
     const QString &nickname() const { return m_nickname; }
     const std::optional<QString> &avatarUrl() const { return m_avatarUrl; }
     const std::optional<QString> &signature() const { return m_signature; }

@@ -17,7 +17,7 @@ class Badge
 {
     Q_GADGET
     QML_VALUE_TYPE(badge)
-    Q_PROPERTY(int id READ idValue CONSTANT)
+    Q_PROPERTY(qint64 id READ idValue CONSTANT)
     Q_PROPERTY(QString name READ nameValue CONSTANT)
     Q_PROPERTY(QString description READ descriptionText CONSTANT)
     Q_PROPERTY(QString iconUrl READ iconUrlText CONSTANT)
@@ -36,7 +36,7 @@ public:
 
     static Badge fromJson(const json::value &value);
 
-    int idValue() const { return int(id); }
+    qint64 idValue() const { return id; }
     QString nameValue() const { return name; }
     QString descriptionText() const { return description.value_or(QString()); }
     QString iconUrlText() const { return iconUrl.value_or(QString()); }

@@ -41,7 +41,7 @@ void BadgeListModel::reset(const QList<Badge> &badges)
     for (const Badge &badge : badges) {
         if (m_limit >= 0 && rows.size() >= m_limit)
             break;
-        rows.append({int(badge.id), badge.name, badge.iconUrlText(), badge.owned, badge.tooltipText()});
+        rows.append({badge.id, badge.name, badge.iconUrlText(), badge.owned, badge.tooltipText()});
     }
     if (rows == m_rows)
         return;

@@ -35,7 +35,7 @@ signals:
 private:
     struct Row
     {
-        int id = 0;
+        qint64 id = 0;
         QString name;
         QString iconUrl;
         bool owned = false;

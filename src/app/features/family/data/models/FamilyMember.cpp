@@ -4,6 +4,7 @@
 #include "core/utils/ResourceUrl.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace morvane {
 
@@ -14,9 +15,10 @@ std::optional<qint64> optionalTruncatedNumber(const json::object &o, std::string
         return std::nullopt;
     if (const auto *integer = found->if_int64())
         return *integer;
-    if (const auto *unsignedInteger = found->if_uint64())
+    // Beyond 64 signed bits a number would wrap into another id.
+    if (const auto *unsignedInteger = found->if_uint64(); unsignedInteger && *unsignedInteger <= quint64(INT64_MAX))
         return qint64(*unsignedInteger);
-    if (const auto *real = found->if_double())
+    if (const auto *real = found->if_double(); real && std::isfinite(*real) && std::fabs(*real) < 0x1p63)
         return qint64(std::trunc(*real));
     throw json::JsonTypeError("field '" + std::string(key) + "' must be a number or null");
 }

@@ -4,6 +4,7 @@
 #include "core/network/RequestError.h"
 #include "core/router/AppRouterProvider.h"
 #include "core/storage/SecureStorage.h"
+#include "core/utils/Ids.h"
 #include "features/family/presentation/providers/FamilyProviders.h"
 
 #include <QClipboard>
@@ -108,9 +109,9 @@ int FamilyPageState::validityMinutes(qint64 remainingMs)
     return int(std::clamp<qint64>(remainingMs / 60000, 0, maxValidityMinutes));
 }
 
-void FamilyPageState::unbindMember(qint64 bindingId)
+void FamilyPageState::unbindMember(double bindingId)
 {
-    unbind(bindingId);
+    unbind(idFromQml(bindingId));
 }
 
 QCoro::Task<void> FamilyPageState::unbind(qint64 bindingId)

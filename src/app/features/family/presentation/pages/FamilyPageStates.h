@@ -73,7 +73,7 @@ public:
     FamilyMembersNotifier *members() const { return m_members; }
 
     // The learner said yes in the unbind dialog.
-    Q_INVOKABLE void unbindMember(qint64 bindingId);
+    Q_INVOKABLE void unbindMember(double bindingId); // a JS number, read exactly
     QCoro::Task<void> unbind(qint64 bindingId);
     // The floating button: a new code straight from the repository, then the dialog.
     Q_INVOKABLE void generateBindingQr();

@@ -160,17 +160,15 @@ QCoro::Task<std::optional<QSet>> HomePageState::loadInProgressQSetFromJoined(QSe
     co_return fallback;
 }
 
-QCoro::Task<std::optional<int>> HomePageState::loadCurrentLearningQsetId()
+QCoro::Task<std::optional<qint64>> HomePageState::loadCurrentLearningQsetId()
 {
     const std::optional<QString> saved = co_await SecureStorage::getLocalValue(SecureStorage::currentLearningQsetIdKey);
     if (!saved)
         co_return std::nullopt;
-    bool ok = false;
-    const int id = saved->toInt(&ok);
-    co_return ok ? std::optional(id) : std::nullopt;
+    co_return decimal(*saved);
 }
 
-QCoro::Task<void> HomePageState::saveCurrentLearningQsetId(int qsetId)
+QCoro::Task<void> HomePageState::saveCurrentLearningQsetId(qint64 qsetId)
 {
     co_await SecureStorage::saveLocalValue(SecureStorage::currentLearningQsetIdKey, QString::number(qsetId));
 }
@@ -187,11 +185,11 @@ QCoro::Task<void> HomePageState::resumeLearning()
     const std::optional<HomePayload> payload = homeDataProvider().get();
     const QList<QSet> shown = payload ? payload->qsets : QList<QSet>{};
     try {
-        const std::optional<int> savedId = co_await loadCurrentLearningQsetId();
+        const std::optional<qint64> savedId = co_await loadCurrentLearningQsetId();
         std::optional<QSet> candidate = findCurrentInProgressQSet(shown);
         if (!candidate)
             candidate = co_await loadInProgressQSetFromJoined(repository);
-        const std::optional<int> target = savedId ? savedId : candidate ? std::optional(candidate->id()) : std::nullopt;
+        const std::optional<qint64> target = savedId ? savedId : candidate ? std::optional(candidate->id()) : std::nullopt;
         if (!self || !m_open)
             co_return;
         if (!target) {
@@ -212,12 +210,12 @@ QCoro::Task<void> HomePageState::resumeLearning()
         }
         if (!self || !m_open)
             co_return;
-        const int qsetId = int(reply->qsetId);
+        const qint64 qsetId = reply->qsetId;
         co_await saveCurrentLearningQsetId(qsetId);
         if (!self || !m_open)
             co_return;
         if (reply->questionId)
-            router()->push(RouteNames::questionDetail(int(*reply->questionId), qsetId));
+            router()->push(RouteNames::questionDetail(*reply->questionId, qsetId));
         else
             router()->push(RouteNames::qsetDetail(qsetId));
     } catch (...) {
@@ -260,7 +258,7 @@ void HomePageState::onBannerTap(int index)
 void HomePageState::onBannerTap(const HomeBanner &banner)
 {
     if (const auto articleId = resolveBannerArticleId(banner)) {
-        router()->push(RouteNames::newsDetail(int(*articleId)));
+        router()->push(RouteNames::newsDetail(*articleId));
         return;
     }
     const QString action = banner.actionUrl.value_or(QString());
@@ -272,12 +270,12 @@ void HomePageState::onBannerTap(const HomeBanner &banner)
     }
     if (action.startsWith(newsPrefix)) {
         if (const auto id = decimal(action.mid(newsPrefix.size()))) {
-            router()->push(RouteNames::newsDetail(int(*id)));
+            router()->push(RouteNames::newsDetail(*id));
             return;
         }
     }
     if (const auto id = firstDigits(action, newsPath())) {
-        router()->push(RouteNames::newsDetail(int(*id)));
+        router()->push(RouteNames::newsDetail(*id));
         return;
     }
     // Web links go to the system browser; nothing else leaves the app.

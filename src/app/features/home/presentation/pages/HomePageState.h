@@ -55,8 +55,8 @@ public:
     Q_INVOKABLE void onNavDestinationSelected(int index);
     Q_INVOKABLE void openNotices();
 
-    static QCoro::Task<std::optional<int>> loadCurrentLearningQsetId();
-    static QCoro::Task<void> saveCurrentLearningQsetId(int qsetId);
+    static QCoro::Task<std::optional<qint64>> loadCurrentLearningQsetId();
+    static QCoro::Task<void> saveCurrentLearningQsetId(qint64 qsetId);
     // The first joined, current and unfinished set.
     static std::optional<QSet> findCurrentInProgressQSet(const QList<QSet> &qsets);
     // The first joined, started and unfinished set; a joined, current,

@@ -159,7 +159,7 @@ QCoro::Task<void> HomeNotifier::refreshAsync()
         setState(std::move(*next));
 }
 
-void HomeNotifier::markCurrentLearningQSet(int qsetId)
+void HomeNotifier::markCurrentLearningQSet(qint64 qsetId)
 {
     const HomeLoaded *current = loaded();
     if (!current)

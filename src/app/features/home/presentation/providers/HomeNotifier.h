@@ -54,7 +54,7 @@ public:
     Q_INVOKABLE void loadHomeData();
     // Pull-to-refresh: completes when the refresh does.
     Q_INVOKABLE QCoro::QmlTask refresh();
-    Q_INVOKABLE void markCurrentLearningQSet(int qsetId);
+    Q_INVOKABLE void markCurrentLearningQSet(qint64 qsetId);
 
     QCoro::Task<void> loadHomeDataAsync();
     QCoro::Task<void> refreshAsync();

@@ -7,7 +7,7 @@ import Morvane
 Rectangle {
     id: card
 
-    required property int articleId
+    required property double articleId
     required property string title
     required property string coverUrl
 

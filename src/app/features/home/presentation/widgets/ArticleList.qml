@@ -10,7 +10,7 @@ Column {
     required property HomeListModel articles
 
     signal seeAll()
-    signal articleTapped(int articleId)
+    signal articleTapped(double articleId)
 
     visible: list.articles.count > 0
     spacing: 16

@@ -9,7 +9,7 @@ Item {
     id: card
 
     required property int index
-    required property int qsetId
+    required property double qsetId
     required property string title
     required property string thumbnail
     required property int visibleScope

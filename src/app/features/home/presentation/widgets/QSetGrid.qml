@@ -11,7 +11,7 @@ Column {
     required property int columns
 
     signal seeAll()
-    signal qsetTapped(int qsetId)
+    signal qsetTapped(double qsetId)
 
     readonly property real cardWidth: Math.floor((grid.width - (grid.columns - 1) * 16) / grid.columns)
 

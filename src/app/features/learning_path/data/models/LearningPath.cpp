@@ -46,40 +46,58 @@ QList<T> readObjects(const json::object &o, std::string_view key)
 
 namespace learningPathJson {
 
-int readInt(const json::object &o, std::string_view key, int fallback)
+namespace {
+
+// A number truncated to a whole one within [low, high], or none when absent or null.
+std::optional<qint64> readWhole(const json::object &o, std::string_view key, qint64 low, qint64 high)
 {
     const json::value *found = json::field(o, key);
     if (!found || found->is_null())
-        return fallback;
+        return std::nullopt;
     if (found->is_int64() || found->is_uint64()) {
         const auto number = json::asInteger(found);
-        if (number && *number >= std::numeric_limits<int>::min() && *number <= std::numeric_limits<int>::max())
-            return int(*number);
+        if (number && *number >= low && *number <= high)
+            return number;
         wrongKind(key, "a number in range");
     }
     if (found->is_double()) {
+        // 2^63 itself, as a double, does not fit a qint64.
         const double number = std::trunc(found->get_double());
-        if (std::isfinite(number) && number >= std::numeric_limits<int>::min()
-            && number <= std::numeric_limits<int>::max())
-            return int(number);
+        if (std::isfinite(number) && number >= double(low) && number <= double(high) && number < 0x1p63)
+            return qint64(number);
         wrongKind(key, "a number in range");
     }
     wrongKind(key, "a number");
 }
 
+} // namespace
+
+int readInt(const json::object &o, std::string_view key, int fallback)
+{
+    return int(readWhole(o, key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
+                   .value_or(fallback));
+}
+
+qint64 readId(const json::object &o, std::string_view key)
+{
+    return readWhole(o, key, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max())
+        .value_or(0);
+}
+
 } // namespace learningPathJson
 
+using learningPathJson::readId;
 using learningPathJson::readInt;
 
 LearningPathInfo LearningPathInfo::fromJson(const json::object &o)
 {
-    return {readInt(o, "id"), readText(o, "code"), readName(o), readText(o, "description")};
+    return {readId(o, "id"), readText(o, "code"), readName(o), readText(o, "description")};
 }
 
 AbilityNode AbilityNode::fromJson(const json::object &o)
 {
     AbilityNode node;
-    node.id = readInt(o, "id");
+    node.id = readId(o, "id");
     node.name = readName(o);
     node.description = readText(o, "description");
     json::optionalString(o, "code"); // checked, not kept
@@ -96,7 +114,7 @@ AbilityNode AbilityNode::fromJson(const json::object &o)
 AbilityGroup AbilityGroup::fromJson(const json::object &o)
 {
     AbilityGroup group;
-    group.id = readInt(o, "id");
+    group.id = readId(o, "id");
     group.name = readName(o);
     group.description = readText(o, "description");
     json::optionalString(o, "code"); // checked, not kept
@@ -128,7 +146,7 @@ LearningPathMapData LearningPathMapData::emptyOf(const QString &pathCode)
 
 LearningPathNodeBind LearningPathNodeBind::fromJson(const json::object &o, QString title)
 {
-    return {readInt(o, "id"), readInt(o, "question_set_id"), readInt(o, "require_percent"), std::move(title)};
+    return {readId(o, "id"), readId(o, "question_set_id"), readInt(o, "require_percent"), std::move(title)};
 }
 
 QVariantMap LearningPathNodeBind::toVariant() const

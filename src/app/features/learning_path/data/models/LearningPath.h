@@ -19,17 +19,18 @@ struct LearningPathInfo
 {
     Q_GADGET
     QML_VALUE_TYPE(learningPathInfo)
-    Q_PROPERTY(int id MEMBER id CONSTANT)
+    Q_PROPERTY(double id READ idValue CONSTANT) // QML knows no qint64
     Q_PROPERTY(QString code MEMBER code CONSTANT)
     Q_PROPERTY(QString name MEMBER name CONSTANT)
     Q_PROPERTY(QString description MEMBER description CONSTANT)
 public:
-    int id = 0;
+    qint64 id = 0;
     QString code;
     QString name; // "name", else "title"
     QString description;
 
     static LearningPathInfo fromJson(const json::object &o);
+    double idValue() const { return double(id); }
     bool operator==(const LearningPathInfo &) const = default;
 };
 
@@ -38,14 +39,14 @@ struct AbilityNode
 {
     Q_GADGET
     QML_VALUE_TYPE(abilityNode)
-    Q_PROPERTY(int id MEMBER id CONSTANT)
+    Q_PROPERTY(double id READ idValue CONSTANT) // QML knows no qint64
     Q_PROPERTY(QString name MEMBER name CONSTANT)
     Q_PROPERTY(QString description MEMBER description CONSTANT)
     Q_PROPERTY(bool lit MEMBER lit CONSTANT)
     Q_PROPERTY(bool locked MEMBER locked CONSTANT)
     Q_PROPERTY(int progressPercent MEMBER progressPercent CONSTANT)
 public:
-    int id = 0;
+    qint64 id = 0;
     QString name;
     QString description;
     bool lit = false; // "completed", else "lit", else "status" == 1
@@ -53,12 +54,13 @@ public:
     int progressPercent = 0;
 
     static AbilityNode fromJson(const json::object &o);
+    double idValue() const { return double(id); }
     bool operator==(const AbilityNode &) const = default;
 };
 
 struct AbilityGroup
 {
-    int id = 0;
+    qint64 id = 0;
     QString name;
     QString description;
     QList<AbilityNode> nodes;
@@ -87,8 +89,8 @@ struct LearningPathMapData
 // A question set bound to a node; the title comes from the set itself.
 struct LearningPathNodeBind
 {
-    int id = 0;
-    int questionSetId = 0;
+    qint64 id = 0;
+    qint64 questionSetId = 0;
     int requirePercent = 0;
     QString title;
 
@@ -100,6 +102,8 @@ struct LearningPathNodeBind
 namespace learningPathJson {
 // A number truncated to an integer, or `fallback` when absent or null.
 int readInt(const json::object &o, std::string_view key, int fallback = 0);
+// The same reading for an id, in 64 bits; 0 when absent or null.
+qint64 readId(const json::object &o, std::string_view key);
 } // namespace learningPathJson
 
 } // namespace morvane

@@ -16,7 +16,7 @@ MainScaffold {
     readonly property AppRouter activeRouter: root.navigator()
     readonly property bool compact: !root.desktop
 
-    function openQSet(qsetId: int) {
+    function openQSet(qsetId: double) {
         root.activeRouter.push(RouteNames.qsetDetail(qsetId))
     }
 
@@ -107,7 +107,7 @@ MainScaffold {
             }
 
             delegate: AbilityGroupCard {
-                required property int groupId
+                required property double groupId
                 objectName: "groupCard" + groupId
                 x: list.margin + (list.width - 2 * list.margin - list.contentWidth) / 2
                 width: list.contentWidth

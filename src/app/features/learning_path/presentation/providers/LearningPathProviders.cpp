@@ -3,6 +3,7 @@
 #include "core/state/QmlAccess.h"
 #include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
+#include "core/utils/Ids.h"
 
 #include <QVariantList>
 
@@ -22,7 +23,7 @@ LearningPathNotifier &learningPathProvider()
     return path;
 }
 
-NodeBindsHolder &learningPathNodeBindsProvider(int nodeId)
+NodeBindsHolder &learningPathNodeBindsProvider(qint64 nodeId)
 {
     NodeBindsHolder &binds = RootScope::instance().readKeyed<NodeBindsHolder>(
             learningPathHolders::nodeBinds, QString::number(nodeId), [nodeId] {
@@ -51,9 +52,9 @@ LearningPathNotifier *LearningPathProviders::learningPathProvider() const
     return keptByCpp(morvane::learningPathProvider());
 }
 
-AsyncHolder *LearningPathProviders::learningPathNodeBindsProvider(int nodeId) const
+AsyncHolder *LearningPathProviders::learningPathNodeBindsProvider(double nodeId) const
 {
-    return keptByCpp(morvane::learningPathNodeBindsProvider(nodeId));
+    return keptByCpp(morvane::learningPathNodeBindsProvider(idFromQml(nodeId)));
 }
 
 } // namespace morvane

@@ -28,7 +28,7 @@ LearningPathRepository &learningPathRepositoryProvider();
 LearningPathNotifier &learningPathProvider();
 // A node's bound sets, loaded once and kept; a failed load is tried again
 // when the node is next read, so a refresh or a return to the map retries it.
-NodeBindsHolder &learningPathNodeBindsProvider(int nodeId);
+NodeBindsHolder &learningPathNodeBindsProvider(qint64 nodeId);
 
 // The learning-path holders for QML.
 class LearningPathProviders : public QObject
@@ -43,7 +43,7 @@ public:
 
     LearningPathNotifier *learningPathProvider() const;
     // value: [{bindId, questionSetId, requirePercent, title}]
-    Q_INVOKABLE morvane::AsyncHolder *learningPathNodeBindsProvider(int nodeId) const;
+    Q_INVOKABLE morvane::AsyncHolder *learningPathNodeBindsProvider(double nodeId) const;
 };
 
 } // namespace morvane

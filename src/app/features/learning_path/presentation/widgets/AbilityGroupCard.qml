@@ -17,7 +17,7 @@ Rectangle {
     required property BindsMenu menu
     required property BindsSheet sheet
 
-    signal qsetChosen(int qsetId)
+    signal qsetChosen(double qsetId)
 
     implicitHeight: column.implicitHeight + 2 * column.y
     radius: AppRadius.large

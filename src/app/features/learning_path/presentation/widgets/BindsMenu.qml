@@ -11,7 +11,7 @@ Popup {
     property var binds: []
     // Called once when the menu closes, with the chosen set's id or 0.
     property var onDone: null
-    property int chosen: 0
+    property double chosen: 0
 
     function openFor(card: Item, list: var, done: var) {
         if (menu.opened)
@@ -23,7 +23,7 @@ Popup {
         menu.open()
     }
 
-    function choose(qsetId: int) {
+    function choose(qsetId: double) {
         menu.chosen = qsetId
         menu.close()
     }

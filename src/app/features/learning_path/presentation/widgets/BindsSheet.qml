@@ -17,7 +17,7 @@ Drawer {
         sheet.open()
     }
 
-    function choose(qsetId: int) {
+    function choose(qsetId: double) {
         const chosen = sheet.onChosen
         sheet.close()
         if (chosen)

@@ -16,7 +16,7 @@ Rectangle {
     required property BindsMenu menu
     required property BindsSheet sheet
 
-    signal qsetChosen(int qsetId)
+    signal qsetChosen(double qsetId)
 
     // NodeCardState
     property bool menuOpen: false

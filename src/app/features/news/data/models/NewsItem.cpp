@@ -13,7 +13,7 @@ std::optional<qint64> numberOrDecimalText(const json::value *v)
         const std::optional<double> number = json::asNumber(v);
         if (v->is_int64())
             return v->as_int64();
-        if (number && std::isfinite(*number))
+        if (number && std::isfinite(*number) && std::fabs(*number) < 0x1p63)
             return qint64(std::trunc(*number));
         return std::nullopt;
     }

@@ -8,7 +8,7 @@ HtmlDetailScaffold {
     id: root
     objectName: "newsDetailPage"
 
-    required property int id
+    required property double id
     readonly property alias pageState: pageState
 
     title: "文章详情"

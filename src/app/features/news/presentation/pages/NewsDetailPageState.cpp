@@ -8,7 +8,7 @@
 
 namespace morvane {
 
-void NewsDetailPageState::setArticleId(int id)
+void NewsDetailPageState::setArticleId(qint64 id)
 {
     if (id == m_id && m_kind != Loading)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/LatestCall.h"
+#include "core/utils/Ids.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +15,7 @@ class NewsDetailPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int articleId READ articleId WRITE setArticleId NOTIFY articleIdChanged)
+    Q_PROPERTY(double articleId READ articleIdValue WRITE setArticleIdValue NOTIFY articleIdChanged)
     Q_PROPERTY(Kind kind READ kind NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     // With its resource addresses made absolute; empty when blank.
@@ -26,8 +27,10 @@ public:
 
     using QObject::QObject;
 
-    int articleId() const { return m_id; }
-    void setArticleId(int id);
+    qint64 articleId() const { return m_id; }
+    void setArticleId(qint64 id);
+    double articleIdValue() const { return double(m_id); }
+    void setArticleIdValue(double id) { setArticleId(idFromQml(id)); }
     Kind kind() const { return m_kind; }
     const QString &title() const { return m_title; }
     const QString &content() const { return m_content; }
@@ -43,7 +46,7 @@ signals:
 private:
     void fetch();
 
-    int m_id = 0;
+    qint64 m_id = 0;
     LatestCall m_fetch;
     Kind m_kind = Loading;
     QString m_title;

@@ -20,7 +20,7 @@ MainScaffold {
             root.news.loadMore()
     }
 
-    function open(id: int) {
+    function open(id: double) {
         root.activeRouter.push(RouteNames.newsDetail(id))
     }
 
@@ -100,7 +100,7 @@ MainScaffold {
             delegate: Column {
                 id: row
                 required property int index
-                required property int newsId
+                required property double newsId
                 required property string title
                 required property string summary
                 required property bool hasSummary

@@ -30,7 +30,7 @@ QHash<int, QByteArray> NewsListModel::roleNames() const
 
 NewsListModel::Row NewsListModel::rowOf(const NewsItem &item)
 {
-    return {int(item.id), item.title, item.summary};
+    return {item.id, item.title, item.summary};
 }
 
 void NewsListModel::reset(const QList<NewsItem> &items)

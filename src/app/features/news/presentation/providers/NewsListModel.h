@@ -32,7 +32,7 @@ private:
     // Only what a tile shows; the article body is read on its own page.
     struct Row
     {
-        int id = 0;
+        qint64 id = 0;
         QString title;
         std::optional<QString> summary;
     };

@@ -7,7 +7,7 @@ import Morvane
 ItemDelegate {
     id: tile
 
-    required property int newsId
+    required property double newsId
     required property string title
     required property string summary
     required property bool hasSummary

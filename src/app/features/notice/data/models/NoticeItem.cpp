@@ -64,7 +64,7 @@ NoticeItem NoticeItem::fromJson(const json::value &v)
     NoticeItem item;
     const json::value *id = json::field(o, "id");
     const std::optional<double> number = json::asNumber(id);
-    if (!number || !std::isfinite(*number))
+    if (!number || !std::isfinite(*number) || std::fabs(*number) >= 0x1p63)
         throw json::JsonTypeError("notice: \"id\" is not a number");
     item.id = id->is_int64() ? id->as_int64() : qint64(std::trunc(*number));
     item.title = json::textOf(json::field(o, "title")).value_or(QString());

@@ -8,7 +8,7 @@ HtmlDetailScaffold {
     id: root
     objectName: "noticeDetailPage"
 
-    required property int id
+    required property double id
     readonly property alias pageState: pageState
 
     title: "通知详情"

@@ -8,7 +8,7 @@
 
 namespace morvane {
 
-void NoticeDetailPageState::setNoticeId(int id)
+void NoticeDetailPageState::setNoticeId(qint64 id)
 {
     if (id == m_id && m_kind != Loading)
         return;

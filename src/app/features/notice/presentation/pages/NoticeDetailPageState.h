@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/LatestCall.h"
+#include "core/utils/Ids.h"
 
 #include <QObject>
 #include <QString>
@@ -14,7 +15,7 @@ class NoticeDetailPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int noticeId READ noticeId WRITE setNoticeId NOTIFY noticeIdChanged)
+    Q_PROPERTY(double noticeId READ noticeIdValue WRITE setNoticeIdValue NOTIFY noticeIdChanged)
     Q_PROPERTY(Kind kind READ kind NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString content READ content NOTIFY changed)
@@ -26,8 +27,10 @@ public:
 
     using QObject::QObject;
 
-    int noticeId() const { return m_id; }
-    void setNoticeId(int id);
+    qint64 noticeId() const { return m_id; }
+    void setNoticeId(qint64 id);
+    double noticeIdValue() const { return double(m_id); }
+    void setNoticeIdValue(double id) { setNoticeId(idFromQml(id)); }
     Kind kind() const { return m_kind; }
     const QString &title() const { return m_title; }
     const QString &content() const { return m_content; }
@@ -40,7 +43,7 @@ signals:
     void changed();
 
 private:
-    int m_id = 0;
+    qint64 m_id = 0;
     LatestCall m_fetch;
     Kind m_kind = Loading;
     QString m_title;

@@ -100,7 +100,7 @@ MainScaffold {
             delegate: Column {
                 id: row
                 required property int index
-                required property int noticeId
+                required property double noticeId
                 required property string title
                 required property bool read
                 required property string timeText

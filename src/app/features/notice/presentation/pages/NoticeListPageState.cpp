@@ -1,6 +1,7 @@
 #include "features/notice/presentation/pages/NoticeListPageState.h"
 
 #include "core/router/RouteNames.h"
+#include "core/utils/Ids.h"
 #include "features/notice/presentation/providers/NoticeProviders.h"
 
 #include <QCoro/QCoroTask>
@@ -16,15 +17,16 @@ void NoticeListPageState::setActive(bool active)
     emit activeChanged();
 }
 
-void NoticeListPageState::open(int id)
+void NoticeListPageState::open(double number)
 {
+    const qint64 id = idFromQml(number);
     if (m_marking.contains(id))
         return;
     m_marking.insert(id);
     QPointer<NoticeListPageState> self(this);
     NoticeNotifier &notices = noticeProvider();
     QPointer<NoticeNotifier> list(&notices);
-    [](QPointer<NoticeListPageState> page, QPointer<NoticeNotifier> notifier, int tapped) -> QCoro::Task<void> {
+    [](QPointer<NoticeListPageState> page, QPointer<NoticeNotifier> notifier, qint64 tapped) -> QCoro::Task<void> {
         co_await notifier->markRead(tapped);
         if (!page)
             co_return;

@@ -21,7 +21,7 @@ public:
     void setActive(bool active);
 
     // A second tap on a notice still being marked does nothing.
-    Q_INVOKABLE void open(int id);
+    Q_INVOKABLE void open(double id); // a JS number, read exactly
 
 signals:
     void activeChanged();
@@ -29,7 +29,7 @@ signals:
 
 private:
     bool m_active = true;
-    ::QSet<int> m_marking; // Qt's set: morvane::QSet is a question set
+    ::QSet<qint64> m_marking; // Qt's set: morvane::QSet is a question set
 };
 
 } // namespace morvane

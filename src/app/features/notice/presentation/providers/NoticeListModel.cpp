@@ -13,7 +13,7 @@ QVariant NoticeListModel::data(const QModelIndex &index, int role) const
         return {};
     const NoticeItem &item = m_items.at(index.row());
     switch (role) {
-    case NoticeIdRole: return int(item.id);
+    case NoticeIdRole: return item.id;
     case TitleRole: return item.title;
     case ReadRole: return item.read;
     case TimeTextRole: return item.publishTimeText(m_zone);

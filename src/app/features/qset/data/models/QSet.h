@@ -59,7 +59,7 @@ class QSet
 {
     Q_GADGET
     QML_VALUE_TYPE(qset)
-    Q_PROPERTY(int id READ id CONSTANT)
+    Q_PROPERTY(qint64 id READ id CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString description READ descriptionText CONSTANT)
     Q_PROPERTY(QString thumbnail READ thumbnailText CONSTANT)
@@ -85,7 +85,7 @@ public:
     json::object toJson() const;
     QSet copyWith(const QSetChanges &changes) const;
 
-    int id() const { return int(m_id); }
+    qint64 id() const { return m_id; }
     const QString &title() const { return m_title; }
     const std::optional<QString> &description() const { return m_description; }
     // Already absolute on the resource host.

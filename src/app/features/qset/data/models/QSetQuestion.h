@@ -19,7 +19,7 @@ class QSetQuestion
 {
     Q_GADGET
     QML_VALUE_TYPE(qsetQuestion)
-    Q_PROPERTY(int id READ id CONSTANT)
+    Q_PROPERTY(qint64 id READ id CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(bool completed READ completed CONSTANT)
     Q_PROPERTY(bool locked READ locked CONSTANT)
@@ -39,7 +39,7 @@ public:
     static std::optional<bool> toBool(const json::value *value);
     static std::optional<bool> firstBoolValue(const json::object &o, std::initializer_list<std::string_view> keys);
 
-    int id() const { return int(m_id); }
+    qint64 id() const { return m_id; }
     const QString &title() const { return m_title; }
     bool completed() const { return m_completed; }
     bool locked() const { return m_locked; }

@@ -11,7 +11,7 @@ Item {
     id: root
     objectName: "qsetDetailPage"
 
-    required property int id
+    required property double id
     // The app's router unless a test gives its own.
     property AppRouter router: null
 

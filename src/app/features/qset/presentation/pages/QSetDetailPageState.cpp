@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <limits>
 
 namespace morvane {
 
@@ -24,13 +23,6 @@ QCoro::Task<void> saveCurrentLearningQSetId(QString value)
     } catch (...) {
         // Best effort: the marking on screen stands without it.
     }
-}
-
-std::optional<int> asId(qint64 value)
-{
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(value);
 }
 
 } // namespace
@@ -67,7 +59,7 @@ void QSetDetailPageState::componentComplete()
     });
 }
 
-void QSetDetailPageState::setQsetId(int id)
+void QSetDetailPageState::setQsetId(qint64 id)
 {
     if (m_qsetId == id && (m_detail || !m_complete))
         return;
@@ -273,8 +265,7 @@ QCoro::Task<void> QSetDetailPageState::resumeAndOpen(QString failedText, QString
         MessageService::instance().showError(failedText, resumeMessageMs);
         co_return;
     }
-    if (const auto setId = asId(reply->qsetId))
-        markAsCurrentLearningQSet(*setId);
+    markAsCurrentLearningQSet(reply->qsetId);
     if (const auto location = questionLocation(*reply))
         openAndRefreshOnReturn(*location);
     else
@@ -286,7 +277,7 @@ void QSetDetailPageState::scheduleMarkCurrentLearningOnOpen()
     const QSetDetailLoaded *state = loaded();
     if (!m_open || !state || !state->qset.joined() || m_marking)
         return;
-    const int setId = state->qset.id();
+    const qint64 setId = state->qset.id();
     if (m_lastAutoMarked == setId)
         return;
     m_lastAutoMarked = setId;
@@ -297,7 +288,7 @@ void QSetDetailPageState::scheduleMarkCurrentLearningOnOpen()
     });
 }
 
-QCoro::Task<void> QSetDetailPageState::markCurrentLearningOnOpen(int setId)
+QCoro::Task<void> QSetDetailPageState::markCurrentLearningOnOpen(qint64 setId)
 {
     if (m_marking || !m_detail)
         co_return;
@@ -311,14 +302,13 @@ QCoro::Task<void> QSetDetailPageState::markCurrentLearningOnOpen(int setId)
     if (!self || !m_open)
         co_return;
     if (reply && detail) {
-        if (const auto repliedId = asId(reply->qsetId))
-            markAsCurrentLearningQSet(*repliedId);
+        markAsCurrentLearningQSet(reply->qsetId);
         detail->markCurrentLearning();
     }
     setMarking(false);
 }
 
-void QSetDetailPageState::markAsCurrentLearningQSet(int setId)
+void QSetDetailPageState::markAsCurrentLearningQSet(qint64 setId)
 {
     // Read, not watched: reading creates the list notifier when none exists.
     qsetListProvider().markCurrentLearning(setId);
@@ -352,11 +342,7 @@ std::optional<QString> QSetDetailPageState::questionLocation(const ResumeQSetRes
 {
     if (!reply.questionId)
         return std::nullopt;
-    const auto questionId = asId(*reply.questionId);
-    const auto setId = asId(reply.qsetId);
-    if (!questionId || !setId)
-        return std::nullopt;
-    return RouteNames::questionDetail(*questionId, *setId);
+    return RouteNames::questionDetail(*reply.questionId, reply.qsetId);
 }
 
 } // namespace morvane

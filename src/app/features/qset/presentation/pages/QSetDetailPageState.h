@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/router/AppRouter.h"
+#include "core/utils/Ids.h"
 #include "features/qset/domain/QSetState.h"
 #include "features/qset/presentation/providers/QSetDetailNotifier.h"
 
@@ -26,7 +27,7 @@ class QSetDetailPageState : public QObject, public QQmlParserStatus
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(int qsetId READ qsetId WRITE setQsetId NOTIFY qsetIdChanged)
+    Q_PROPERTY(double qsetId READ qsetIdValue WRITE setQsetIdValue NOTIFY qsetIdChanged)
     Q_PROPERTY(morvane::QSetDetailNotifier *detail READ detail NOTIFY qsetIdChanged)
     // The app's router unless a test gives its own.
     Q_PROPERTY(morvane::AppRouter *router READ router WRITE setRouter NOTIFY routerChanged)
@@ -51,15 +52,17 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-    int qsetId() const { return m_qsetId; }
-    void setQsetId(int id);
+    qint64 qsetId() const { return m_qsetId; }
+    void setQsetId(qint64 id);
+    double qsetIdValue() const { return double(m_qsetId); }
+    void setQsetIdValue(double id) { setQsetId(idFromQml(id)); }
     QSetDetailNotifier *detail() const { return m_detail; }
     AppRouter *router() const;
     void setRouter(AppRouter *router);
     bool joining() const { return m_joining; }
     bool resuming() const { return m_resuming; }
     bool marking() const { return m_marking; }
-    std::optional<int> lastAutoMarkedQsetId() const { return m_lastAutoMarked; }
+    std::optional<qint64> lastAutoMarkedQsetId() const { return m_lastAutoMarked; }
     QVariant lastAutoMarkedQsetIdValue() const;
     bool isOpen() const { return m_open; }
     QVariantList questions() const { return m_questions; }
@@ -93,11 +96,11 @@ public:
     // Runs on every change of the loaded state; marks a joined set at most
     // once per page and set id.
     void scheduleMarkCurrentLearningOnOpen();
-    QCoro::Task<void> markCurrentLearningOnOpen(int setId);
+    QCoro::Task<void> markCurrentLearningOnOpen(qint64 setId);
 
     // The set becomes the current learning set in the list, on the home
     // dashboard and in the local value the dashboard resumes from.
-    void markAsCurrentLearningQSet(int setId);
+    void markAsCurrentLearningQSet(qint64 setId);
 
     // Whether a dot opens its question: only in a joined set, never a locked one.
     Q_INVOKABLE bool canOpenQuestion(const morvane::QSetQuestion &question) const;
@@ -131,13 +134,13 @@ private:
     // Where a resume reply sends the learner; none without a usable question.
     static std::optional<QString> questionLocation(const ResumeQSetResponse &reply);
 
-    int m_qsetId = 0;
+    qint64 m_qsetId = 0;
     bool m_complete = false;
     bool m_open = true;
     bool m_joining = false;
     bool m_resuming = false;
     bool m_marking = false;
-    std::optional<int> m_lastAutoMarked;
+    std::optional<qint64> m_lastAutoMarked;
     QPointer<QSetDetailNotifier> m_detail;
     QPointer<AppRouter> m_router;
     QMetaObject::Connection m_detailConnection;

@@ -13,7 +13,7 @@ MainScaffold {
     title: "题表"
     selectedIndex: 1
 
-    signal openSet(int id)
+    signal openSet(double id)
 
     readonly property QSetListNotifier list: QSetProviders.qsetListProvider
     // The shell fills the window, so its width classifies the screen.
@@ -60,7 +60,7 @@ MainScaffold {
             root.list.loadMore()
     }
 
-    function open(id: int) {
+    function open(id: double) {
         root.openSet(id)
         root.navigator().push(RouteNames.qsetDetail(id))
     }

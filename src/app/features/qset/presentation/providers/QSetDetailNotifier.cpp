@@ -37,7 +37,7 @@ bool refusalAsksForInviteCode(const std::exception_ptr &error)
 
 } // namespace
 
-QSetDetailNotifier::QSetDetailNotifier(QSetRepository &repository, int setId)
+QSetDetailNotifier::QSetDetailNotifier(QSetRepository &repository, qint64 setId)
     : m_repository(repository)
     , m_setId(setId)
     , m_state(this, initialState())
@@ -67,7 +67,7 @@ QCoro::Task<void> QSetDetailNotifier::fetchDetail()
     const Ticket ticket = this->ticket();
     const LatestCall::Id load = m_load.begin();
     QSetRepository &repository = m_repository;
-    const int setId = m_setId;
+    const qint64 setId = m_setId;
     m_state.set(loadingState());
 
     std::optional<QSetDetailResponse> reply;
@@ -96,7 +96,7 @@ QCoro::Task<JoinResult> QSetDetailNotifier::runJoin(std::optional<QString> invit
 {
     const Ticket ticket = this->ticket();
     QSetRepository &repository = m_repository;
-    const int setId = m_setId;
+    const qint64 setId = m_setId;
 
     std::optional<JoinQSetResponse> reply;
     std::exception_ptr error;
@@ -125,7 +125,7 @@ QCoro::Task<JoinResult> QSetDetailNotifier::runJoin(std::optional<QString> invit
 QCoro::Task<std::optional<ResumeQSetResponse>> QSetDetailNotifier::resume()
 {
     QSetRepository &repository = m_repository;
-    const int setId = m_setId;
+    const qint64 setId = m_setId;
     try {
         co_return co_await repository.resumeQSet(setId);
     } catch (...) {

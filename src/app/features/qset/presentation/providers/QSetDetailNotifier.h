@@ -21,7 +21,7 @@ class QSetDetailNotifier : public Holder
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Holders live in the root scope")
-    Q_PROPERTY(int qsetId READ qsetId CONSTANT)
+    Q_PROPERTY(qint64 qsetId READ qsetId CONSTANT)
     Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
     // Valid only while loaded.
     Q_PROPERTY(morvane::QSet qset READ qset NOTIFY stateChanged)
@@ -31,9 +31,9 @@ public:
     enum Kind { Initial, Loading, Loaded, Error };
     Q_ENUM(Kind)
 
-    QSetDetailNotifier(QSetRepository &repository, int setId);
+    QSetDetailNotifier(QSetRepository &repository, qint64 setId);
 
-    int qsetId() const { return m_setId; }
+    qint64 qsetId() const { return m_setId; }
     const QSetDetailState &state() const { return m_state.get(); }
     const std::shared_ptr<const QSetDetailState> &statePtr() const { return m_state.ptr(); }
 
@@ -69,7 +69,7 @@ private:
     QCoro::Task<JoinResult> runJoin(std::optional<QString> inviteCode);
 
     QSetRepository &m_repository;
-    const int m_setId;
+    const qint64 m_setId;
     StateCell<QSetDetailState> m_state;
     LatestCall m_load;
     bool m_pendingStart = false;

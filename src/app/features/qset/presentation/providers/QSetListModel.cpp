@@ -95,7 +95,7 @@ void QSetListModel::append(const QList<QSet> &qsets)
     }
 }
 
-void QSetListModel::setCurrent(int setId)
+void QSetListModel::setCurrent(qint64 setId)
 {
     for (int i = 0; i < m_rows.size(); ++i) {
         QSet &qset = m_rows[i].qset;

@@ -45,7 +45,7 @@ public:
     // The sets of a further page, listed after every loaded one.
     void append(const QList<QSet> &qsets);
     // Only the rows whose flag changes are reported.
-    void setCurrent(int setId);
+    void setCurrent(qint64 setId);
 
     const QSet &at(int row) const { return m_rows.at(row).qset; }
 

@@ -156,7 +156,7 @@ QCoro::Task<void> QSetListNotifier::fetchNextPage()
     m_state.set(QSetListLoaded{std::move(qsets), reply->total, reply->page, reply->hasNext, false});
 }
 
-void QSetListNotifier::markCurrentLearning(int setId)
+void QSetListNotifier::markCurrentLearning(qint64 setId)
 {
     const QSetListLoaded *current = loaded();
     if (!current)

@@ -49,7 +49,7 @@ public:
     Q_INVOKABLE void loadQSets();
     // The next page, only when loaded with a next page and none loading.
     Q_INVOKABLE void loadMore();
-    Q_INVOKABLE void markCurrentLearning(int setId);
+    Q_INVOKABLE void markCurrentLearning(qint64 setId);
     // Starts the first load of a fresh build; the holder's readers call it.
     Q_INVOKABLE void ensureStarted();
     // A new filter: the list starts over as if new.

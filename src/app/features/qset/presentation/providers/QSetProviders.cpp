@@ -4,6 +4,7 @@
 #include "core/state/QmlAccess.h"
 #include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
+#include "core/utils/Ids.h"
 
 namespace morvane {
 
@@ -67,7 +68,7 @@ QSetListNotifier &qsetListProvider()
     return list;
 }
 
-QSetDetailNotifier &qsetDetailProvider(int id)
+QSetDetailNotifier &qsetDetailProvider(qint64 id)
 {
     QSetRepository &repository = qsetRepositoryProvider();
     QSetDetailNotifier &detail = RootScope::instance().readKeyed<QSetDetailNotifier>(
@@ -80,6 +81,9 @@ QSetDetailNotifier &qsetDetailProvider(int id)
 QSetProviders *QSetProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<QSetProviders>(); }
 QSetFilterHolder *QSetProviders::qsetFilterProvider() const { return keptByCpp(morvane::qsetFilterProvider()); }
 QSetListNotifier *QSetProviders::qsetListProvider() const { return keptByCpp(morvane::qsetListProvider()); }
-QSetDetailNotifier *QSetProviders::qsetDetailProvider(int id) const { return keptByCpp(morvane::qsetDetailProvider(id)); }
+QSetDetailNotifier *QSetProviders::qsetDetailProvider(double id) const
+{
+    return keptByCpp(morvane::qsetDetailProvider(idFromQml(id)));
+}
 
 } // namespace morvane

@@ -59,7 +59,7 @@ QSetFilterHolder &qsetFilterProvider();
 // Rebuilt whenever a filter is assigned; sign-out invalidates it.
 QSetListNotifier &qsetListProvider();
 // One notifier per set id, kept for the scope's life.
-QSetDetailNotifier &qsetDetailProvider(int id);
+QSetDetailNotifier &qsetDetailProvider(qint64 id);
 
 // The set holders for QML.
 class QSetProviders : public QObject
@@ -75,7 +75,7 @@ public:
 
     QSetFilterHolder *qsetFilterProvider() const;
     QSetListNotifier *qsetListProvider() const;
-    Q_INVOKABLE morvane::QSetDetailNotifier *qsetDetailProvider(int id) const;
+    Q_INVOKABLE morvane::QSetDetailNotifier *qsetDetailProvider(double id) const;
 };
 
 } // namespace morvane

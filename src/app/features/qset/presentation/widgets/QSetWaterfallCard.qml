@@ -8,7 +8,7 @@ import Morvane
 Item {
     id: card
 
-    required property int qsetId
+    required property double qsetId
     required property string title
     required property string description
     required property string thumbnail

@@ -15,13 +15,6 @@ std::optional<int> fitInt(std::optional<qint64> number)
     return int(*number);
 }
 
-int requireInt(const json::object &o, std::string_view key)
-{
-    if (auto number = fitInt(json::requireInteger(o, key)))
-        return *number;
-    throw JsonTypeError("field '" + std::string(key) + "' is out of range");
-}
-
 // The lenient integer of the first key that converts.
 template<size_t N>
 std::optional<int> firstIntValue(const json::object &o, const std::string_view (&keys)[N])
@@ -69,7 +62,7 @@ Question Question::fromJson(const json::value &value)
 {
     const json::object &o = json::requireObject(value, "question");
     Question q;
-    q.id = requireInt(o, "id");
+    q.id = json::requireInteger(o, "id");
     q.title = json::optionalString(o, "title").value_or(QString());
     q.content = json::optionalString(o, "content").value_or(QString());
     q.style = json::optionalString(o, "style").value_or(QString());

@@ -19,7 +19,7 @@ struct Question
 {
     Q_GADGET
     QML_VALUE_TYPE(question)
-    Q_PROPERTY(int id MEMBER id CONSTANT)
+    Q_PROPERTY(qint64 id MEMBER id CONSTANT)
     Q_PROPERTY(QString title MEMBER title CONSTANT)
     Q_PROPERTY(QString content MEMBER content CONSTANT)
     Q_PROPERTY(QString style MEMBER style CONSTANT)
@@ -33,7 +33,7 @@ struct Question
     Q_PROPERTY(QVariant rewardPoints READ rewardPointsValue CONSTANT)
 
 public:
-    int id = 0;
+    qint64 id = 0;
     QString title;
     QString content;
     QString style;

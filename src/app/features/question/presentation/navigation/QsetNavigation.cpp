@@ -4,8 +4,8 @@
 
 namespace morvane {
 
-std::optional<QsetHeaderData> resolveQsetHeaderData(std::optional<int> qsetId, const QSetDetailState &state,
-                                                    int questionId, std::optional<int> currentOrder)
+std::optional<QsetHeaderData> resolveQsetHeaderData(std::optional<qint64> qsetId, const QSetDetailState &state,
+                                                    qint64 questionId, std::optional<int> currentOrder)
 {
     const auto *loaded = std::get_if<QSetDetailLoaded>(&state);
     if (!qsetId || !loaded)

@@ -23,25 +23,26 @@ class QsetHeaderData
     Q_PROPERTY(int position MEMBER position)
     // 0 to 1.
     Q_PROPERTY(double fraction MEMBER fraction)
-    Q_PROPERTY(int qsetId MEMBER qsetId)
+    Q_PROPERTY(double qsetId READ qsetIdValue) // QML knows no qint64
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(int total MEMBER total)
 public:
     int completed = 0;
     int position = 0;
     double fraction = 0;
-    int qsetId = 0;
+    qint64 qsetId = 0;
     QString title;
     int total = 0;
 
+    double qsetIdValue() const { return double(qsetId); }
     bool operator==(const QsetHeaderData &other) const = default;
 };
 
 // None outside a set, before the set has loaded, or when its title is blank.
 // `currentOrder` is the neighbour lookup's position, used when the question
 // is not in the set's list.
-std::optional<QsetHeaderData> resolveQsetHeaderData(std::optional<int> qsetId, const QSetDetailState &state,
-                                                    int questionId, std::optional<int> currentOrder);
+std::optional<QsetHeaderData> resolveQsetHeaderData(std::optional<qint64> qsetId, const QSetDetailState &state,
+                                                    qint64 questionId, std::optional<int> currentOrder);
 
 // The first line of the title block: "<set> · <question>", or the set alone
 // while the question title is empty.

@@ -5,33 +5,18 @@
 #include "core/network/ApiException.h"
 #include "core/router/AppRouter.h"
 #include "core/router/RouteNames.h"
+#include "core/utils/Ids.h"
 #include "features/qset/presentation/providers/QSetProviders.h"
 #include "features/question/data/QuestionRepository.h"
 #include "features/question/presentation/providers/QuestionProviders.h"
 
 #include <QLoggingCategory>
 
-#include <cmath>
-#include <limits>
-
 namespace morvane {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcQsetNavigation, "morvane.qset.navigation")
-
-// A whole number names a set; null, undefined and anything else do not.
-std::optional<int> setIdFrom(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok || std::trunc(number) != number || number < std::numeric_limits<int>::min()
-        || number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(number);
-}
 
 QVariant valueOf(const std::optional<int> &value)
 {
@@ -54,7 +39,7 @@ void QsetNavigator::componentComplete()
     loadAdjacentQuestionIds();
 }
 
-void QsetNavigator::setQuestionId(int id)
+void QsetNavigator::setQuestionId(qint64 id)
 {
     if (id == m_questionId)
         return;
@@ -68,12 +53,12 @@ void QsetNavigator::setQuestionId(int id)
 
 QVariant QsetNavigator::qsetIdValue() const
 {
-    return valueOf(m_qsetId);
+    return idVariant(m_qsetId);
 }
 
 void QsetNavigator::setQsetId(const QVariant &qsetId)
 {
-    const std::optional<int> next = setIdFrom(qsetId);
+    const std::optional<qint64> next = idFromVariant(qsetId);
     if (next == m_qsetId)
         return;
     m_qsetId = next;
@@ -97,7 +82,7 @@ AppRouter &QsetNavigator::activeRouter() const
     return m_router ? *m_router : appRouterProvider();
 }
 
-void QsetNavigator::moveTo(int id, int qsetId)
+void QsetNavigator::moveTo(qint64 id, qint64 qsetId)
 {
     activeRouter().go(RouteNames::questionDetail(id, qsetId));
 }
@@ -147,12 +132,12 @@ QString QsetNavigator::appBarTitle(const QString &questionTitle) const
 
 QVariant QsetNavigator::previousQuestionIdValue() const
 {
-    return valueOf(m_previousQuestionId);
+    return idVariant(m_previousQuestionId);
 }
 
 QVariant QsetNavigator::nextQuestionIdValue() const
 {
-    return valueOf(m_nextQuestionId);
+    return idVariant(m_nextQuestionId);
 }
 
 QVariant QsetNavigator::currentOrderValue() const
@@ -160,7 +145,7 @@ QVariant QsetNavigator::currentOrderValue() const
     return valueOf(m_currentOrder);
 }
 
-void QsetNavigator::setAdjacent(std::optional<int> previous, std::optional<int> next, std::optional<int> order)
+void QsetNavigator::setAdjacent(std::optional<qint64> previous, std::optional<qint64> next, std::optional<int> order)
 {
     if (previous == m_previousQuestionId && next == m_nextQuestionId && order == m_currentOrder)
         return;
@@ -202,8 +187,8 @@ QCoro::Task<void> QsetNavigator::loadAdjacentQuestionIdsAsync()
 
     QPointer<QsetNavigator> self(this);
     QuestionRepository &repository = questionRepositoryProvider();
-    const int questionId = m_questionId;
-    const int setId = *m_qsetId;
+    const qint64 questionId = m_questionId;
+    const qint64 setId = *m_qsetId;
     // Both requests leave before either is awaited.
     QCoro::Task<AdjacentQuestionResponse> previousLookup = repository.getPreviousQuestion(questionId, setId);
     QCoro::Task<AdjacentQuestionResponse> nextLookup = repository.getNextQuestion(questionId, setId);
@@ -232,14 +217,14 @@ QCoro::Task<void> QsetNavigator::loadAdjacentQuestionIdsAsync()
 
 // --- moves -----------------------------------------------------------------
 
-void QsetNavigator::jumpToQuestionById(int id, const QVariant &qsetId)
+void QsetNavigator::jumpToQuestionById(double id, const QVariant &qsetId)
 {
-    jumpToQuestionById(id, setIdFrom(qsetId));
+    jumpToQuestionById(idFromQml(id), idFromVariant(qsetId));
 }
 
-void QsetNavigator::jumpToQuestionById(int id, std::optional<int> qsetId)
+void QsetNavigator::jumpToQuestionById(qint64 id, std::optional<qint64> qsetId)
 {
-    const std::optional<int> set = qsetId ? qsetId : m_qsetId;
+    const std::optional<qint64> set = qsetId ? qsetId : m_qsetId;
     if (!set || id == m_questionId)
         return;
     moveTo(id, *set);
@@ -254,7 +239,7 @@ QCoro::Task<void> QsetNavigator::jumpToAdjacentQuestionAsync(bool next)
 {
     if (!m_qsetId || m_isLoadingAdjacent)
         co_return;
-    if (const std::optional<int> known = next ? m_nextQuestionId : m_previousQuestionId) {
+    if (const std::optional<qint64> known = next ? m_nextQuestionId : m_previousQuestionId) {
         jumpToQuestionById(*known, std::nullopt);
         co_return;
     }
@@ -262,8 +247,8 @@ QCoro::Task<void> QsetNavigator::jumpToAdjacentQuestionAsync(bool next)
     // Unknown (the lookup at page open may have failed): ask again now.
     QPointer<QsetNavigator> self(this);
     QuestionRepository &repository = questionRepositoryProvider();
-    const int questionId = m_questionId;
-    const int setId = *m_qsetId;
+    const qint64 questionId = m_questionId;
+    const qint64 setId = *m_qsetId;
     std::optional<AdjacentQuestionResponse> reply;
     std::exception_ptr error;
     try {
@@ -300,8 +285,8 @@ QCoro::Task<void> QsetNavigator::goToNextQuestionAsync()
 
     QPointer<QsetNavigator> self(this);
     QuestionRepository &repository = questionRepositoryProvider();
-    const int questionId = m_questionId;
-    const int setId = *m_qsetId;
+    const qint64 questionId = m_questionId;
+    const qint64 setId = *m_qsetId;
     std::optional<AdjacentQuestionResponse> reply;
     std::exception_ptr error;
     try {
@@ -322,12 +307,12 @@ QCoro::Task<void> QsetNavigator::goToNextQuestionAsync()
         setBusy(m_isGoingToNextQuestion, false);
 }
 
-void QsetNavigator::jumpToQsetResumeQuestion(int qsetId)
+void QsetNavigator::jumpToQsetResumeQuestion(double qsetId)
 {
-    jumpToQsetResumeQuestionAsync(qsetId);
+    jumpToQsetResumeQuestionAsync(idFromQml(qsetId));
 }
 
-QCoro::Task<void> QsetNavigator::jumpToQsetResumeQuestionAsync(int qsetId)
+QCoro::Task<void> QsetNavigator::jumpToQsetResumeQuestionAsync(qint64 qsetId)
 {
     if (!m_qsetId || m_isResumingQset)
         co_return;
@@ -335,7 +320,7 @@ QCoro::Task<void> QsetNavigator::jumpToQsetResumeQuestionAsync(int qsetId)
 
     QPointer<QsetNavigator> self(this);
     QSetRepository &repository = qsetRepositoryProvider();
-    const int setId = qsetId;
+    const qint64 setId = qsetId;
     std::optional<ResumeQSetResponse> reply;
     std::exception_ptr error;
     try {
@@ -351,7 +336,7 @@ QCoro::Task<void> QsetNavigator::jumpToQsetResumeQuestionAsync(int qsetId)
         } else if (*reply->questionId != m_questionId || reply->qsetId != m_qsetId) {
             // The reply's set is authoritative: resuming may lead elsewhere.
             try {
-                moveTo(int(*reply->questionId), int(reply->qsetId));
+                moveTo(*reply->questionId, reply->qsetId);
             } catch (...) {
                 error = std::current_exception();
             }

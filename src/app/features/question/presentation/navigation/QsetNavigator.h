@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/LatestCall.h"
+#include "core/utils/Ids.h"
 #include "features/question/presentation/navigation/QsetNavigation.h"
 
 #include <QCoro/QCoroTask>
@@ -31,7 +32,7 @@ class QsetNavigator : public QObject, public QQmlParserStatus
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(int questionId READ questionId WRITE setQuestionId NOTIFY questionIdChanged)
+    Q_PROPERTY(double questionId READ questionIdValue WRITE setQuestionIdValue NOTIFY questionIdChanged)
     // A set id, or null / undefined outside a set.
     Q_PROPERTY(QVariant qsetId READ qsetIdValue WRITE setQsetId NOTIFY qsetIdChanged)
     Q_PROPERTY(bool hasQset READ hasQset NOTIFY qsetIdChanged)
@@ -61,9 +62,11 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-    int questionId() const { return m_questionId; }
-    void setQuestionId(int id);
-    std::optional<int> qsetId() const { return m_qsetId; }
+    qint64 questionId() const { return m_questionId; }
+    void setQuestionId(qint64 id);
+    double questionIdValue() const { return double(m_questionId); }
+    void setQuestionIdValue(double id) { setQuestionId(idFromQml(id)); }
+    std::optional<qint64> qsetId() const { return m_qsetId; }
     QVariant qsetIdValue() const;
     void setQsetId(const QVariant &qsetId);
     bool hasQset() const { return m_qsetId.has_value(); }
@@ -78,8 +81,8 @@ public:
     // empty without header data.
     Q_INVOKABLE QString appBarTitle(const QString &questionTitle) const;
 
-    std::optional<int> previousQuestionId() const { return m_previousQuestionId; }
-    std::optional<int> nextQuestionId() const { return m_nextQuestionId; }
+    std::optional<qint64> previousQuestionId() const { return m_previousQuestionId; }
+    std::optional<qint64> nextQuestionId() const { return m_nextQuestionId; }
     std::optional<int> currentOrder() const { return m_currentOrder; }
     QVariant previousQuestionIdValue() const;
     QVariant nextQuestionIdValue() const;
@@ -93,16 +96,16 @@ public:
     bool isResumingQset() const { return m_isResumingQset; }
 
     // Asks the service where the learner stopped in `qsetId` and goes there.
-    Q_INVOKABLE void jumpToQsetResumeQuestion(int qsetId);
-    QCoro::Task<void> jumpToQsetResumeQuestionAsync(int qsetId);
+    Q_INVOKABLE void jumpToQsetResumeQuestion(double qsetId);
+    QCoro::Task<void> jumpToQsetResumeQuestionAsync(qint64 qsetId);
     // Refreshes the previous and next question ids; only the latest lookup
     // lands. Runs by itself when the page opens and on a new id or set id.
     Q_INVOKABLE void loadAdjacentQuestionIds();
     QCoro::Task<void> loadAdjacentQuestionIdsAsync();
     // Goes to `id` in `qsetId` (a number), else in the page's set; nothing
     // for the page's own question or without a set.
-    Q_INVOKABLE void jumpToQuestionById(int id, const QVariant &qsetId = {});
-    void jumpToQuestionById(int id, std::optional<int> qsetId);
+    Q_INVOKABLE void jumpToQuestionById(double id, const QVariant &qsetId = {});
+    void jumpToQuestionById(qint64 id, std::optional<qint64> qsetId);
     // Previous or next (Alt+Left / Alt+Right and the answer box's buttons):
     // the known neighbour, else the service is asked now.
     Q_INVOKABLE void jumpToAdjacentQuestion(bool next);
@@ -123,16 +126,16 @@ signals:
 
 private:
     AppRouter &activeRouter() const;
-    void moveTo(int id, int qsetId);
+    void moveTo(qint64 id, qint64 qsetId);
     void watchQset();
     void updateHeader();
-    void setAdjacent(std::optional<int> previous, std::optional<int> next, std::optional<int> order);
+    void setAdjacent(std::optional<qint64> previous, std::optional<qint64> next, std::optional<int> order);
     // Sets one of the three guards of the operations above.
     void setBusy(bool &flag, bool value);
     void showMessage(const QString &text);
 
-    int m_questionId = 0;
-    std::optional<int> m_qsetId;
+    qint64 m_questionId = 0;
+    std::optional<qint64> m_qsetId;
     QPointer<AppRouter> m_router;
     bool m_complete = false;
 
@@ -140,8 +143,8 @@ private:
     QMetaObject::Connection m_qsetDetailConnection;
     std::optional<QsetHeaderData> m_header;
 
-    std::optional<int> m_previousQuestionId;
-    std::optional<int> m_nextQuestionId;
+    std::optional<qint64> m_previousQuestionId;
+    std::optional<qint64> m_nextQuestionId;
     std::optional<int> m_currentOrder;
     LatestCall m_adjacentRequest;
 

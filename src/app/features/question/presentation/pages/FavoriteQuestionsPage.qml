@@ -25,7 +25,7 @@ MainScaffold {
             root.favorites.loadMore()
     }
 
-    function open(questionId: int) {
+    function open(questionId: double) {
         if (questionId > 0)
             root.activeRouter.push(RouteNames.questionDetail(questionId, null))
     }
@@ -141,7 +141,7 @@ MainScaffold {
             delegate: Column {
                 id: row
                 required property int index
-                required property int questionId
+                required property double questionId
                 required property string title
                 required property string summary
                 required property string thumbnail

@@ -9,7 +9,7 @@ import Morvane
 Item {
     id: root
 
-    required property int id
+    required property double id
     // The set the page was opened through; null outside a set.
     property var qsetId: null
     // The app's router unless a test gives its own.

@@ -1,6 +1,7 @@
 #include "features/question/presentation/pages/QuestionDetailPageState.h"
 
 #include "core/messages/MessageService.h"
+#include "core/utils/Ids.h"
 #include "features/ai/presentation/providers/AiProviders.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
 #include "features/question/presentation/providers/QuestionDetailNotifier.h"
@@ -31,7 +32,7 @@ void QuestionDetailPageState::componentComplete()
     watchDetail();
 }
 
-void QuestionDetailPageState::setQuestionId(int id)
+void QuestionDetailPageState::setQuestionId(qint64 id)
 {
     if (id == m_questionId)
         return;
@@ -43,13 +44,7 @@ void QuestionDetailPageState::setQuestionId(int id)
 
 void QuestionDetailPageState::setQsetId(const QVariant &qsetId)
 {
-    std::optional<int> next;
-    if (qsetId.isValid() && !qsetId.isNull()) {
-        bool ok = false;
-        const int value = qsetId.toInt(&ok);
-        if (ok)
-            next = value;
-    }
+    const std::optional<qint64> next = idFromVariant(qsetId);
     if (next == m_qsetId)
         return;
     m_qsetId = next;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/AsyncValue.h"
+#include "core/utils/Ids.h"
 #include "features/question/presentation/providers/QuestionDetailNotifier.h"
 #include "features/question/presentation/providers/RunNotifier.h"
 #include "features/question/presentation/utils/QuestionPageRules.h"
@@ -25,7 +26,7 @@ class QuestionDetailPageState : public QObject, public QQmlParserStatus
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(int questionId READ questionId WRITE setQuestionId NOTIFY questionIdChanged)
+    Q_PROPERTY(double questionId READ questionIdValue WRITE setQuestionIdValue NOTIFY questionIdChanged)
     // A set id, or null / undefined outside a set.
     Q_PROPERTY(QVariant qsetId READ qsetIdValue WRITE setQsetId NOTIFY qsetIdChanged)
     Q_PROPERTY(bool hasQset READ hasQset NOTIFY qsetIdChanged)
@@ -66,9 +67,11 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-    int questionId() const { return m_questionId; }
-    void setQuestionId(int id);
-    std::optional<int> qsetId() const { return m_qsetId; }
+    qint64 questionId() const { return m_questionId; }
+    void setQuestionId(qint64 id);
+    double questionIdValue() const { return double(m_questionId); }
+    void setQuestionIdValue(double id) { setQuestionId(idFromQml(id)); }
+    std::optional<qint64> qsetId() const { return m_qsetId; }
     QVariant qsetIdValue() const { return m_qsetId ? QVariant(*m_qsetId) : QVariant(); }
     void setQsetId(const QVariant &qsetId);
     bool hasQset() const { return m_qsetId.has_value(); }
@@ -158,8 +161,8 @@ private:
     void watchRun();
     void onRunStateChanged();
 
-    int m_questionId = 0;
-    std::optional<int> m_qsetId;
+    qint64 m_questionId = 0;
+    std::optional<qint64> m_qsetId;
     bool m_complete = false;
     bool m_mobile = false;
     bool m_active = true;

@@ -34,7 +34,7 @@ public:
 private:
     struct Row
     {
-        int id = 0;
+        qint64 id = 0;
         QString title;
         QString summary;
         QString thumbnail;

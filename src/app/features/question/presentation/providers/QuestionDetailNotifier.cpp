@@ -23,7 +23,7 @@ const Ptr &loadingState()
 
 } // namespace
 
-QuestionDetailNotifier::QuestionDetailNotifier(QuestionRepository &repository, int questionId)
+QuestionDetailNotifier::QuestionDetailNotifier(QuestionRepository &repository, qint64 questionId)
     : m_repository(repository)
     , m_questionId(questionId)
     , m_state(this, initialState())

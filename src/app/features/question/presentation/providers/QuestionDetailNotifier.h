@@ -17,7 +17,7 @@ class QuestionDetailNotifier : public Holder
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Read questionDetailProvider")
-    Q_PROPERTY(int questionId READ questionId CONSTANT)
+    Q_PROPERTY(qint64 questionId READ questionId CONSTANT)
     Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY stateChanged)
     Q_PROPERTY(morvane::Question question READ question NOTIFY stateChanged)
@@ -27,9 +27,9 @@ public:
     enum Kind { Initial, Loading, Loaded, Error };
     Q_ENUM(Kind)
 
-    QuestionDetailNotifier(QuestionRepository &repository, int questionId);
+    QuestionDetailNotifier(QuestionRepository &repository, qint64 questionId);
 
-    int questionId() const { return m_questionId; }
+    qint64 questionId() const { return m_questionId; }
     const QuestionDetailState &state() const { return *m_state; }
     const StateCell<QuestionDetailState>::Ptr &statePtr() const { return m_state.ptr(); }
     Kind kind() const { return Kind(m_state->index()); }
@@ -53,7 +53,7 @@ private:
     QCoro::Task<void> sendToggle(Question captured);
 
     QuestionRepository &m_repository;
-    const int m_questionId;
+    const qint64 m_questionId;
     StateCell<QuestionDetailState> m_state;
     LatestCall m_load;
 };

@@ -4,6 +4,7 @@
 #include "core/state/QmlAccess.h"
 #include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
+#include "core/utils/Ids.h"
 #include "features/question/data/QuestionRepository.h"
 #include "features/question/data/RunRepository.h"
 #include "features/question/presentation/providers/FavoriteQuestionsNotifier.h"
@@ -32,7 +33,7 @@ RunRepository &runRepositoryProvider()
     return readRepository<RunRepository>(questionHolders::runRepository);
 }
 
-QuestionDetailNotifier &questionDetailProvider(int questionId)
+QuestionDetailNotifier &questionDetailProvider(qint64 questionId)
 {
     return RootScope::instance().readKeyed<QuestionDetailNotifier>(
         questionHolders::questionDetail, QString::number(questionId),
@@ -76,9 +77,9 @@ FavoriteQuestionsNotifier &favoriteQuestionsProvider()
 QuestionProviders *QuestionProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<QuestionProviders>(); }
 AsyncHolder *QuestionProviders::languagesProvider() const { return keptByCpp(morvane::languagesProvider()); }
 
-QuestionDetailNotifier *QuestionProviders::questionDetailProvider(int questionId) const
+QuestionDetailNotifier *QuestionProviders::questionDetailProvider(double questionId) const
 {
-    return keptByCpp(morvane::questionDetailProvider(questionId));
+    return keptByCpp(morvane::questionDetailProvider(idFromQml(questionId)));
 }
 
 RunNotifier *QuestionProviders::runStateProvider() const { return keptByCpp(morvane::runStateProvider()); }

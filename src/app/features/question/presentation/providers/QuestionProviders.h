@@ -34,7 +34,7 @@ inline constexpr HolderKey favoriteQuestions = HolderKey::learner("favoriteQuest
 QuestionRepository &questionRepositoryProvider();
 RunRepository &runRepositoryProvider();
 // One notifier per question id; the first read starts its load.
-QuestionDetailNotifier &questionDetailProvider(int questionId);
+QuestionDetailNotifier &questionDetailProvider(qint64 questionId);
 // The run service's languages, loaded once; a failure stays.
 LanguagesHolder &languagesProvider();
 // The app's one run notifier. It ends (and is disposed) once nothing
@@ -56,7 +56,7 @@ public:
     static QuestionProviders *create(QQmlEngine *, QJSEngine *);
 
     AsyncHolder *languagesProvider() const;
-    Q_INVOKABLE morvane::QuestionDetailNotifier *questionDetailProvider(int questionId) const;
+    Q_INVOKABLE morvane::QuestionDetailNotifier *questionDetailProvider(double questionId) const;
     Q_INVOKABLE morvane::RunNotifier *runStateProvider() const;
 };
 

@@ -114,7 +114,7 @@ void RunNotifier::runCode(const QString &code, const QString &input, const QStri
     submitRun(generation, code, input, language);
 }
 
-void RunNotifier::submitCode(const QString &answer, int questionId)
+void RunNotifier::submitCode(const QString &answer, qint64 questionId)
 {
     if (m_disposed)
         return;
@@ -159,7 +159,7 @@ QCoro::Task<void> RunNotifier::submitRun(LatestCall::Id generation, QString code
     startPolling(taskId);
 }
 
-QCoro::Task<void> RunNotifier::submitJudge(LatestCall::Id generation, QString answer, int questionId)
+QCoro::Task<void> RunNotifier::submitJudge(LatestCall::Id generation, QString answer, qint64 questionId)
 {
     const Ticket ticket = this->ticket();
     std::optional<JudgeResult> result;

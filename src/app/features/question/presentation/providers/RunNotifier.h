@@ -74,7 +74,7 @@ public:
 
     Q_INVOKABLE void runCode(const QString &code, const QString &input, const QString &language);
     // The caller passes the answer trimmed and not empty.
-    Q_INVOKABLE void submitCode(const QString &answer, int questionId);
+    Q_INVOKABLE void submitCode(const QString &answer, qint64 questionId);
     Q_INVOKABLE void reset();
     // Ends the notifier: nothing that arrives afterwards changes anything.
     void dispose();
@@ -90,7 +90,7 @@ private:
     void endPoll();
     void onTick();
     QCoro::Task<void> submitRun(LatestCall::Id generation, QString code, QString input, QString language);
-    QCoro::Task<void> submitJudge(LatestCall::Id generation, QString answer, int questionId);
+    QCoro::Task<void> submitJudge(LatestCall::Id generation, QString answer, qint64 questionId);
     QCoro::Task<void> pollStatus(LatestCall::Id generation, QString taskId);
     bool isCurrent(const Ticket &ticket, LatestCall::Id operation) const;
 

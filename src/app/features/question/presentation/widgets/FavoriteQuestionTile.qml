@@ -8,7 +8,7 @@ import Morvane
 Item {
     id: tile
 
-    required property int questionId
+    required property double questionId
     required property string title
     required property string summary
     required property string thumbnail

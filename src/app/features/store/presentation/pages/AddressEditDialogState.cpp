@@ -1,6 +1,7 @@
 #include "features/store/presentation/pages/AddressEditDialogState.h"
 
 #include "core/messages/MessageService.h"
+#include "core/utils/Ids.h"
 #include "features/store/presentation/providers/StoreProviders.h"
 
 #include <QPointer>
@@ -75,8 +76,7 @@ QString AddressEditDialogState::regionError() const
 
 void AddressEditDialogState::start(const QVariantMap &address)
 {
-    const QVariant id = address.value(QStringLiteral("id"));
-    m_addressId = id.isValid() && !id.isNull() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;
+    m_addressId = idFromVariant(address.value(QStringLiteral("id")));
     m_username = optionalText(address.value(QStringLiteral("username"))).value_or(QString());
     m_mobile = optionalText(address.value(QStringLiteral("mobile"))).value_or(QString());
     m_detail = optionalText(address.value(QStringLiteral("detail"))).value_or(QString());

@@ -1,6 +1,7 @@
 #include "features/store/presentation/pages/StoreAddressesPageState.h"
 
 #include "core/messages/MessageService.h"
+#include "core/utils/Ids.h"
 #include "features/store/presentation/providers/StoreProviders.h"
 
 #include <QPointer>
@@ -40,14 +41,14 @@ void StoreAddressesPageState::loadAddresses()
     loadAddressesAsync();
 }
 
-void StoreAddressesPageState::deleteAddress(qint64 addressId)
+void StoreAddressesPageState::deleteAddress(double addressId)
 {
-    deleteAddressAsync(addressId);
+    deleteAddressAsync(idFromQml(addressId));
 }
 
-void StoreAddressesPageState::setDefault(qint64 addressId)
+void StoreAddressesPageState::setDefault(double addressId)
 {
-    setDefaultAsync(addressId);
+    setDefaultAsync(idFromQml(addressId));
 }
 
 QCoro::Task<void> StoreAddressesPageState::loadAddressesAsync()
@@ -101,9 +102,9 @@ QCoro::Task<void> StoreAddressesPageState::changeThenReload(QCoro::Task<void> ch
     co_await loadAddressesAsync();
 }
 
-QVariantMap StoreAddressesPageState::addressData(qint64 addressId) const
+QVariantMap StoreAddressesPageState::addressData(double addressId) const
 {
-    const StoreAddress *address = m_model.find(addressId);
+    const StoreAddress *address = m_model.find(idFromQml(addressId));
     if (!address)
         return {};
     return {{QStringLiteral("id"), address->id},

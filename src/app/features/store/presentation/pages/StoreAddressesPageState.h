@@ -28,12 +28,13 @@ public:
     QString error() const { return m_error; }
 
     Q_INVOKABLE void loadAddresses();
-    Q_INVOKABLE void deleteAddress(qint64 addressId);
-    Q_INVOKABLE void setDefault(qint64 addressId);
+    // Ids from QML are JS numbers, read exactly.
+    Q_INVOKABLE void deleteAddress(double addressId);
+    Q_INVOKABLE void setDefault(double addressId);
     // What the edit dialog starts from: id, username, mobile, province, city,
     // district, detail, zipcode (null where the address has none); an empty
     // map for an id not in the list.
-    Q_INVOKABLE QVariantMap addressData(qint64 addressId) const;
+    Q_INVOKABLE QVariantMap addressData(double addressId) const;
 
     QCoro::Task<void> loadAddressesAsync();
     QCoro::Task<void> deleteAddressAsync(qint64 addressId);

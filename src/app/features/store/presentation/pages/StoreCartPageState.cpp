@@ -2,6 +2,7 @@
 
 #include "core/messages/MessageService.h"
 #include "core/router/AppRouter.h"
+#include "core/utils/Ids.h"
 #include "features/payment/presentation/providers/PaymentFlow.h"
 #include "features/store/domain/StoreOrderStatus.h"
 #include "features/store/presentation/providers/StoreProviders.h"
@@ -173,9 +174,9 @@ void StoreCartPageState::setAllSelected(bool selected)
     selectThenReload(ids, selected);
 }
 
-void StoreCartPageState::setItemSelected(qint64 cartId, bool selected)
+void StoreCartPageState::setItemSelected(double cartId, bool selected)
 {
-    selectThenReload({cartId}, selected);
+    selectThenReload({idFromQml(cartId)}, selected);
 }
 
 QCoro::Task<void> StoreCartPageState::selectThenReload(QList<qint64> ids, bool selected)
@@ -193,7 +194,7 @@ QCoro::Task<void> StoreCartPageState::selectThenReload(QList<qint64> ids, bool s
     }
 }
 
-void StoreCartPageState::updateCount(qint64 cartId, qint64 count)
+void StoreCartPageState::updateCount(double cartId, qint64 count)
 {
     if (count <= 0)
         return;
@@ -209,14 +210,14 @@ void StoreCartPageState::updateCount(qint64 cartId, qint64 count)
             if (page)
                 showMessage(storeFailureMessage(std::current_exception(), QStringLiteral("更新数量失败")));
         }
-    }(self, repository, cartId, count);
+    }(self, repository, idFromQml(cartId), count);
 }
 
 void StoreCartPageState::removeItems(const QVariantList &cartIds)
 {
     QList<qint64> ids;
     for (const QVariant &id : cartIds)
-        ids.append(id.toLongLong());
+        ids.append(idFromVariant(id).value_or(0));
     if (ids.isEmpty())
         return;
     runRemoval(ids);

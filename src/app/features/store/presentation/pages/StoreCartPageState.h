@@ -61,9 +61,10 @@ public:
     // page is still open.
     Q_INVOKABLE void openAddresses(morvane::AppRouter *router);
     Q_INVOKABLE void setAllSelected(bool selected);
-    Q_INVOKABLE void setItemSelected(qint64 cartId, bool selected);
+    // Ids from QML are JS numbers, read exactly.
+    Q_INVOKABLE void setItemSelected(double cartId, bool selected);
     // Counts below 1 send nothing.
-    Q_INVOKABLE void updateCount(qint64 cartId, qint64 count);
+    Q_INVOKABLE void updateCount(double cartId, qint64 count);
     Q_INVOKABLE void removeItems(const QVariantList &cartIds);
     // Whether the checkout dialog may open: some line ticked (otherwise a
     // message says so), no checkout and no other payment running.

@@ -10,7 +10,7 @@ MainScaffold {
     id: root
     objectName: "storeOrderDetailPage"
 
-    required property int id
+    required property double id
 
     readonly property alias pageState: pageState
     readonly property AppRouter activeRouter: root.router ? root.router : RouterProviders.appRouterProvider

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/LatestCall.h"
+#include "core/utils/Ids.h"
 #include "features/store/presentation/providers/StoreOrderModels.h"
 
 #include <QCoro/QCoroTask>
@@ -22,7 +23,7 @@ class StoreOrderDetailPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int orderId READ orderIdValue WRITE setOrderIdValue NOTIFY orderIdChanged)
+    Q_PROPERTY(double orderId READ orderIdValue WRITE setOrderIdValue NOTIFY orderIdChanged)
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(QString error READ error NOTIFY phaseChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -53,8 +54,8 @@ public:
 
     qint64 orderId() const { return m_orderId; }
     void setOrderId(qint64 id);
-    int orderIdValue() const { return int(m_orderId); }
-    void setOrderIdValue(int id) { setOrderId(id); }
+    double orderIdValue() const { return double(m_orderId); }
+    void setOrderIdValue(double id) { setOrderId(idFromQml(id)); }
     Phase phase() const { return m_phase; }
     const QString &error() const { return m_error; }
     bool busy() const { return m_busy; }

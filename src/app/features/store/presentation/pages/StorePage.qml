@@ -33,7 +33,7 @@ MainScaffold {
             pageState.loadMore()
     }
 
-    function openProduct(id: int) {
+    function openProduct(id: double) {
         root.activeRouter.push(RouteNames.storeProductDetail(id))
     }
 
@@ -228,7 +228,7 @@ MainScaffold {
 
                     delegate: Item {
                         id: cell
-                        required property int productId
+                        required property double productId
                         required property string title
                         required property string imageUrl
                         required property string priceText

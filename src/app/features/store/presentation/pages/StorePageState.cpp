@@ -1,6 +1,7 @@
 #include "features/store/presentation/pages/StorePageState.h"
 
 #include "core/messages/MessageService.h"
+#include "core/utils/Ids.h"
 #include "features/store/presentation/providers/StoreProviders.h"
 
 #include <QPointer>
@@ -137,9 +138,7 @@ void StorePageState::submitSearch(const QString &text)
 
 bool StorePageState::selectCategory(const QVariant &categoryId)
 {
-    const std::optional<qint64> wanted = categoryId.isValid() && !categoryId.isNull()
-            ? std::optional<qint64>(categoryId.toLongLong())
-            : std::nullopt;
+    const std::optional<qint64> wanted = idFromVariant(categoryId);
     if (wanted == m_category && m_keyword.isEmpty())
         return false;
     m_category = wanted;

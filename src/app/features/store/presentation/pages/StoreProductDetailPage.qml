@@ -10,7 +10,7 @@ AppScaffold {
     id: root
     objectName: "storeProductDetailPage"
 
-    required property int id
+    required property double id
     property var router: null
 
     readonly property alias pageState: pageState
@@ -398,7 +398,7 @@ AppScaffold {
                         clip: true
                         model: pageState.relevant
                         delegate: RelevantProductCard {
-                            required property int productId
+                            required property double productId
                             objectName: "relevantCard" + productId
                             width: 220
                             height: 280

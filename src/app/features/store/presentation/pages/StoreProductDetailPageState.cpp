@@ -24,7 +24,7 @@ StoreProductDetailPageState::StoreProductDetailPageState(QObject *parent)
 {
 }
 
-void StoreProductDetailPageState::setProductId(int id)
+void StoreProductDetailPageState::setProductId(qint64 id)
 {
     if (id == m_id)
         return;

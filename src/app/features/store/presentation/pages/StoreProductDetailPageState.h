@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/LatestCall.h"
+#include "core/utils/Ids.h"
 #include "features/store/presentation/providers/StoreProductListModel.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@ class StoreProductDetailPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int productId READ productId WRITE setProductId NOTIFY productIdChanged)
+    Q_PROPERTY(double productId READ productIdValue WRITE setProductIdValue NOTIFY productIdChanged)
     Q_PROPERTY(Kind kind READ kind NOTIFY changed)
     // Loaded: the product; Error: the message.
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
@@ -40,8 +41,10 @@ public:
 
     explicit StoreProductDetailPageState(QObject *parent = nullptr);
 
-    int productId() const { return int(m_id); }
-    void setProductId(int id);
+    qint64 productId() const { return m_id; }
+    void setProductId(qint64 id);
+    double productIdValue() const { return double(m_id); }
+    void setProductIdValue(double id) { setProductId(idFromQml(id)); }
     Kind kind() const { return m_kind; }
     const QString &errorText() const { return m_errorText; }
     const QString &title() const { return m_detail.title; }

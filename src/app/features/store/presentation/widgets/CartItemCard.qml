@@ -9,7 +9,7 @@ import Morvane
 AppCard {
     id: card
 
-    required property int cartId
+    required property double cartId
     required property string title
     required property string thumbnail
     required property string spec

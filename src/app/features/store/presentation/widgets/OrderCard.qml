@@ -8,7 +8,7 @@ import Morvane
 AppCard {
     id: card
 
-    required property int orderId
+    required property double orderId
     required property string title
     required property string nsText
     required property string amountText
