@@ -287,7 +287,8 @@ Item {
             testCase.verifyNoMarkup()
             // A picture would be asked for within a few frames.
             wait(300)
-            compare(testCase.service.requests().filter(request => request.path.indexOf("probe") >= 0), [])
+            compare(testCase.service.requests().map(request => request.path).filter(path => path.indexOf("probe") >= 0), [],
+                    "pictures fetched")
         }
     }
 }
