@@ -157,7 +157,9 @@ Item {
                 text: root.shownTitle
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font: AppTheme.titleMedium
+                font.family: AppTheme.fontFamily
+                font.pixelSize: AppTheme.titleMedium.pixelSize
+                font.bold: true
                 color: AppTheme.foreground
             }
             ToolButton {

@@ -41,9 +41,19 @@ MainScaffold {
         onSaved: text => pageState.saveMessage(text)
     }
 
+    // Filled when highlighted (pay), otherwise outlined in the primary colour.
     component OrderAction: Button {
         id: action
         property string glyph
+        background: Rectangle {
+            implicitHeight: 40
+            radius: AppRadius.medium
+            color: action.highlighted ? (action.enabled ? AppTheme.primary : Qt.alpha(AppTheme.foreground, 0.12))
+                 : action.down ? Qt.alpha(AppTheme.primary, 0.12)
+                 : action.hovered ? Qt.alpha(AppTheme.primary, 0.06) : "transparent"
+            border.width: action.highlighted ? 0 : 1
+            border.color: AppTheme.primary
+        }
         contentItem: Row {
             spacing: 6
             AppIcon {
@@ -267,7 +277,6 @@ MainScaffold {
                         OrderAction {
                             objectName: "store-order-message-button"
                             visible: !pageState.ended
-                            flat: true
                             text: "留言"
                             glyph: "\ue06f" // note
                             onClicked: {
@@ -278,7 +287,6 @@ MainScaffold {
                         OrderAction {
                             objectName: "orderConfirmButton"
                             visible: !pageState.ended
-                            flat: true
                             text: "确认收货"
                             glyph: "\ue5ca" // check
                             onClicked: pageState.confirmOrder()
@@ -286,7 +294,6 @@ MainScaffold {
                         OrderAction {
                             objectName: "orderCancelButton"
                             visible: !pageState.ended
-                            flat: true
                             text: "取消订单"
                             glyph: "\ue5c9" // cancel
                             onClicked: pageState.cancelOrder()
