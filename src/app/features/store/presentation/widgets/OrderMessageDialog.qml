@@ -40,6 +40,8 @@ Dialog {
     footer: Row {
         layoutDirection: Qt.RightToLeft
         padding: 12
+        // Clear of the field's underline.
+        topPadding: 20
         spacing: 8
         Button {
             objectName: "orderMessageSave"

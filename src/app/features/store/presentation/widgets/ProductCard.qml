@@ -58,10 +58,14 @@ AbstractButton {
                 topCornersOnly: true
                 source: card.imageUrl
             }
+            // Taller than the area, which clips it: only its top corners round.
             ProductImageFallback {
                 objectName: "productImageFallback"
-                anchors.fill: parent
-                anchors.margins: 1
+                x: 1
+                y: 1
+                width: parent.width - 2
+                height: parent.height - 2 + radius
+                radius: AppRadius.large - 1
                 visible: !card.pictureShown
                 title: card.title
             }
