@@ -50,8 +50,8 @@ QString articleContent(int id)
             .arg(picture);
 }
 
-// The agreements the sign-in and registration pages link to, by their
-// fixed article ids.
+// The two agreements, at their fixed article ids: the sign-in page links to
+// the privacy agreement.
 constexpr int userAgreementId = 1046;
 constexpr int privacyAgreementId = 1047;
 
@@ -60,7 +60,6 @@ QJsonObject legalArticle(int id)
     const bool privacy = id == privacyAgreementId;
     const QString content = privacy
             ? QStringLiteral(
-                      "<h2>隐私协议</h2>"
                       "<p>我们重视你和孩子的隐私。本协议说明我们收集哪些信息、为什么收集以及如何保护它们。</p>"
                       "<h3>我们收集的信息</h3>"
                       "<ul><li>账号信息：用户名、手机号或邮箱，用于登录和找回密码；</li>"
@@ -74,7 +73,6 @@ QJsonObject legalArticle(int id)
                       "或注销账号。</p>"
                       "<p>本协议更新时，我们会在应用内通知你。</p>")
             : QStringLiteral(
-                      "<h2>用户协议</h2>"
                       "<p>欢迎使用本编程练习服务。注册或登录即表示你同意以下条款。</p>"
                       "<h3>账号</h3>"
                       "<p>请妥善保管账号和密码，不要借给他人使用。未满十四周岁的同学应在家长的陪同和同意下注册。</p>"
