@@ -19,24 +19,24 @@ Item {
     property bool keepShape: false
     readonly property alias status: picture.status
 
+    // The box the picture is decoded for, in the screen's pixels.
+    readonly property real pixelRatio: root.keepShape ? 1 : Screen.devicePixelRatio
+    readonly property int boxWidth: Math.ceil(root.width * root.pixelRatio)
+    readonly property int boxHeight: root.keepShape ? 0 : Math.ceil(root.height * root.pixelRatio)
+    readonly property string corners: Math.round(root.radius * root.pixelRatio) + (root.topCornersOnly ? "t" : "")
+
     implicitWidth: picture.implicitWidth
     implicitHeight: picture.implicitHeight
 
     Image {
         id: picture
-
-        readonly property real pixelRatio: root.keepShape ? 1 : Screen.devicePixelRatio
-        readonly property int boxWidth: Math.ceil(root.width * picture.pixelRatio)
-        readonly property int boxHeight: root.keepShape ? 0 : Math.ceil(root.height * picture.pixelRatio)
-        readonly property string corners: Math.round(root.radius * picture.pixelRatio) + (root.topCornersOnly ? "t" : "")
-
         anchors.fill: parent
         asynchronous: true
         fillMode: root.keepShape ? Image.PreserveAspectFit : Image.PreserveAspectCrop
         horizontalAlignment: Image.AlignLeft
-        sourceSize.width: picture.boxWidth
-        sourceSize.height: picture.boxHeight
-        source: root.source !== "" && picture.boxWidth > 0 && (root.keepShape || picture.boxHeight > 0)
-                ? "image://cover/" + encodeURIComponent(root.source) + "/" + picture.corners : ""
+        sourceSize.width: root.boxWidth
+        sourceSize.height: root.boxHeight
+        source: root.source !== "" && root.boxWidth > 0 && (root.keepShape || root.boxHeight > 0)
+                ? "image://cover/" + encodeURIComponent(root.source) + "/" + root.corners : ""
     }
 }
