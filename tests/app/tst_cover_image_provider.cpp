@@ -37,7 +37,7 @@ QByteArray columnsPng(int width, int height)
 }
 
 // An Image as the cards have it, on `engine`, for `address`.
-std::unique_ptr<QObject> coverImage(QQmlEngine &engine, const QString &address)
+std::unique_ptr<QObject> coverImage(QQmlEngine &engine, const QString &address, const QString &radius = {})
 {
     QQmlComponent component(&engine);
     component.setData("import QtQuick\n"
@@ -45,7 +45,8 @@ std::unique_ptr<QObject> coverImage(QQmlEngine &engine, const QString &address)
                       "        width: 239; height: 263; sourceSize.width: 239; sourceSize.height: 263 }",
                       QUrl());
     std::unique_ptr<QObject> image(component.createWithInitialProperties(
-            { { "source", QStringLiteral("image://cover/") + QString::fromLatin1(QUrl::toPercentEncoding(address)) } }));
+            { { "source", QStringLiteral("image://cover/") + QString::fromLatin1(QUrl::toPercentEncoding(address))
+                                  + (radius.isEmpty() ? QString() : QLatin1Char('/') + radius) } }));
     if (!image)
         qWarning() << component.errorString();
     return image;
@@ -96,6 +97,51 @@ private slots:
         QVERIFY(qAbs(qRed(image.pixel(image.width() / 2, image.height() / 2)) - 127) <= 3);
     }
 
+    // Rounded corners are cut into the pixels: clear at the corner, the
+    // picture itself along the edges and inside. A rounded picture fills its
+    // box exactly, enlarged if need be, so its corners are the item's.
+    void roundsTheCorners_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("made");
+        QTest::addColumn<bool>("topOnly");
+        QTest::newRow("cover") << QSize(800, 450) << QSize(120, 80) << QSize(120, 80) << false;
+        QTest::newRow("small picture, enlarged") << QSize(40, 40) << QSize(120, 80) << QSize(120, 80) << false;
+        QTest::newRow("top corners") << QSize(800, 450) << QSize(120, 80) << QSize(120, 80) << true;
+        QTest::newRow("width alone keeps the shape") << QSize(800, 400) << QSize(200, 0) << QSize(200, 100) << false;
+        QTest::newRow("narrower than the width") << QSize(100, 50) << QSize(200, 0) << QSize(100, 50) << false;
+    }
+
+    void roundsTheCorners()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, box);
+        QFETCH(QSize, made);
+        QFETCH(bool, topOnly);
+        const auto corners = topOnly ? CoverImageProvider::Corners::Top : CoverImageProvider::Corners::All;
+        const QImage image = CoverImageProvider::decodeRounded(columnsPng(picture.width(), picture.height()), box, 12, corners);
+        QCOMPARE(image.size(), made);
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(right, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(0, bottom)), topOnly ? 255 : 0);
+        QCOMPARE(qAlpha(image.pixel(right, bottom)), topOnly ? 255 : 0);
+        // Edges away from the corners, and the middle, are the picture's.
+        QCOMPARE(qAlpha(image.pixel(image.width() / 2, 0)), 255);
+        QCOMPARE(qAlpha(image.pixel(0, image.height() / 2)), 255);
+        QCOMPARE(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255);
+        QVERIFY(qAbs(qRed(image.pixel(image.width() / 2, image.height() / 2)) - 127) <= 3);
+        // Antialiased: the arc passes through partly covered pixels.
+        bool partial = false;
+        for (int x = 0; x < 12 && !partial; ++x) {
+            const int alpha = qAlpha(image.pixel(x, 2));
+            partial = alpha > 0 && alpha < 255;
+        }
+        QVERIFY(partial);
+    }
+
     void notAPictureIsNull() { QVERIFY(CoverImageProvider::decodeCover("<html>502</html>", QSize(10, 10)).isNull()); }
 
     // Through Qt Quick, from a real server: the item gets the part shown; a
@@ -107,6 +153,8 @@ private slots:
         QTest::newRow("cover") << "/res/cover.png?set=1" << ready;
         QTest::newRow("missing") << "/res/missing.png" << failed;
         QTest::newRow("a file") << "file:///etc/hostname" << failed;
+        QTest::newRow("rounded") << "/res/cover.png?set=1/12" << ready;
+        QTest::newRow("data address") << QString("data:image/png;base64,") + columnsPng(800, 450).toBase64() << ready;
     }
 
     void loadsThroughAnImage()
@@ -117,18 +165,23 @@ private slots:
         QVERIFY(service.start() != 0);
         serveCovers(service, columnsPng(800, 450));
         service.on("GET", "/res/missing.png", ScriptedReply::json("{}", 404));
-        const QString url = address.startsWith(u'/') ? service.origin() + address : address;
+        // A "/<radius>" after the address rounds the corners.
+        const QString radius = address.startsWith(u'/') && address.count(u'/') > 2 ? address.section(u'/', -1) : QString();
+        const QString path = radius.isEmpty() ? address : address.section(u'/', 0, -2);
+        const QString url = path.startsWith(u'/') ? service.origin() + path : path;
 
         QQmlEngine engine;
         engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
-        const auto image = coverImage(engine, url);
+        const auto image = coverImage(engine, url, radius);
         QVERIFY(image);
         QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), status, 10000);
         if (status == ready) {
             QCOMPARE(image->property("implicitWidth").toReal(), 239.0);
             QCOMPARE(image->property("implicitHeight").toReal(), 263.0);
-            QCOMPARE(service.requests().size(), 1);
-            QCOMPARE(service.requests().first().queryValue("set"), QString("1"));
+            if (!address.startsWith(u"data:")) {
+                QCOMPARE(service.requests().size(), 1);
+                QCOMPARE(service.requests().first().queryValue("set"), QString("1"));
+            }
         }
     }
 

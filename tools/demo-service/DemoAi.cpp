@@ -78,30 +78,40 @@ QString newId(const char *prefix)
     return QLatin1String(prefix) + QString::number(state().nextId++);
 }
 
+// The reference code shown names the language it is written in: Python for a
+// Python question, C++ for any other.
 QString codeAnswer(const QString &title, const QString &language)
 {
-    const QString lang = language.isEmpty() ? QStringLiteral("C++") : language;
+    const bool python = language.trimmed().toLower().startsWith(QLatin1String("python"));
+    const QString reading = python ? QStringLiteral("`input().split()`") : QStringLiteral("`std::cin`");
+    const QString code = python ? QStringLiteral("```python\n"
+                                                 "n = int(input())\n"
+                                                 "a = list(map(int, input().split()))\n"
+                                                 "print(len(a))\n"
+                                                 "```")
+                                : QStringLiteral("```cpp\n"
+                                                 "#include <iostream>\n"
+                                                 "#include <vector>\n\n"
+                                                 "int main() {\n"
+                                                 "    int n = 0;\n"
+                                                 "    std::cin >> n;\n"
+                                                 "    std::vector<int> a(n);\n"
+                                                 "    for (int i = 0; i < n; ++i) std::cin >> a[i];\n"
+                                                 "    std::cout << a.size() << std::endl;\n"
+                                                 "    return 0;\n"
+                                                 "}\n"
+                                                 "```");
     return QStringLiteral(
                    "## 代码分析%1\n\n"
                    "你的思路基本正确，可以从下面几点检查：\n\n"
-                   "- 读入数据时注意用 `std::cin` 一次读完；\n"
+                   "- 读入数据时注意用 %2 一次读完；\n"
                    "- 循环边界写成 `i < n`，不要越界；\n"
                    "- 输出后记得换行。\n\n"
-                   "一个 %2 的参考写法（先自己试一试再看哦）：\n\n"
-                   "```cpp\n"
-                   "#include <iostream>\n"
-                   "#include <vector>\n\n"
-                   "int main() {\n"
-                   "    int n = 0;\n"
-                   "    std::cin >> n;\n"
-                   "    std::vector<int> a(n);\n"
-                   "    for (int i = 0; i < n; ++i) std::cin >> a[i];\n"
-                   "    std::cout << a.size() << std::endl;\n"
-                   "    return 0;\n"
-                   "}\n"
-                   "```\n\n"
+                   "一个 %3 的参考写法（先自己试一试再看哦）：\n\n"
+                   "%4\n\n"
                    "> 小提示：先用样例输入手算一遍，再对照程序的输出。")
-            .arg(title.isEmpty() ? QString() : QStringLiteral("：") + title, lang);
+            .arg(title.isEmpty() ? QString() : QStringLiteral("：") + title, reading,
+                 python ? QStringLiteral("Python") : QStringLiteral("C++"), code);
 }
 
 QString hintAnswer(const QString &title, const QString &question)

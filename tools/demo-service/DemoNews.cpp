@@ -50,6 +50,45 @@ QString articleContent(int id)
             .arg(picture);
 }
 
+// The two agreements, at their fixed article ids: the sign-in page links to
+// the privacy agreement.
+constexpr int userAgreementId = 1046;
+constexpr int privacyAgreementId = 1047;
+
+QJsonObject legalArticle(int id)
+{
+    const bool privacy = id == privacyAgreementId;
+    const QString content = privacy
+            ? QStringLiteral(
+                      "<p>我们重视你和孩子的隐私。本协议说明我们收集哪些信息、为什么收集以及如何保护它们。</p>"
+                      "<h3>我们收集的信息</h3>"
+                      "<ul><li>账号信息：用户名、手机号或邮箱，用于登录和找回密码；</li>"
+                      "<li>学习记录：做题、提交和徽章，用于展示学习进度；</li>"
+                      "<li>与 AI 导师的对话：仅用于回答问题和改进讲解。</li></ul>"
+                      "<h3>我们如何使用和保护信息</h3>"
+                      "<p>信息只用于提供和改进学习服务，不会出售给任何第三方。传输全程加密，"
+                      "只有经过授权的工作人员才能接触必要的数据。</p>"
+                      "<h3>家长的权利</h3>"
+                      "<p>家长可以随时在“家庭”中查看孩子的学习情况，也可以联系客服查询、更正或删除孩子的信息，"
+                      "或注销账号。</p>"
+                      "<p>本协议更新时，我们会在应用内通知你。</p>")
+            : QStringLiteral(
+                      "<p>欢迎使用本编程练习服务。注册或登录即表示你同意以下条款。</p>"
+                      "<h3>账号</h3>"
+                      "<p>请妥善保管账号和密码，不要借给他人使用。未满十四周岁的同学应在家长的陪同和同意下注册。</p>"
+                      "<h3>使用规则</h3>"
+                      "<ul><li>独立完成练习，不抄袭他人代码；</li>"
+                      "<li>文明交流，不发布与学习无关或不友善的内容；</li>"
+                      "<li>不攻击或干扰服务与评测系统的正常运行。</li></ul>"
+                      "<h3>会员与订单</h3>"
+                      "<p>会员权益和商城商品以购买页面的说明为准；支付完成后可在“我的订单”中查看。</p>"
+                      "<p>违反本协议的账号可能被限制使用。协议更新时，我们会在应用内通知你。</p>");
+    return QJsonObject{{"id", id},
+                       {"title", privacy ? QStringLiteral("隐私协议") : QStringLiteral("用户协议")},
+                       {"createdAt", QDateTime(QDate(2026, 9, 1), QTime(9, 0)).toMSecsSinceEpoch()},
+                       {"content", content}};
+}
+
 QJsonObject article(int id, bool withContent)
 {
     QJsonObject o{{"id", id},
@@ -143,6 +182,8 @@ void registerNews(service::FakeService &service)
     });
     service.on("GET", "/api/v1/article/detail", [](const RecordedRequest &request) {
         const int id = request.queryValue("id").toInt();
+        if (id == userAgreementId || id == privacyAgreementId)
+            return ok(legalArticle(id));
         return ok(id >= 1 && id <= articleCount ? QJsonValue(article(id, true)) : QJsonValue());
     });
     for (int which = 1; which <= pictureCount; ++which) {

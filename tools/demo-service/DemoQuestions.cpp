@@ -249,6 +249,11 @@ ScriptedReply setFavourite(const RecordedRequest &request, bool on)
     return ScriptedReply::json(envelope(QJsonValue::Null));
 }
 
+QString difficultyName(const QString &difficulty)
+{
+    return difficulty == u"hard" ? QStringLiteral("困难") : difficulty == u"medium" ? QStringLiteral("中等") : QStringLiteral("简单");
+}
+
 ScriptedReply favouriteList(const RecordedRequest &request)
 {
     const int page = std::max(1, request.queryValue(QStringLiteral("page")).toInt());
@@ -259,7 +264,7 @@ ScriptedReply favouriteList(const RecordedRequest &request)
         const Detail *detail = detailOf(list.at(i).first);
         items.append(QJsonObject{{"id", detail->id},
                                  {"title", detail->title},
-                                 {"summary", QStringLiteral("%1 · %2 积分").arg(detail->difficulty).arg(detail->points)},
+                                 {"summary", QStringLiteral("%1 · %2 积分").arg(difficultyName(detail->difficulty)).arg(detail->points)},
                                  {"thumbnail", QStringLiteral("qs/%1.png").arg(detail->qsetId)},
                                  {"favoritedAt", list.at(i).second}});
     }

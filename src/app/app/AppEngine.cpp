@@ -8,6 +8,7 @@
 #include "core/platform/PlatformServices.h"
 #include "core/state/RootScope.h"
 #include "features/settings/presentation/providers/PreferenceProviders.h"
+#include "l10n/ToolkitTranslations.h"
 #include "shared/theme/ThemeSupport.h"
 
 #include <QCoro/QCoroQml>
@@ -98,6 +99,7 @@ void AppEngine::prepareApplication()
 
 void AppEngine::configureEngine(QQmlEngine &engine)
 {
+    installToolkitTranslations();
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
     // The host's image cache; tests and tools that register none get the same kind.

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QThreadStorage>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace morvane {
@@ -78,11 +81,43 @@ private:
     int m_running = 0;
 };
 
+// How a picture is to be cut: its box, and its corners' radius.
+struct CoverCut
+{
+    QSize box;
+    int radius = 0;
+    CoverImageProvider::Corners corners = CoverImageProvider::Corners::All;
+
+    QImage decode(const QByteArray &bytes) const
+    {
+        return radius > 0 ? CoverImageProvider::decodeRounded(bytes, box, radius, corners)
+                          : CoverImageProvider::decodeCover(bytes, box);
+    }
+};
+
+// The bytes of a base64 data: address; none for any other.
+std::optional<QByteArray> dataBytes(const QUrl &address)
+{
+    if (address.scheme() != u"data")
+        return std::nullopt;
+    const QByteArray text = address.toString(QUrl::FullyEncoded).toLatin1();
+    const qsizetype comma = text.indexOf(',');
+    if (comma < 0 || !text.left(comma).endsWith(";base64"))
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromPercentEncoding(text.mid(comma + 1)));
+    return decoded ? std::optional<QByteArray>(*decoded) : std::nullopt;
+}
+
 class CoverResponse : public QQuickImageResponse
 {
 public:
-    CoverResponse(const QUrl &address, const QSize &box) : m_address(address), m_box(box)
+    CoverResponse(const QUrl &address, const CoverCut &cut) : m_address(address), m_cut(cut)
     {
+        if (const auto bytes = dataBytes(address)) {
+            m_image = m_cut.decode(*bytes);
+            finishWith(m_image.isNull() ? QStringLiteral("not a picture: a data: address") : QString());
+            return;
+        }
         if (address.scheme() != u"http" && address.scheme() != u"https") {
             finishWith(QStringLiteral("not a picture address: %1").arg(address.toDisplayString()));
             return;
@@ -117,7 +152,7 @@ private:
             finishWith(reply->errorString());
             return;
         }
-        m_image = CoverImageProvider::decodeCover(reply->readAll(), m_box);
+        m_image = m_cut.decode(reply->readAll());
         finishWith(m_image.isNull() ? QStringLiteral("not a picture: %1").arg(m_address.toDisplayString()) : QString());
     }
 
@@ -142,7 +177,7 @@ private:
     }
 
     const QUrl m_address;
-    const QSize m_box;
+    const CoverCut m_cut;
     // Both go with the loader thread, which may end before a response does.
     QPointer<CoverDownloads> m_downloads;
     QPointer<QNetworkReply> m_reply;
@@ -174,7 +209,57 @@ void CoverDownloads::startWaiting()
 
 QQuickImageResponse *CoverImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
 {
-    return new CoverResponse(QUrl(QUrl::fromPercentEncoding(id.toUtf8())), requestedSize);
+    // The address is percent-encoded whole, so a "/" only comes before the radius.
+    const QStringList parts = id.split(QLatin1Char('/'));
+    CoverCut cut{requestedSize};
+    if (parts.size() > 1) {
+        QString radius = parts.at(1);
+        if (radius.endsWith(QLatin1Char('t'))) {
+            cut.corners = Corners::Top;
+            radius.chop(1);
+        }
+        cut.radius = std::max(0, radius.toInt());
+    }
+    return new CoverResponse(QUrl(QUrl::fromPercentEncoding(parts.first().toUtf8())), cut);
+}
+
+QImage CoverImageProvider::decodeRounded(const QByteArray &bytes, const QSize &box, int radius, Corners corners)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && !size.isEmpty()) {
+        if (box.width() > 0 && box.height() > 0) {
+            // Exactly the box: the corners are the item's.
+            const QSize scaled = size.scaled(box, Qt::KeepAspectRatioByExpanding);
+            reader.setScaledSize(scaled);
+            reader.setScaledClipRect(QRect(QPoint((scaled.width() - box.width()) / 2,
+                                                  (scaled.height() - box.height()) / 2), box));
+        } else if (box.width() > 0 && size.width() > box.width()) {
+            reader.setScaledSize(QSize(box.width(), std::max(1, qRound(qreal(size.height()) * box.width() / size.width()))));
+        }
+    }
+    const QImage picture = reader.read();
+    if (picture.isNull() || radius <= 0)
+        return picture;
+    QImage rounded(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    rounded.fill(Qt::transparent);
+    const QRectF whole(QPointF(0, 0), picture.size());
+    const qreal r = std::min<qreal>(radius, std::min(whole.width(), whole.height()) / 2);
+    QPainterPath shape;
+    shape.setFillRule(Qt::WindingFill);
+    shape.addRoundedRect(whole, r, r);
+    if (corners == Corners::Top)
+        shape.addRect(whole.adjusted(0, whole.height() / 2, 0, 0));
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(picture));
+    painter.drawPath(shape);
+    return rounded;
 }
 
 QImage CoverImageProvider::decodeCover(const QByteArray &bytes, const QSize &box)

@@ -88,10 +88,12 @@ private slots:
 
     void textForms()
     {
-        QCOMPARE(membership::formatMoney(59.5), QStringLiteral("60"));
-        QCOMPARE(membership::formatMoney(0.4), QStringLiteral("0"));
-        QCOMPARE(membership::formatMoney(0.49999999999999994), QStringLiteral("0"));
-        QCOMPARE(membership::formatMoney(-0.5), QStringLiteral("-1"));
+        // The amount the payment dialog then asks, to the fen.
+        QCOMPARE(membership::formatMoney(59.5), QStringLiteral("59.50"));
+        QCOMPARE(membership::formatMoney(99.9), QStringLiteral("99.90"));
+        QCOMPARE(membership::formatMoney(0.4), QStringLiteral("0.40"));
+        QCOMPARE(membership::formatMoney(100), QStringLiteral("100"));
+        QCOMPARE(membership::formatMoney(-0.5), QStringLiteral("-0.50"));
         QCOMPARE(membership::periodLabel(QStringLiteral("quarter")), QStringLiteral("季度"));
         QCOMPARE(membership::periodLabel(QStringLiteral("week")), QStringLiteral("week"));
         QCOMPARE(membership::formatDateTime(QDateTime(QDate(987, 3, 5), QTime(8, 7))), QStringLiteral("987-03-05 08:07"));
@@ -134,9 +136,9 @@ private slots:
     {
         QTest::addColumn<QString>("level"); // "" signed out
         QTest::addColumn<QStringList>("buttons");
-        QTest::newRow("svip") << "SVIP" << QStringList{"已包含", "已包含", "续费会员 · 年度 ¥0"};
-        QTest::newRow("vip") << "VIP" << QStringList{"已包含", "续费会员 · 年度 ¥168", "加入会员 · 年度 ¥0"};
-        QTest::newRow("signed out") << "" << QStringList{"当前方案", "加入会员 · 年度 ¥168", "加入会员 · 年度 ¥0"};
+        QTest::newRow("svip") << "SVIP" << QStringList{"已包含", "已包含", "续费会员 · 年度 ¥0.40"};
+        QTest::newRow("vip") << "VIP" << QStringList{"已包含", "续费会员 · 年度 ¥168", "加入会员 · 年度 ¥0.40"};
+        QTest::newRow("signed out") << "" << QStringList{"当前方案", "加入会员 · 年度 ¥168", "加入会员 · 年度 ¥0.40"};
     }
 
     void cardsFollowTheCurrentTier()
@@ -158,7 +160,7 @@ private slots:
         QCOMPARE(cards.at(1).priceText, QStringLiteral("¥199"));
         QCOMPARE(cards.at(1).saveTag, QStringLiteral("年度最优惠"));
         QCOMPARE(cards.at(1).payableText, QStringLiteral("实付 ¥168"));
-        QCOMPARE(cards.at(2).payableText, QStringLiteral("实付 ¥0"));
+        QCOMPARE(cards.at(2).payableText, QStringLiteral("实付 ¥0.40"));
         QCOMPARE(cards.at(0).priceCaption, QStringLiteral("永久"));
         QCOMPARE(cards.at(2).benefits, (QStringList{"专属"}));
         const int current = level == "SVIP" ? 2 : level == "VIP" ? 1 : 0;
@@ -171,10 +173,11 @@ private slots:
                                                    + (current == 2 ? "超级会员版" : current == 1 ? "会员版" : "免费版"));
         QCOMPARE(page->expiryText(), current ? QStringLiteral("到期时间：2026-06-30 12:00") : QStringLiteral("到期时间：-"));
 
-        // Month: svip has no group, so its button cannot buy; prices round half away.
+        // Month: svip has no group, so its button cannot buy; a price shows
+        // what is charged, never rounded to yuan.
         page->setSelectedPeriod(QStringLiteral("month"));
         QCOMPARE(page->effectivePeriod(), QStringLiteral("month"));
-        QCOMPARE(page->plans()->cards().at(2).priceText, QStringLiteral("¥40"));
+        QCOMPARE(page->plans()->cards().at(2).priceText, QStringLiteral("¥39.50"));
         QCOMPARE(page->plans()->cards().at(2).buttonEnabled, false);
         QCOMPARE(page->plans()->cards().at(1).buttonEnabled, current <= 1);
         QCOMPARE(page->plans()->cards().at(1).saveTag, QString());
@@ -236,7 +239,7 @@ private slots:
         QCOMPARE(page->currentTierName(), QStringLiteral("svip"));
         QCOMPARE(page->purchasingKey(), QString());
         QVERIFY(!PaymentProviders::instance().paymentInProgress());
-        QCOMPARE(page->plans()->cards().at(2).buttonText, QStringLiteral("续费会员 · 年度 ¥0"));
+        QCOMPARE(page->plans()->cards().at(2).buttonText, QStringLiteral("续费会员 · 年度 ¥0.40"));
         QCOMPARE(env.service().countOf("/api/v1/config/membershipprice"), 1);
     }
 

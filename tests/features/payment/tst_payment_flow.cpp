@@ -36,7 +36,8 @@ struct Dialog
 
     explicit Dialog(const QString &codeUrl = QStringLiteral("weixin://pay?x=1"))
         : controller(std::make_unique<PaymentStatusController>(
-                  paymentRepositoryProvider(), PaymentDialogInputs{QStringLiteral("T1001"), QStringLiteral(" 年度会员 "), 168, codeUrl}))
+                  paymentRepositoryProvider(), PaymentDialogInputs{QStringLiteral("T1001"), QStringLiteral(" 年度会员 "), 168, codeUrl,
+                                                                         PaymentPurpose::Membership}))
         , finished(std::make_unique<QSignalSpy>(controller.get(), &PaymentStatusController::finished))
     {
         controller->setIntervals(never, never);
@@ -63,6 +64,7 @@ private slots:
         QTest::newRow("one decimal") << 59.9 << "￥59.90";
         QTest::newRow("below one") << 0.4 << "￥0.40";
         QTest::newRow("zero") << 0.0 << "￥0";
+        QTest::newRow("whole after sums") << 0.1 + 0.2 + 0.7 << "￥1";
     }
 
     void formatsTheAmount()

@@ -78,6 +78,7 @@ private slots:
         QTest::newRow("sale 0") << 100.0 << "0" << false << 0.0 << 0;
         QTest::newRow("no sale") << 100.0 << "" << false << 0.0 << 0;
         QTest::newRow("half rounds away") << 8.0 << "7.96" << true << 0.04 << 1;
+        QTest::newRow("whole saving") << 1.1 << "0.1" << true << 1.0 << 91;
     }
     void priceFacts()
     {
@@ -86,7 +87,8 @@ private slots:
         QFETCH(double, saving);
         const StorePriceFacts facts = storePriceFacts(price, sale.isEmpty() ? std::nullopt : std::optional(sale.toDouble()));
         QTEST(facts.discounted, "discounted");
-        QVERIFY(qAbs(facts.saving - saving) < 1e-9);
+        // Counted in fen: exactly the amount, with no binary remainder to show.
+        QCOMPARE(facts.saving, saving);
         QTEST(facts.percentOff, "percent");
     }
 };

@@ -217,6 +217,9 @@ private slots:
         QTest::newRow("0.125") << 0.125 << "0.13";
         QTest::newRow("0") << 0.0 << "0";
         QTest::newRow("-3") << -3.0 << "-3";
+        QTest::newRow("-0.5") << -0.5 << "-0.50";
+        QTest::newRow("whole after sums") << 0.1 + 0.2 + 0.7 << "1";
+        QTest::newRow("not a number") << qQNaN() << "0";
     }
     void money()
     {

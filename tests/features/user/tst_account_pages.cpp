@@ -9,6 +9,7 @@
 #include "features/user/presentation/pages/EditProfilePageState.h"
 #include "features/user/presentation/utils/ImageCropper.h"
 
+#include <QDir>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -140,6 +141,25 @@ private slots:
             QCOMPARE(settings.quality, 90);
             QVERIFY(!settings.maxWidth && !settings.maxHeight);
         }
+    }
+
+    // The picker opens in Pictures, or at home without one; never in the
+    // folder the program was started from.
+    void avatarPickerFolder()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+        QCOMPARE(EditProfilePageState::pictureFolder(), QUrl::fromLocalFile(home.path()));
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
+        QCOMPARE(EditProfilePageState::pictureFolder(), QUrl::fromLocalFile(home.path() + "/Pictures"));
+        qputenv("HOME", oldHome);
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
     }
 
     void resultsAfterThePageClosedShowNothing()

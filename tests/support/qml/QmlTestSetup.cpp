@@ -28,9 +28,9 @@ bool isQmlWarning(const QMessageLogContext &context, const QString &message)
     static const QRegularExpression located(QStringLiteral(R"(^(?:file|qrc):\S+\.(?:qml|js|mjs):\d+)"));
     // A picture the network could not deliver is the network's doing (tests
     // point pictures at closed ports); a bundled file that cannot be opened
-    // is still a fault.
+    // is still a fault, in Qt's English or its Chinese.
     static const QRegularExpression pictureNotFetched(
-            QStringLiteral(R"(: QML (?:Image|QQuickImage|AnimatedImage|BorderImage): (?!Cannot open))"));
+            QStringLiteral(R"(: QML (?:Image|QQuickImage|AnimatedImage|BorderImage): (?!Cannot open|无法打开))"));
     const QLatin1StringView category(context.category ? context.category : "");
     const bool fromQml = category == QLatin1StringView("qml") || category == QLatin1StringView("js")
             || located.match(message).hasMatch();

@@ -163,6 +163,8 @@ QtObject {
     readonly property color tagFill: isDark ? "#1FFFFFFF" : "#F0F4F8"
     readonly property color sampleFill: isDark ? "#263238" : "#F5F5F5"
     readonly property color outline: isDark ? "#33FFFFFF" : "#E0E0E0"
+    // Laid over the page under a modal dialog: it dims in both themes.
+    readonly property color scrim: isDark ? "#A6000000" : "#99303030"
     readonly property color readingBackground: isDark ? "#0F172A" : "#FFFBF5"
     readonly property color readingAccent: isDark ? "#FFB74D" : "#EF6C00"
 

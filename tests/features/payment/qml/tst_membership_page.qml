@@ -105,6 +105,7 @@ Item {
             const svip = cards(page)[2]
             mouseClick(findChild(svip, "planButton"))
             tryVerify(() => page.pageState.paymentFlow.dialog !== null, 3000)
+            verify(page.pageState.paymentFlow.dialog.opensMembership)
             verify(!findChild(cards(page)[1], "planButton").enabled)
             verify(findChild(svip, "planButtonSpinner").visible)
             page.pageState.paymentFlow.dialog.close()

@@ -116,7 +116,9 @@ Item {
             verify(dialog.width <= 460)
             compare(dialog.closePolicy, Popup.NoAutoClose)
             verify(dialog.modal)
-            tryCompare(shown(dialog, "paymentStatusText"), "text", "支付成功，正在为你开通会员...", 3000)
+            // A store order opens no membership, and the dialog does not say it would.
+            verify(!shown(dialog, "paymentMembershipNote"))
+            tryCompare(shown(dialog, "paymentStatusText"), "text", "支付成功", 3000)
             compare(shown(dialog, "paymentStatusText").color, AppTheme.paymentSuccess)
             verify(!shown(dialog, "paymentQuerySpinner"))
             verify(dialog.opened)

@@ -238,6 +238,17 @@ Item {
             compare(testCase.service.count("/store/cart"), 2)
         }
 
+        // The totals shown at once are counted in fen: 0.1 + 0.2 + 0.7 is 1.
+        function test_removalTotalsInFen() {
+            scriptCart([line(4, 1, 5, true), line(1, 1, 0.1, true), line(2, 1, 0.2, true), line(3, 1, 0.7, true)],
+                       { selectedCount: 4, totalPrice: 6 }, null)
+            testCase.service.onNever("POST", "/store/cart/remove")
+            const page = openPage(1200)
+            mouseClick(findChild(cards(page)[0], "cartLineRemove"))
+            compare(cards(page).length, 3)
+            compare(findChild(page, "cartSummary").text, "已选 3 件 合计 ¥1")
+        }
+
         // The empty cart's button replaces the whole stack with the store.
         function test_emptyCart() {
             scriptCart([], { selectedCount: 0, totalPrice: 0 }, null)

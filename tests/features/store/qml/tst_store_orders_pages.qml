@@ -56,6 +56,10 @@ Item {
             root.messages = []
         }
 
+        function cleanup() {
+            AppTheme.isDark = false
+        }
+
         function visibleChild(item, name) {
             const found = findChild(item, name)
             return found && found.visible ? found : null
@@ -180,6 +184,16 @@ Item {
                 { tag: "unpaid", fields: { payStatusStr: "unpaid", trxNo: "T1" }, actions: all, status: "unpaid" },
                 { tag: "not ended", fields: { tradeStatusStr: "未结束", trxNo: "T1" }, actions: all, status: "未结束" },
                 { tag: "pending", fields: { tradeStatusStr: "pending", payStatusStr: "unsuccessful", trxNo: "T1" }, actions: all, status: "pending" },
+                // The families the service words an ended trade in.
+                { tag: "finished", fields: { tradeStatusStr: "已完成", payStatus: 9, trxNo: "T1" }, actions: [], status: "已完成" },
+                { tag: "timed out", fields: { tradeStatusStr: "超时关闭", trxNo: "T1" }, actions: [], status: "超时关闭" },
+                { tag: "user cancelled", fields: { tradeStatusStr: "用户取消", trxNo: "T1" }, actions: [], status: "用户取消" },
+                { tag: "closed order", fields: { tradeStatusStr: "已关闭订单", trxNo: "T1" }, actions: [], status: "已关闭订单" },
+                { tag: "finished en", fields: { tradeStatusStr: "TRADE_FINISHED", trxNo: "T1" }, actions: [], status: "TRADE_FINISHED" },
+                { tag: "not finished", fields: { tradeStatusStr: "未完成", trxNo: "T1" }, actions: all, status: "未完成" },
+                { tag: "to be cancelled", fields: { tradeStatusStr: "待取消", trxNo: "T1" }, actions: all, status: "待取消" },
+                { tag: "not closed en", fields: { tradeStatusStr: "not_closed", trxNo: "T1" }, actions: all, status: "not_closed" },
+                { tag: "shipped", fields: { tradeStatusStr: "已发货", payStatus: 9, trxNo: "T1" }, actions: ["留言", "确认收货", "取消订单"], status: "已发货" },
             ]
         }
 
@@ -187,6 +201,12 @@ Item {
             const page = openDetail(detail(data.fields))
             compare(shownActions(page), data.actions)
             compare(findChild(findChild(page, "orderInfoCard"), "statusPillText").text, data.status)
+            // Pay is filled; the others are outlined.
+            for (const name of ["store-order-message-button", "orderConfirmButton", "orderCancelButton"]) {
+                const button = visibleChild(page, name)
+                if (button)
+                    verify(button.background.border.width > 0 && !button.highlighted, name)
+            }
         }
 
         // Info, address and lines; no address fields, no delivery card.
@@ -251,6 +271,31 @@ Item {
             mouseClick(findChild(page, data.button))
             tryCompare(root, "messages", [data.done, "只有已发货的订单可以确认收货", data.fail], 3000)
             compare(testCase.service.count("/store/orders/detail"), 2)
+        }
+
+        // A modal dialog dims the page in both themes: the style's own
+        // overlay would lighten a dark page to grey.
+        function test_dialogDimsThePage_data() {
+            return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+        }
+        function test_dialogDimsThePage(data) {
+            AppTheme.isDark = data.dark
+            const page = openDetail(detail({}))
+            const dialog = findChild(page, "orderMessageDialog")
+            mouseClick(findChild(page, "store-order-message-button"))
+            tryCompare(dialog, "opened", true)
+            const overlay = dialog.Overlay.overlay
+            const dimmers = []
+            for (let i = 0; i < overlay.children.length; ++i) {
+                const item = overlay.children[i]
+                if (item.color !== undefined && item.width === overlay.width && item.height === overlay.height)
+                    dimmers.push(item)
+            }
+            compare(dimmers.length, 1)
+            const dim = dimmers[0].color
+            verify(dim.a > 0.5 && dim.hslLightness < 0.25, "" + dim)
+            dialog.close()
+            tryCompare(dialog, "visible", false)
         }
 
         // The dialog starts from the order's message; an empty text sends

@@ -130,13 +130,22 @@ Item {
                 { tag: "store code", body: JSON.stringify({ ok: true, code: 404, msg: "商品不存在或已下架" }), text: "商品不存在或已下架" },
                 { tag: "ok false", body: JSON.stringify({ ok: false, code: 404, msg: "没有" }), text: "商品详情加载失败" },
                 { tag: "data a list", body: JSON.stringify({ ok: true, code: 0, data: [] }), text: "商品详情数据格式无效" },
+                // An id no product has is not asked for, and does not spin.
+                { tag: "unreadable id", id: 0, text: "商品详情加载失败" },
             ]
         }
         function test_errorFrame(data) {
-            testCase.service.on("GET", "/store/products/detail", data.body)
-            const page = openPage(1200)
+            if (data.body)
+                testCase.service.on("GET", "/store/products/detail", data.body)
+            else
+                testCase.service.onNever("GET", "/store/products/detail")
+            const page = data.id === undefined ? openPage(1200)
+                       : createTemporaryObject(pageComponent, root, { id: data.id, width: 1200 })
+            tryVerify(() => !page.loading, 3000)
             compare(visibleChild(page, "detailError").text, data.text)
             verify(!visibleChild(page, "buyPill"))
+            if (!data.body)
+                compare(testCase.service.count("/store/products/detail"), 0)
         }
 
         // A press makes one request, with the pill busy until it ends; a

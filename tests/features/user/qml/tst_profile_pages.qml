@@ -212,6 +212,11 @@ Item {
             waitForRendering(page)
             mouseClick(findChild(page, "cameraBadge"))
             tryVerify(() => page.avatarDialog.visible, 3000)
+            // In the learner's pictures, and in Chinese down to Qt's own texts.
+            compare(page.avatarDialog.currentFolder, page.pageState.pictureFolder)
+            compare(qsTranslate("QPlatformTheme", "Cancel"), "取消")
+            compare(qsTranslate("QPlatformTheme", "Open"), "打开")
+            compare(qsTranslate("FileDialog", "Filter"), "筛选")
             page.avatarDialog.reject()
             tryVerify(() => !page.avatarDialog.visible)
             wait(100)

@@ -130,12 +130,6 @@ QString periodLabel(const QString &period)
     return period;
 }
 
-QString formatMoney(double amount)
-{
-    // std::llround keeps 0.49999999999999994 at 0, where qRound gives 1.
-    return std::isfinite(amount) ? QString::number(std::llround(amount)) : QStringLiteral("0");
-}
-
 QString formatDateTime(const QDateTime &time)
 {
     if (!time.isValid())

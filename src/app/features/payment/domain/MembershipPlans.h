@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/Money.h"
 #include "features/auth/data/models/User.h"
 #include "features/payment/data/models/PaymentModels.h"
 #include "features/settings/data/models/AppConfig.h"
@@ -61,8 +62,9 @@ namespace membership {
 
 // "月度", "季度", "年度"; any other key unchanged.
 QString periodLabel(const QString &period);
-// Whole yuan, halves away from zero.
-QString formatMoney(double amount);
+// The amount charged, decimals where it has them (59.50), as the payment
+// dialog asks it.
+using morvane::formatMoney;
 // year-MM-dd HH:mm, the year unpadded, as the user model holds it.
 QString formatDateTime(const QDateTime &time);
 // floor((W + 24) / 304) held within 1 to 3; always 1 on phones.

@@ -1,6 +1,9 @@
 #include "features/store/domain/StoreOrderStatus.h"
 
+#include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 namespace morvane {
 
@@ -11,19 +14,38 @@ QString normalized(const std::optional<QString> &text)
     return text.value_or(QString()).trimmed().toLower();
 }
 
-const QSet<QString> &endedTexts()
+// The service words an ended trade many ways: "交易关闭", "超时关闭",
+// "用户取消", "已关闭订单", "已完成", "TRADE_FINISHED". A text ends the trade
+// when it names closing, cancelling or finishing and does not deny it first
+// ("未完成", "待取消", "not closed").
+bool namesEndedTrade(const QString &text)
 {
-    static const QSet<QString> texts = [] {
-        QSet<QString> all{QStringLiteral("end"),       QStringLiteral("ended"),    QStringLiteral("cancel"),
-                          QStringLiteral("canceled"),  QStringLiteral("cancelled"), QStringLiteral("closed"),
-                          QStringLiteral("trade_closed"), QStringLiteral("trade_finished")};
-        for (const char *prefix : {"", "已", "交易", "交易已", "订单", "订单已"}) {
-            for (const char *word : {"结束", "取消", "关闭"})
-                all.insert(QString::fromUtf8(prefix) + QString::fromUtf8(word));
-        }
-        return all;
-    }();
-    return texts;
+    static const QStringList words{QStringLiteral("结束"), QStringLiteral("关闭"), QStringLiteral("取消"),
+                                   QStringLiteral("完成"), QStringLiteral("作废"), QStringLiteral("交易成功")};
+    static const QString denials = QStringLiteral("未不待无非没");
+    for (const QString &word : words) {
+        const qsizetype at = text.indexOf(word);
+        if (at < 0)
+            continue;
+        const bool denied = std::any_of(text.begin(), text.begin() + at,
+                                        [](QChar c) { return denials.contains(c); });
+        if (!denied)
+            return true;
+    }
+    static const QSet<QString> ended{QStringLiteral("end"),       QStringLiteral("ended"),    QStringLiteral("close"),
+                                     QStringLiteral("closed"),    QStringLiteral("cancel"),   QStringLiteral("canceled"),
+                                     QStringLiteral("cancelled"), QStringLiteral("finish"),   QStringLiteral("finished"),
+                                     QStringLiteral("complete"),  QStringLiteral("completed"), QStringLiteral("done")};
+    static const QSet<QString> negations{QStringLiteral("not"), QStringLiteral("no"), QStringLiteral("un")};
+    static const QRegularExpression nonLetters(QStringLiteral("[^a-z]+"));
+    bool negated = false;
+    for (const QString &token : text.split(nonLetters, Qt::SkipEmptyParts)) {
+        if (negations.contains(token))
+            negated = true;
+        else if (ended.contains(token))
+            return !negated;
+    }
+    return false;
 }
 
 const QSet<QString> &paidTexts()
@@ -37,7 +59,7 @@ const QSet<QString> &paidTexts()
 
 bool isTradeEnded(const StoreOrderSummary &order)
 {
-    return endedTexts().contains(normalized(order.tradeStatusStr));
+    return namesEndedTrade(normalized(order.tradeStatusStr));
 }
 
 bool isOrderPaid(const StoreOrderSummary &order)
@@ -69,12 +91,14 @@ QString orderStatusText(const StoreOrderSummary &order)
 StoreCartSummary buildSummaryFromItems(const QList<StoreCartItem> &lines)
 {
     StoreCartSummary summary;
+    qint64 totalFen = 0;
     for (const StoreCartItem &line : lines) {
         if (!line.selected)
             continue;
         summary.selectedCount += line.productCount;
-        summary.totalPrice += line.shouldPayPrice;
+        totalFen += toFen(line.shouldPayPrice);
     }
+    summary.totalPrice = fenToYuan(totalFen);
     return summary;
 }
 

@@ -6,9 +6,10 @@
 
 namespace morvane {
 
-// How an order stands, decided from the service's texts. Texts are matched
-// whole (trimmed, case ignored), never by a part: "未支付" is not paid and
-// "未结束" not ended.
+// How an order stands, decided from the service's texts (trimmed, case
+// ignored). Paid texts are matched whole: "未支付" is not paid. Ended ones by
+// their family (closed, cancelled, finished), unless denied: "未结束" is not
+// ended.
 enum class StoreOrderState { Open, Paid, Ended };
 
 bool isTradeEnded(const StoreOrderSummary &order);

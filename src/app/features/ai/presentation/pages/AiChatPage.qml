@@ -159,7 +159,9 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font: AppTheme.titleMedium
+                font.family: AppTheme.fontFamily
+                font.pixelSize: AppTheme.titleMedium.pixelSize
+                font.bold: true
                 color: AppTheme.foreground
             }
             ToolButton {

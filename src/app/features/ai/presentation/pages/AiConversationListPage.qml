@@ -248,6 +248,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(400, root.width - 32)
         modal: true
+        Overlay.modal: Scrim {}
         title: "删除对话"
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 

@@ -21,6 +21,7 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(420, (parent ? parent.width : 420) - 32)
     modal: true
+    Overlay.modal: Scrim {}
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     header: Row {

@@ -195,10 +195,12 @@ Page {
 
                 Label {
                     objectName: "privacyLink"
-                    text: "《隐私协议》"
+                    // The title alone underlined: a full-width bracket draws
+                    // its blank half inside the line.
+                    text: "《<u>隐私协议</u>》"
+                    textFormat: Text.StyledText
                     font.family: AppTheme.fontFamily
                     font.pixelSize: AppTheme.bodyMedium.pixelSize
-                    font.underline: true
                     color: AppTheme.primaryBlue
                     // Not while signing in: the redirect would show the splash screen instead.
                     enabled: !root.busy

@@ -316,6 +316,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(400, root.width - 32)
         modal: true
+        Overlay.modal: Scrim {}
         title: "解除绑定"
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
@@ -370,6 +371,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(440, root.width - 32)
         modal: true
+        Overlay.modal: Scrim {}
         title: "家庭绑定使用说明"
 
         Column {

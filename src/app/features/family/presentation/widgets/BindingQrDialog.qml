@@ -24,6 +24,7 @@ Dialog {
     title: "待扫码二维码"
     width: 280 + 2 * padding
     modal: true
+    Overlay.modal: Scrim {}
     anchors.centerIn: parent
     padding: 20
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

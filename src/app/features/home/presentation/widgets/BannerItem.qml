@@ -25,16 +25,13 @@ Item {
         }
     }
 
-    Image {
+    // Decoded at the size shown, its corners the ground's.
+    RoundedPicture {
         id: picture
         objectName: "bannerPicture"
         anchors.fill: parent
-        fillMode: Image.PreserveAspectCrop
-        asynchronous: true
-        // Decoded at the size shown.
-        sourceSize.width: picture.width
-        sourceSize.height: picture.height
-        source: picture.width > 0 && item.imageUrl !== "" ? item.imageUrl : ""
+        radius: 16
+        source: item.imageUrl
         visible: picture.status === Image.Ready
     }
 

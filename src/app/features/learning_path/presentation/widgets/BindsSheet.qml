@@ -26,6 +26,7 @@ Drawer {
 
     edge: Qt.BottomEdge
     modal: true
+    Overlay.modal: Scrim {}
     width: sheet.parent ? sheet.parent.width : 0
     height: Math.min(column.implicitHeight + 24, (sheet.parent ? sheet.parent.height : 0) * 0.8)
 

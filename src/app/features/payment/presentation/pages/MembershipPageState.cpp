@@ -298,7 +298,7 @@ void MembershipPageState::buy(int row)
 QCoro::Task<std::optional<PaymentQueryResult>> MembershipPageState::launchPaymentFlow(const PaymentCreateResult &created)
 {
     // Not a coroutine: the dialog's task takes copies of what it needs.
-    return runPaymentDialog(*m_flow, created.amount, created.productTitle, created.trxNo);
+    return runPaymentDialog(*m_flow, created.amount, created.productTitle, created.trxNo, PaymentPurpose::Membership);
 }
 
 void MembershipPageState::say(const QString &text)

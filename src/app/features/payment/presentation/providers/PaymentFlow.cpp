@@ -3,6 +3,7 @@
 #include "core/messages/MessageService.h"
 #include "core/network/RequestError.h"
 #include "core/state/QmlAccess.h"
+#include "core/utils/Money.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
 #include "features/payment/presentation/providers/PaymentProviders.h"
 #include "features/user/presentation/providers/UserProviders.h"
@@ -11,7 +12,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include <cmath>
 
 namespace morvane {
 
@@ -79,7 +79,7 @@ QString PaymentStatusController::statusText() const
 {
     switch (m_uiState) {
     case Success:
-        return QStringLiteral("支付成功，正在为你开通会员...");
+        return opensMembership() ? QStringLiteral("支付成功，正在为你开通会员...") : QStringLiteral("支付成功");
     case Failed:
         return QStringLiteral("支付未完成，请重新扫码");
     case Waiting:
@@ -213,8 +213,7 @@ void PaymentStatusController::copyPayLink()
 
 QString PaymentStatusController::formatAmount(double amount)
 {
-    const bool whole = std::isfinite(amount) && amount == std::trunc(amount);
-    return QStringLiteral("￥") + QString::number(amount, 'f', whole ? 0 : 2);
+    return QStringLiteral("￥") + formatMoney(amount);
 }
 
 // ---- the page's side -------------------------------------------------------
@@ -332,7 +331,8 @@ QCoro::Task<std::optional<PaymentQueryResult>> launchStorePaymentFlow(PaymentFlo
 }
 
 QCoro::Task<std::optional<PaymentQueryResult>> runPaymentDialog(PaymentFlowHost &host, double amount,
-                                                                 QString productTitle, QString trxNo)
+                                                                 QString productTitle, QString trxNo,
+                                                                 PaymentPurpose purpose)
 {
     QPointer<PaymentFlowHost> page(&host);
     if (!page->isOpen())
@@ -343,7 +343,8 @@ QCoro::Task<std::optional<PaymentQueryResult>> runPaymentDialog(PaymentFlowHost 
         co_return std::nullopt;
     // Without a number in the answer the flow's own one is queried, so the
     // polling can still settle.
-    PaymentDialogInputs inputs{native.trxNo.isEmpty() ? trxNo : native.trxNo, productTitle, amount, native.codeUrl};
+    PaymentDialogInputs inputs{native.trxNo.isEmpty() ? trxNo : native.trxNo, productTitle, amount, native.codeUrl,
+                               purpose};
     co_return co_await page->showStatusDialog(std::move(inputs));
 }
 

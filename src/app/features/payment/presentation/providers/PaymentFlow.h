@@ -15,6 +15,9 @@
 
 namespace morvane {
 
+// What a payment buys: only a membership is opened by it.
+enum class PaymentPurpose { StoreOrder, Membership };
+
 // What the status dialog is opened with.
 struct PaymentDialogInputs
 {
@@ -22,6 +25,7 @@ struct PaymentDialogInputs
     QString productTitle;
     double amount = 0;
     QString codeUrl;
+    PaymentPurpose purpose = PaymentPurpose::StoreOrder;
 };
 
 // The WeChat Pay status dialog's state: it queries the payment at once and
@@ -37,6 +41,8 @@ class PaymentStatusController : public QObject
     Q_PROPERTY(QString productTitle READ productTitleText CONSTANT)
     Q_PROPERTY(QString amountText READ amountText CONSTANT)
     Q_PROPERTY(QString codeUrl READ codeUrl CONSTANT)
+    // Whether a successful payment opens a membership (the dialog says so).
+    Q_PROPERTY(bool opensMembership READ opensMembership CONSTANT)
     Q_PROPERTY(UiState uiState READ uiState NOTIFY stateChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
@@ -59,6 +65,7 @@ public:
     QString productTitleText() const;
     QString amountText() const { return formatAmount(m_inputs.amount); }
     const QString &codeUrl() const { return m_inputs.codeUrl; }
+    bool opensMembership() const { return m_inputs.purpose == PaymentPurpose::Membership; }
     UiState uiState() const { return m_uiState; }
     QString statusText() const;
     QString errorText() const { return m_errorText.value_or(QString()); }
@@ -187,8 +194,9 @@ public:
 QCoro::Task<std::optional<PaymentQueryResult>> launchStorePaymentFlow(PaymentFlowHost &host, double amount,
                                                                        QString productTitle, QString trxNo);
 // The same without taking the in-progress mark, for a caller that holds it.
-QCoro::Task<std::optional<PaymentQueryResult>> runPaymentDialog(PaymentFlowHost &host, double amount,
-                                                                 QString productTitle, QString trxNo);
+QCoro::Task<std::optional<PaymentQueryResult>> runPaymentDialog(
+        PaymentFlowHost &host, double amount, QString productTitle, QString trxNo,
+        PaymentPurpose purpose = PaymentPurpose::StoreOrder);
 
 // Reads the user again and hands it to the session; failures reach the caller.
 QCoro::Task<User> refreshUserAfterPayment();

@@ -25,6 +25,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    Overlay.modal: Scrim {}
     closePolicy: Popup.NoAutoClose
     padding: 0
     width: Math.min(460, (dialog.windowWidth > 0 ? dialog.windowWidth : 492) - 32)
@@ -130,7 +131,9 @@ Popup {
                 color: AppTheme.foreground
             }
             Label {
+                objectName: "paymentMembershipNote"
                 width: content.width - 2 * content.padding
+                visible: dialog.controller ? dialog.controller.opensMembership : false
                 horizontalAlignment: Text.AlignHCenter
                 text: "支付成功后将自动开通会员"
                 font: AppTheme.bodySmall

@@ -43,8 +43,7 @@ Item {
             width: 76
             height: 76
             radius: AppRadius.medium
-            color: AppTheme.picturePlaceholderStart
-            clip: true
+            color: picture.status === Image.Ready ? "transparent" : AppTheme.picturePlaceholderStart
             AppIcon {
                 anchors.centerIn: parent
                 visible: picture.status !== Image.Ready
@@ -52,16 +51,13 @@ Item {
                 size: 32
                 color: AppTheme.picturePlaceholderIcon
             }
-            Image {
+            RoundedPicture {
                 id: picture
                 objectName: "thumbnail"
                 anchors.fill: parent
-                visible: status === Image.Ready
+                visible: picture.status === Image.Ready
                 source: tile.thumbnail
-                sourceSize.width: 76
-                sourceSize.height: 76
-                fillMode: Image.PreserveAspectCrop
-                asynchronous: true
+                radius: thumb.radius
             }
         }
         Column {

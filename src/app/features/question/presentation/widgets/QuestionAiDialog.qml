@@ -24,6 +24,7 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: Scrim {}
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
     readonly property real availableW: parent ? parent.width : 960

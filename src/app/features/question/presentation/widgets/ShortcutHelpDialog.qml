@@ -21,6 +21,7 @@ Dialog {
     title: "快捷键"
     width: 320
     modal: true
+    Overlay.modal: Scrim {}
     anchors.centerIn: Overlay.overlay
     font: AppTheme.bodyMedium
 

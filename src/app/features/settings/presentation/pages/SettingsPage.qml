@@ -213,6 +213,7 @@ MainScaffold {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        Overlay.modal: Scrim {}
         title: "微信客服"
         standardButtons: Dialog.NoButton
 

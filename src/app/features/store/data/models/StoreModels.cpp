@@ -280,11 +280,4 @@ std::optional<QString> resolveStoreImageUrl(const std::optional<QString> &value)
     return resolveStoreImageUrlOn(resourceHostBase(), siteOrigin(), value);
 }
 
-QString formatMoney(double value)
-{
-    if (std::isfinite(value) && value == std::round(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(std::round(value)));
-    return QString::number(value, 'f', 2);
-}
-
 } // namespace morvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/utils/Money.h"
 
 #include <QList>
 #include <QString>
@@ -167,8 +168,5 @@ struct StoreOrderCreateResult
 std::optional<QString> resolveStoreImageUrl(const std::optional<QString> &value);
 std::optional<QString> resolveStoreImageUrlOn(const QString &resourceBase, const QString &origin,
                                               const std::optional<QString> &value);
-
-// 12 for 12 and 12.0; two decimals, rounded, otherwise (12.50).
-QString formatMoney(double value);
 
 } // namespace morvane

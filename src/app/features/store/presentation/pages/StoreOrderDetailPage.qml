@@ -41,9 +41,19 @@ MainScaffold {
         onSaved: text => pageState.saveMessage(text)
     }
 
+    // Filled when highlighted (pay), otherwise outlined in the primary colour.
     component OrderAction: Button {
         id: action
         property string glyph
+        background: Rectangle {
+            implicitHeight: 40
+            radius: AppRadius.medium
+            color: action.highlighted ? (action.enabled ? AppTheme.primary : Qt.alpha(AppTheme.foreground, 0.12))
+                 : action.down ? Qt.alpha(AppTheme.primary, 0.12)
+                 : action.hovered ? Qt.alpha(AppTheme.primary, 0.06) : "transparent"
+            border.width: action.highlighted ? 0 : 1
+            border.color: AppTheme.primary
+        }
         contentItem: Row {
             spacing: 6
             AppIcon {
@@ -271,7 +281,6 @@ MainScaffold {
                         OrderAction {
                             objectName: "store-order-message-button"
                             visible: !pageState.ended
-                            flat: true
                             text: "留言"
                             glyph: "\ue06f" // note
                             onClicked: {
@@ -282,7 +291,6 @@ MainScaffold {
                         OrderAction {
                             objectName: "orderConfirmButton"
                             visible: !pageState.ended
-                            flat: true
                             text: "确认收货"
                             glyph: "\ue5ca" // check
                             onClicked: pageState.confirmOrder()
@@ -290,7 +298,6 @@ MainScaffold {
                         OrderAction {
                             objectName: "orderCancelButton"
                             visible: !pageState.ended
-                            flat: true
                             text: "取消订单"
                             glyph: "\ue5c9" // cancel
                             onClicked: pageState.cancelOrder()

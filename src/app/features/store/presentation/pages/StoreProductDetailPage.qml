@@ -213,17 +213,13 @@ AppScaffold {
                         objectName: "productBanner"
                         width: parent.width
                         height: width * 9 / 16
-                        clip: true
 
-                        Image {
+                        RoundedPicture {
                             id: bannerPicture
                             objectName: "bannerPicture"
                             anchors.fill: parent
                             visible: bannerPicture.status === Image.Ready
-                            asynchronous: true
-                            fillMode: Image.PreserveAspectCrop
-                            sourceSize.width: Math.ceil(width)
-                            sourceSize.height: Math.ceil(height)
+                            radius: AppRadius.large
                             source: root.loaded ? pageState.imageUrl : ""
                         }
                         Rectangle {

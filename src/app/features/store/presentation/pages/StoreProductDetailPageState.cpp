@@ -26,8 +26,9 @@ StoreProductDetailPageState::StoreProductDetailPageState(QObject *parent)
 
 void StoreProductDetailPageState::setProductId(qint64 id)
 {
-    if (id == m_id)
+    if (id == m_id && m_idGiven)
         return;
+    m_idGiven = true;
     m_id = id;
     emit productIdChanged();
     fetch();
@@ -74,6 +75,13 @@ QStringList StoreProductDetailPageState::categories() const
 void StoreProductDetailPageState::fetch()
 {
     const LatestCall::Id made = m_fetch.begin();
+    if (m_id <= 0) {
+        // No product has such an id: nothing to ask, and no spinner left waiting.
+        m_errorText = QStringLiteral("商品详情加载失败");
+        m_kind = Error;
+        emit changed();
+        return;
+    }
     m_kind = Loading;
     emit changed();
     QPointer<StoreProductDetailPageState> self(this);

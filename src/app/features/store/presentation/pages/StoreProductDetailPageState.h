@@ -78,6 +78,7 @@ private:
 
     StoreRepository &m_repository;
     qint64 m_id = 0;
+    bool m_idGiven = false;
     LatestCall m_fetch;
     Kind m_kind = Loading;
     QString m_errorText;

@@ -87,10 +87,10 @@ QString storeDescriptionHtml(const std::optional<QString> &content)
 StorePriceFacts storePriceFacts(double price, std::optional<double> salePrice)
 {
     StorePriceFacts facts;
-    facts.discounted = salePrice && *salePrice > 0 && *salePrice < price;
+    facts.discounted = salePrice && *salePrice > 0 && toFen(*salePrice) < toFen(price);
     if (!facts.discounted)
         return facts;
-    facts.saving = price - *salePrice;
+    facts.saving = fenToYuan(toFen(price) - toFen(*salePrice));
     if (price > 0)
         facts.percentOff = int(std::lround((1 - *salePrice / price) * 100));
     return facts;

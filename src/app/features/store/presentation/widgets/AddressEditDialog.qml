@@ -42,6 +42,7 @@ Dialog {
 
     title: dialogState.editing ? "编辑地址" : "新增地址"
     modal: true
+    Overlay.modal: Scrim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(520, (parent ? parent.width : 520) - 32)

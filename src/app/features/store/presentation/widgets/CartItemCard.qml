@@ -109,6 +109,9 @@ AppCard {
         }
         Label {
             objectName: "cartLinePay"
+            // One width on every row, so the column beside it, and its "移除", line up.
+            Layout.minimumWidth: 88
+            horizontalAlignment: Text.AlignRight
             text: card.payText
             textFormat: Text.PlainText
             font.family: AppTheme.fontFamily

@@ -16,6 +16,7 @@ Dialog {
     objectName: "checkoutSheet"
     title: "确认下单"
     modal: true
+    Overlay.modal: Scrim {}
     anchors.centerIn: Overlay.overlay
     width: Math.min(520, (Overlay.overlay ? Overlay.overlay.width : 520) - 32)
     // Each checkout starts from empty fields.

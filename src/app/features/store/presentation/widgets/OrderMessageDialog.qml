@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Morvane
 
 // "买家留言": starts from the order's message; "保存" hands on the text,
 // trimmed.
@@ -14,6 +15,7 @@ Dialog {
     objectName: "orderMessageDialog"
     title: "买家留言"
     modal: true
+    Overlay.modal: Scrim {}
     anchors.centerIn: Overlay.overlay
     width: Math.min(480, (Overlay.overlay ? Overlay.overlay.width : 480) - 32)
     onAboutToShow: messageField.text = dialog.initialText
@@ -38,6 +40,8 @@ Dialog {
     footer: Row {
         layoutDirection: Qt.RightToLeft
         padding: 12
+        // Clear of the field's underline.
+        topPadding: 20
         spacing: 8
         Button {
             objectName: "orderMessageSave"

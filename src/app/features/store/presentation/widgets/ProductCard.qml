@@ -47,22 +47,25 @@ AbstractButton {
             height: parent.height - details.height
             clip: true
 
-            Image {
+            // Inside the card's border, its top corners following the card's.
+            RoundedPicture {
                 id: picture
                 objectName: "productPicture"
                 anchors.fill: parent
                 anchors.margins: 1
                 visible: card.pictureShown
-                asynchronous: true
-                fillMode: Image.PreserveAspectCrop
-                sourceSize.width: Math.ceil(width)
-                sourceSize.height: Math.ceil(height)
+                radius: AppRadius.large - 1
+                topCornersOnly: true
                 source: card.imageUrl
             }
+            // Taller than the area, which clips it: only its top corners round.
             ProductImageFallback {
                 objectName: "productImageFallback"
-                anchors.fill: parent
-                anchors.margins: 1
+                x: 1
+                y: 1
+                width: parent.width - 2
+                height: parent.height - 2 + radius
+                radius: AppRadius.large - 1
                 visible: !card.pictureShown
                 title: card.title
             }
@@ -81,7 +84,9 @@ AbstractButton {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                font: AppTheme.titleSmall
+                font.family: AppTheme.fontFamily
+                font.pixelSize: AppTheme.titleSmall.pixelSize
+                font.bold: true
                 color: AppTheme.foreground
                 text: card.title
                 textFormat: Text.PlainText

@@ -33,6 +33,7 @@ Dialog {
 
     title: "选择所在地区"
     modal: true
+    Overlay.modal: Scrim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(520, (parent ? parent.width : 520) - 32)

@@ -27,14 +27,12 @@ AbstractButton {
         height: card.height - info.height - 2
         clip: true
 
-        Image {
+        RoundedPicture {
             id: picture
             anchors.fill: parent
             visible: picture.status === Image.Ready
-            asynchronous: true
-            fillMode: Image.PreserveAspectCrop
-            sourceSize.width: Math.ceil(width)
-            sourceSize.height: Math.ceil(height)
+            radius: AppRadius.medium - 1
+            topCornersOnly: true
             source: card.imageUrl
         }
         Rectangle {

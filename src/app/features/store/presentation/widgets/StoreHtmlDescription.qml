@@ -72,13 +72,12 @@ Column {
                 radius: 16
                 color: picture.status === Image.Ready ? "transparent" : AppTheme.sampleFill
 
-                Image {
+                RoundedPicture {
                     id: picture
-                    anchors.fill: parent
-                    asynchronous: true
-                    fillMode: Image.PreserveAspectFit
-                    horizontalAlignment: Image.AlignLeft
-                    sourceSize.width: Math.max(1, Math.ceil(block.boxWidth))
+                    width: Math.max(1, Math.ceil(block.boxWidth))
+                    height: parent.height
+                    keepShape: true
+                    radius: 16
                     source: block.isText ? "" : block.src
                 }
                 BusyIndicator {

@@ -13,8 +13,7 @@ Rectangle {
     width: thumb.size
     height: thumb.size
     radius: AppRadius.medium
-    clip: true
-    color: AppTheme.picturePlaceholderStart
+    color: picture.status === Image.Ready ? "transparent" : AppTheme.picturePlaceholderStart
 
     AppIcon {
         anchors.centerIn: parent
@@ -23,14 +22,12 @@ Rectangle {
         size: 32
         color: AppTheme.picturePlaceholderIcon
     }
-    Image {
+    RoundedPicture {
         id: picture
+        objectName: "thumbnailPicture"
         anchors.fill: parent
         visible: picture.status === Image.Ready
         source: thumb.source
-        fillMode: Image.PreserveAspectCrop
-        sourceSize.width: thumb.size * 2
-        sourceSize.height: thumb.size * 2
-        asynchronous: true
+        radius: thumb.radius
     }
 }

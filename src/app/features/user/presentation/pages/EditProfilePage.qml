@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import QtCore
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -47,7 +46,7 @@ Page {
         title: "选择头像"
         fileMode: FileDialog.OpenFile
         nameFilters: ["图片 (*.png *.jpg *.jpeg *.gif *.bmp *.webp)"]
-        currentFolder: StandardPaths.standardLocations(StandardPaths.PicturesLocation)[0]
+        currentFolder: pageState.pictureFolder
         onAccepted: pageState.uploadPickedAvatar(avatarDialog.selectedFile)
     }
 

@@ -6,6 +6,9 @@
 #include "features/user/presentation/providers/UserProviders.h"
 #include "features/user/presentation/utils/ImageCropper.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTextBoundaryFinder>
 
 namespace morvane {
@@ -26,6 +29,12 @@ void EditProfilePageState::setRouter(AppRouter *router)
         return;
     m_router = router;
     emit routerChanged();
+}
+
+QUrl EditProfilePageState::pictureFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QUrl::fromLocalFile(!pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
 }
 
 int EditProfilePageState::visibleLength(const QString &text)

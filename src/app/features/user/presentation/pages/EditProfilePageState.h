@@ -27,6 +27,8 @@ class EditProfilePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString nicknameError READ nicknameError NOTIFY nicknameErrorChanged)
     // The app's router unless a test gives its own.
     Q_PROPERTY(morvane::AppRouter *router READ router WRITE setRouter NOTIFY routerChanged)
+    // Where the avatar picker opens.
+    Q_PROPERTY(QUrl pictureFolder READ pictureFolder CONSTANT)
 public:
     // Characters as the learner sees them.
     static constexpr int nicknameLimit = 20;
@@ -48,6 +50,10 @@ public:
     // A field's new text, refused (false) when it is over the field's limit.
     Q_INVOKABLE bool offerNickname(const QString &text);
     Q_INVOKABLE bool offerSignature(const QString &text);
+
+    // The learner's Pictures folder, or home when there is none: never the
+    // folder the program happens to run in.
+    static QUrl pictureFolder();
 
     // Empty when valid; counts UTF-16 units of the trimmed text.
     static QString validateNickname(const QString &nickname);

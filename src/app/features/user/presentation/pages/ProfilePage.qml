@@ -228,6 +228,7 @@ MainScaffold {
         anchors.centerIn: parent
         width: Math.min(360, (parent ? parent.width : 360) - 32)
         modal: true
+        Overlay.modal: Scrim {}
         title: "退出登录"
         padding: 20
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

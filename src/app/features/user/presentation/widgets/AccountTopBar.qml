@@ -21,8 +21,13 @@ AppTopBar {
         onClicked: bar.backRequested()
     }
 
-    titleItem: Label {
+    // Centred on the whole bar, not on the room between back and the
+    // actions, which the back button pushes off centre.
+    Label {
         objectName: "pageTitle"
+        parent: bar
+        anchors.centerIn: parent
+        width: Math.max(0, bar.width - 2 * Math.max(64, bar.actionsHost.width + 16))
         text: bar.centredTitle
         textFormat: Text.PlainText
         font: AppTheme.titleLarge

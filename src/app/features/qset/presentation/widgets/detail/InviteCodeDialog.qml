@@ -14,6 +14,7 @@ Dialog {
 
     title: "输入邀请码"
     modal: true
+    Overlay.modal: Scrim {}
     width: Math.min(360, (parent ? parent.width : 360) - 32)
     anchors.centerIn: parent
     padding: 20

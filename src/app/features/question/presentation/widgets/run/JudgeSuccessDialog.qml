@@ -33,6 +33,7 @@ Popup {
 
     objectName: "judgeSuccessDialog"
     modal: true
+    Overlay.modal: Scrim {}
     focus: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     anchors.centerIn: Overlay.overlay
