@@ -185,11 +185,24 @@ void TerminalView::fitModel()
     m_model->resize(columns, rows, int(std::lround(columns * m_cellWidth)), int(std::lround(rows * m_cellHeight)));
 }
 
+// The size the layout settles on before the next frame: a layout that
+// moves the view passes through sizes it never shows, and a narrower one
+// would cut every longer line of the screen for good.
 void TerminalView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        fitModel();
+    if (newGeometry.size() != oldGeometry.size()) {
+        if (window())
+            polish();
+        else
+            fitModel();
+    }
+}
+
+void TerminalView::updatePolish()
+{
+    QQuickPaintedItem::updatePolish();
+    fitModel();
 }
 
 void TerminalView::itemChange(ItemChange change, const ItemChangeData &value)

@@ -134,6 +134,31 @@ Item {
             tryVerify(() => findChild(findChild(page, "codeTab"), "shellPanel") !== null)
         }
 
+        // A change of width class moves the parts instead of making them
+        // again: the terminal's controller, the editor and the typed answer
+        // are the same objects at every width.
+        function test_partsOutliveAChangeOfWidthClass_data() {
+            return [{ tag: "shell", question: "3" }, { tag: "classic", question: "1" }]
+        }
+        function test_partsOutliveAChangeOfWidthClass(data) {
+            const page = openPage(root.questions[data.question], 1280)
+            const editor = findChild(page, "codeEditorText")
+            const answer = findChild(page, "answerField")
+            const panel = findChild(page, "shellPanel")
+            const controller = panel ? panel.controller : null
+            answer.text = "typed answer"
+            for (const width of [767, 900, 1280]) {
+                page.width = width
+                tryVerify(() => visibleChild(page, width < 768 ? "tabLayout" : data.question === "3"
+                                                               ? "workspaceLayout" : "splitLayout") !== null)
+                verify(findChild(page, "codeEditorText") === editor, "editor at " + width)
+                verify(findChild(page, "answerField") === answer, "answer at " + width)
+                compare(answer.text, "typed answer")
+                if (controller)
+                    verify(findChild(page, "shellPanel").controller === controller, "terminal at " + width)
+            }
+        }
+
         // Items named `name` that show on screen, under `item`.
         function shownNamed(item, name) {
             let found = []
@@ -154,6 +179,8 @@ Item {
             mouseClick(findChild(page, "codeTabButton"))
             const panel = findChild(page, "shellPanel")
             tryVerify(() => panel.visible)
+            // The panel's rows are laid out in the frame after it shows.
+            waitForRendering(page)
             const ip = findChild(panel, "sshIpField")
             for (const tab of [0, 1]) {
                 panel.currentTab = tab

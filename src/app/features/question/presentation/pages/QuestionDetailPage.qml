@@ -23,6 +23,8 @@ Item {
     readonly property bool loaded: pageState.loaded
     readonly property question question: pageState.detail ? pageState.detail.question : emptyQuestion.question
     readonly property int layout: pageState.layout
+    // The question with its working side: every style but the reading one.
+    readonly property bool working: root.loaded && pageState.variant !== QuestionPageVariant.News
     // The tab of the phone layout: 0 "题目", 1 "代码".
     property alias tabIndex: context.tabIndex
     // Keys act only on the page on top, and never while the terminal has them.
@@ -193,19 +195,11 @@ Item {
                     onRetryRequested: pageState.retry()
                 }
             }
+            // Made once the question is there and kept at every width.
             Repeater {
-                model: root.loaded && (root.layout === QuestionDetailPageState.Split
-                                       || root.layout === QuestionDetailPageState.Workspace) ? 1 : 0
+                model: root.working ? 1 : 0
 
-                QuestionSplitLayout {
-                    anchors.fill: parent
-                    page: context
-                }
-            }
-            Repeater {
-                model: root.loaded && root.layout === QuestionDetailPageState.Tabs ? 1 : 0
-
-                QuestionTabLayout {
+                QuestionWorkLayout {
                     anchors.fill: parent
                     page: context
                 }
