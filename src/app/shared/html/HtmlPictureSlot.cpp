@@ -1,0 +1,90 @@
+#include "shared/html/HtmlPictureSlot.h"
+
+#include <QList>
+#include <QTimerEvent>
+
+namespace morvane {
+
+namespace {
+
+// Every picture of every HTML text shares the turns: one UI thread.
+struct Turns
+{
+    int loading = 0;
+    QList<HtmlPictureSlot *> waiting;
+};
+
+Turns &turns()
+{
+    static Turns all;
+    return all;
+}
+
+} // namespace
+
+HtmlPictureSlot::~HtmlPictureSlot()
+{
+    turns().waiting.removeOne(this);
+    release();
+}
+
+void HtmlPictureSlot::setWanted(bool wanted)
+{
+    if (wanted == m_wanted)
+        return;
+    m_wanted = wanted;
+    emit wantedChanged();
+    if (wanted) {
+        if (turns().loading < maxLoading)
+            grant();
+        else
+            turns().waiting.append(this);
+    } else {
+        turns().waiting.removeOne(this);
+        release();
+        if (m_granted) {
+            m_granted = false;
+            emit grantedChanged();
+        }
+    }
+}
+
+void HtmlPictureSlot::finish()
+{
+    release();
+}
+
+int HtmlPictureSlot::loadingCount()
+{
+    return turns().loading;
+}
+
+void HtmlPictureSlot::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_timeout.timerId())
+        release();
+    else
+        QObject::timerEvent(event);
+}
+
+void HtmlPictureSlot::grant()
+{
+    ++turns().loading;
+    m_holdsTurn = true;
+    m_timeout.start(turnTimeoutMs, this);
+    m_granted = true;
+    emit grantedChanged();
+}
+
+void HtmlPictureSlot::release()
+{
+    if (!m_holdsTurn)
+        return;
+    m_holdsTurn = false;
+    m_timeout.stop();
+    --turns().loading;
+    while (turns().loading < maxLoading && !turns().waiting.isEmpty())
+        turns().waiting.takeFirst()->grant();
+}
+
+} // namespace morvane
