@@ -13,6 +13,7 @@
 #include "server/FakeService.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 using namespace morvane;
 
@@ -172,7 +174,9 @@ int main(int argc, char **argv)
     QQmlComponent component(&engine);
     component.setData(ai ? "import Morvane\nAiChatPage { width: 1200; height: 800 }"
                          : "import Morvane\nNewsDetailPage { width: 1200; height: 800 }",
-                      QUrl(QStringLiteral("bench:page.qml")));
+                      QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("bench_html_content.qml"))));
+    if (!component.isReady())
+        qFatal("%s", qPrintable(component.errorString()));
     const QVariantMap initial = ai ? QVariantMap{{"conversationId", "c1"}} : QVariantMap{{"id", 15}};
     auto *page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(initial));
     if (!page)
@@ -190,6 +194,16 @@ int main(int argc, char **argv)
     const double openedMs = clock.elapsed();
     spin(1000);
     const double openStall = meter.longestMs();
+    // Items of blocks (or bubbles) that exist, found through the item tree.
+    const std::function<qsizetype(QQuickItem *)> made = [&](QQuickItem *item) -> qsizetype {
+        qsizetype found = 0;
+        for (QQuickItem *child : item->childItems()) {
+            const QString name = child->objectName();
+            found += (name == u"htmlText" || name == u"htmlPicture" || name == u"bubbleBody") + made(child);
+        }
+        return found;
+    };
+    const qsizetype madeOpen = made(page);
 
     // Scroll through it all, a screen every frame, as a learner dragging the bar.
     meter.reset();
@@ -213,6 +227,7 @@ int main(int argc, char **argv)
     std::printf("%s: %lld characters%s\n", ai ? "AI reply" : "article", size, share > 1 ? " (a tenth)" : "");
     std::printf("opened in %.0f ms; longest UI stall opening %.1f ms, scrolling (%d screens) %.1f ms\n", openedMs,
                 openStall, steps, scrollStall);
+    std::printf("items made: %lld at opening, %lld after scrolling\n", (long long)madeOpen, (long long)made(page));
     std::printf("peak memory %.0f MB\n", peakKib() / 1024.0);
     std::printf("figure stall_%s: %.1f ms (goal < 100)\n", ai ? "ai" : "article", std::max(openStall, scrollStall));
     std::printf("figure peak_%s: %.0f MB (goal < 400)\n", ai ? "ai" : "article", peakKib() / 1024.0);

@@ -1,7 +1,6 @@
 #include "shared/html/HtmlPictureSlot.h"
 
 #include <QList>
-#include <QTimerEvent>
 
 namespace morvane {
 
@@ -11,6 +10,7 @@ namespace {
 struct Turns
 {
     int loading = 0;
+    QList<HtmlPictureSlot *> holding;
     QList<HtmlPictureSlot *> waiting;
 };
 
@@ -35,6 +35,10 @@ void HtmlPictureSlot::setWanted(bool wanted)
     m_wanted = wanted;
     emit wantedChanged();
     if (wanted) {
+        for (HtmlPictureSlot *slot : QList(turns().holding)) {
+            if (slot->m_turnEnds.hasExpired())
+                slot->release();
+        }
         if (turns().loading < maxLoading)
             grant();
         else
@@ -54,24 +58,12 @@ void HtmlPictureSlot::finish()
     release();
 }
 
-int HtmlPictureSlot::loadingCount()
-{
-    return turns().loading;
-}
-
-void HtmlPictureSlot::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() == m_timeout.timerId())
-        release();
-    else
-        QObject::timerEvent(event);
-}
-
 void HtmlPictureSlot::grant()
 {
     ++turns().loading;
     m_holdsTurn = true;
-    m_timeout.start(turnTimeoutMs, this);
+    turns().holding.append(this);
+    m_turnEnds.setRemainingTime(turnTimeoutMs);
     m_granted = true;
     emit grantedChanged();
 }
@@ -81,7 +73,7 @@ void HtmlPictureSlot::release()
     if (!m_holdsTurn)
         return;
     m_holdsTurn = false;
-    m_timeout.stop();
+    turns().holding.removeOne(this);
     --turns().loading;
     while (turns().loading < maxLoading && !turns().waiting.isEmpty())
         turns().waiting.takeFirst()->grant();

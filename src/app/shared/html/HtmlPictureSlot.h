@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QBasicTimer>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,7 +21,8 @@ class HtmlPictureSlot : public QObject
 
 public:
     static constexpr int maxLoading = 4;
-    // A load that takes longer stops holding its turn (it goes on loading).
+    // A load that takes longer stops holding its turn (it goes on loading):
+    // the next picture to ask takes it.
     static constexpr int turnTimeoutMs = 15000;
 
     using QObject::QObject;
@@ -34,15 +35,9 @@ public:
     // The picture has loaded or failed: the turn goes to the next.
     Q_INVOKABLE void finish();
 
-    // Pictures loading now, for tests.
-    static int loadingCount();
-
 signals:
     void wantedChanged();
     void grantedChanged();
-
-protected:
-    void timerEvent(QTimerEvent *event) override;
 
 private:
     void grant();
@@ -51,7 +46,7 @@ private:
     bool m_wanted = false;
     bool m_granted = false;
     bool m_holdsTurn = false;
-    QBasicTimer m_timeout;
+    QDeadlineTimer m_turnEnds;
 };
 
 } // namespace morvane
