@@ -25,8 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             (void)model.data(model.index(row), role);
         // No text block holds a picture: the rich-text layout never waits on one.
         const HtmlBlock &block = model.blocks().at(row);
-        if (block.kind == HtmlBlock::Text && splitHtmlBlocks(block.html).size() > 1)
-            __builtin_trap();
+        if (block.kind == HtmlBlock::Text) {
+            for (const HtmlBlock &again : splitHtmlBlocks(block.html))
+                if (again.kind != HtmlBlock::Text)
+                    __builtin_trap();
+        }
     }
     return 0;
 }

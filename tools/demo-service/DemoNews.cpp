@@ -89,6 +89,28 @@ QJsonObject legalArticle(int id)
                        {"content", content}};
 }
 
+// The long article: thousands of sections, each with a picture of its own
+// address, and references the app must never fetch (the probe logs any).
+constexpr int longArticleId = 33;
+
+QString longArticleContent()
+{
+    QString html = QStringLiteral(
+            "<h2>长文示例</h2>"
+            "<p style=\"color:#c62828;background-image:url(/probe/article-css.png)\">这篇文章很长，"
+            "配图随滚动加载。</p>"
+            "<table background=\"/probe/article-table.png\"><tr><td>表格背景不加载</td></tr></table>"
+            "<link rel=\"stylesheet\" href=\"/probe/article.css\"><iframe src=\"/probe/article-frame\"></iframe>"
+            "<p><a href=\"http://user:pw@example.com/\">带用户名的链接不会打开</a></p>");
+    for (int i = 1; i <= 3000; ++i) {
+        html += QStringLiteral("<h3>第 %1 节</h3><p>练习第 %1 天：把昨天的题再做一遍，想一想有没有更短的写法。</p>"
+                               "<img src=\"/uploads/news/picture-%2.png?n=%1\" alt=\"第 %1 节配图\" width=\"240\" height=\"120\">")
+                        .arg(i)
+                        .arg((i - 1) % pictureCount + 1);
+    }
+    return html + QStringLiteral("<p>全文完。</p>");
+}
+
 QJsonObject article(int id, bool withContent)
 {
     QJsonObject o{{"id", id},
@@ -103,7 +125,9 @@ QJsonObject article(int id, bool withContent)
     if (id % 4 != 0)
         o.insert("cover", QStringLiteral("news/cover-%1.png").arg((id - 1) % pictureCount + 1));
     if (withContent)
-        o.insert("content", id == articleCount ? QStringLiteral("   ") : articleContent(id));
+        o.insert("content", id == articleCount         ? QStringLiteral("   ")
+                            : id == longArticleId ? longArticleContent()
+                                                  : articleContent(id));
     return o;
 }
 
@@ -185,6 +209,11 @@ void registerNews(service::FakeService &service)
         if (id == userAgreementId || id == privacyAgreementId)
             return ok(legalArticle(id));
         return ok(id >= 1 && id <= articleCount ? QJsonValue(article(id, true)) : QJsonValue());
+    });
+    // What the app must never fetch: each request is logged.
+    service.on("GET", "/probe/*", [](const RecordedRequest &request) {
+        qWarning("probe fetched: %s", qPrintable(request.path));
+        return service::ScriptedReply::json("{}", 404);
     });
     for (int which = 1; which <= pictureCount; ++which) {
         service.on("GET", QStringLiteral("/uploads/news/picture-%1.png").arg(which), [which](const RecordedRequest &) {

@@ -155,6 +155,16 @@ QString descriptionOf(const Product &p)
 {
     if (p.id == 9)
         return QStringLiteral("   ");
+    // References the app must never fetch (the probe logs any), a quoted
+    // '>' and a width with decimals.
+    if (p.id == 1)
+        return QStringLiteral(
+                "<h3>为什么选择「%1」</h3>"
+                "<table background=\"/probe/store-table.png\"><tr><td style=\"background-image:url(/probe/store-css.png)\">"
+                "表格背景与样式里的地址都不会加载。</td></tr></table>"
+                "<img alt=\"a>b\" src=\"/uploads/store/detail-1.png\" width=\"200.5\">"
+                "<p>上图宽 200.5，图注 alt 为 a>b。</p>")
+                .arg(p.title);
     return QStringLiteral(
                    "<h3>为什么选择「%1」</h3>"
                    "<p>专为 8–16 岁的编程学习者准备，<b>边学边练</b>，配合 Morvane 题表使用效果更好。</p>"

@@ -1,5 +1,6 @@
 #include "core/utils/ResourceUrl.h"
 #include "features/store/presentation/utils/StoreHtml.h"
+#include "shared/html/HtmlBlocks.h"
 
 #include <QTest>
 
@@ -62,6 +63,22 @@ private slots:
         QCOMPARE(storeDescriptionHtml(QStringLiteral(
                          R"(<p>a</p><img src="" data-src="/uploads/b.png" width="200" class="x" alt='图 "1"'><img src=" ">)")),
                  "<p>a</p><img src=\"" + site + "/uploads/b.png\" width=\"200\" alt=\"图 &quot;1&quot;\">");
+    }
+
+    // A quoted '>' does not end the tag, and a decimal width stays a width.
+    void descriptionReadsQuotedValues()
+    {
+        const QString site = siteOrigin();
+        const QString html = storeDescriptionHtml(
+                QStringLiteral(R"(<p>x</p><img alt="a>b" src="/uploads/c.png" width="200.5"><p>y</p>)"));
+        QCOMPARE(html, "<p>x</p><img src=\"" + site + "/uploads/c.png\" width=\"200.5\" alt=\"a&gt;b\"><p>y</p>");
+        HtmlBlockModel model;
+        model.setHtml(html);
+        QStringList texts;
+        for (const HtmlBlock &block : model.blocks())
+            texts << (block.kind == HtmlBlock::Text ? block.html : block.attributes.value(QStringLiteral("alt")));
+        QCOMPARE(texts, (QStringList{"<p>x</p>", "a>b", "<p>y</p>"}));
+        QCOMPARE(model.data(model.index(1), HtmlBlockModel::PictureWidthRole).toDouble(), 200.5);
     }
 
     void priceFacts_data()

@@ -16,7 +16,9 @@ std::optional<QUrl> UrlLauncher::webUrl(const QString &text)
 {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+    // A user part ("http://user:pw@host/") can make one host read like another.
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")
+        || !url.userInfo().isEmpty())
         return std::nullopt;
     return url;
 }

@@ -9,11 +9,11 @@
 namespace morvane {
 
 // Opens links from the service in the system browser, and only web links:
-// http or https with a host.
+// http or https with a host and no user part.
 class UrlLauncher
 {
 public:
-    // None when the text is no http or https address.
+    // None when the text is no http or https address, or names a user.
     static std::optional<QUrl> webUrl(const QString &text);
     // False when the text is no web address or the browser refused it.
     static bool openWebLink(const QString &text);

@@ -1,6 +1,12 @@
 #include "shared/html/HtmlBlocks.h"
 
+#include "core/utils/ResourceUrl.h"
+#include "core/utils/UrlLauncher.h"
+
+#include <QLocale>
+
 #include <algorithm>
+#include <cmath>
 
 namespace morvane {
 
@@ -111,33 +117,153 @@ Tag readTag(QStringView html, qsizetype at)
     return tag;
 }
 
-// Whether a piece of HTML shows anything: text outside its tags.
-bool showsText(QStringView html)
+// Elements rich text draws, by the name written back; HTML's sectioning
+// elements are blocks of text like a div.
+QString shownName(const QString &name)
 {
-    bool inTag = false;
-    for (QChar c : html) {
-        if (c == u'<')
-            inTag = true;
-        else if (c == u'>')
-            inTag = false;
-        else if (!inTag && !c.isSpace())
-            return true;
+    static const QStringList kept = {
+        QStringLiteral("a"), QStringLiteral("abbr"), QStringLiteral("address"), QStringLiteral("b"),
+        QStringLiteral("big"), QStringLiteral("blockquote"), QStringLiteral("br"), QStringLiteral("caption"),
+        QStringLiteral("center"), QStringLiteral("cite"), QStringLiteral("code"), QStringLiteral("dd"),
+        QStringLiteral("del"), QStringLiteral("dfn"), QStringLiteral("div"), QStringLiteral("dl"),
+        QStringLiteral("dt"), QStringLiteral("em"), QStringLiteral("font"), QStringLiteral("h1"),
+        QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"),
+        QStringLiteral("h6"), QStringLiteral("hr"), QStringLiteral("i"), QStringLiteral("ins"),
+        QStringLiteral("kbd"), QStringLiteral("li"), QStringLiteral("mark"), QStringLiteral("nobr"),
+        QStringLiteral("ol"), QStringLiteral("p"), QStringLiteral("pre"), QStringLiteral("q"),
+        QStringLiteral("s"), QStringLiteral("samp"), QStringLiteral("small"), QStringLiteral("span"),
+        QStringLiteral("strike"), QStringLiteral("strong"), QStringLiteral("sub"), QStringLiteral("sup"),
+        QStringLiteral("table"), QStringLiteral("tbody"), QStringLiteral("td"), QStringLiteral("tfoot"),
+        QStringLiteral("th"), QStringLiteral("thead"), QStringLiteral("tr"), QStringLiteral("tt"),
+        QStringLiteral("u"), QStringLiteral("ul"), QStringLiteral("var"),
+    };
+    static const QStringList blocks = {
+        QStringLiteral("article"), QStringLiteral("aside"), QStringLiteral("details"), QStringLiteral("figcaption"),
+        QStringLiteral("figure"), QStringLiteral("footer"), QStringLiteral("header"), QStringLiteral("hgroup"),
+        QStringLiteral("main"), QStringLiteral("nav"), QStringLiteral("section"), QStringLiteral("summary"),
+    };
+    if (kept.contains(name))
+        return name;
+    if (blocks.contains(name))
+        return QStringLiteral("div");
+    return {};
+}
+
+// Elements left out with all they hold: their content is code, a resource
+// or a fallback for one.
+bool isDroppedWithContent(QStringView name)
+{
+    static const QStringList names = {
+        QStringLiteral("applet"), QStringLiteral("audio"), QStringLiteral("canvas"), QStringLiteral("frameset"),
+        QStringLiteral("iframe"), QStringLiteral("map"), QStringLiteral("math"), QStringLiteral("noembed"),
+        QStringLiteral("noframes"), QStringLiteral("object"), QStringLiteral("svg"), QStringLiteral("template"),
+        QStringLiteral("video"),
+    };
+    return names.contains(name);
+}
+
+// Attributes that only lay out or name; everything else (src, background,
+// srcset, data, poster, event handlers, classes) is left out.
+bool isLayoutAttribute(QStringView name)
+{
+    static const QStringList names = {
+        QStringLiteral("align"), QStringLiteral("bgcolor"), QStringLiteral("border"), QStringLiteral("cellpadding"),
+        QStringLiteral("cellspacing"), QStringLiteral("color"), QStringLiteral("colspan"), QStringLiteral("dir"),
+        QStringLiteral("face"), QStringLiteral("height"), QStringLiteral("id"), QStringLiteral("name"),
+        QStringLiteral("rowspan"), QStringLiteral("size"), QStringLiteral("start"), QStringLiteral("type"),
+        QStringLiteral("valign"), QStringLiteral("value"), QStringLiteral("width"),
+    };
+    return names.contains(name);
+}
+
+// The declarations of a style attribute that only set colours, fonts and
+// spacing: none names an address, and none can hide one behind an escape.
+QString shownStyle(const QString &style)
+{
+    static const QStringList prefixes = {
+        QStringLiteral("background-color"), QStringLiteral("border"), QStringLiteral("color"),
+        QStringLiteral("direction"), QStringLiteral("font"), QStringLiteral("height"), QStringLiteral("letter-spacing"),
+        QStringLiteral("line-height"), QStringLiteral("list-style-type"), QStringLiteral("margin"),
+        QStringLiteral("padding"), QStringLiteral("text-"), QStringLiteral("vertical-align"),
+        QStringLiteral("white-space"), QStringLiteral("width"), QStringLiteral("word-spacing"),
+    };
+    QStringList kept;
+    for (const QString &declaration : style.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype colon = declaration.indexOf(u':');
+        if (colon < 0)
+            continue;
+        const QString property = declaration.left(colon).trimmed().toLower();
+        const QString value = declaration.mid(colon + 1).trimmed();
+        const QString lower = value.toLower();
+        if (lower.contains(u'\\') || lower.contains(QLatin1String("url")) || lower.contains(QLatin1String("image"))
+            || lower.contains(QLatin1String("import")))
+            continue;
+        const bool known = std::any_of(prefixes.begin(), prefixes.end(),
+                                       [&](const QString &prefix) { return property.startsWith(prefix); });
+        if (known && !property.contains(QLatin1String("image")))
+            kept << property + u':' + value;
     }
-    return false;
+    return kept.join(u';');
+}
+
+// A start tag written back with only what may be shown.
+QString shownStartTag(const QString &name, const Tag &tag, const QString &linkColor)
+{
+    QString out = u'<' + name;
+    QString style;
+    if (name == u"a" && !linkColor.isEmpty())
+        style = QStringLiteral("color:") + linkColor;
+    QStringList keys = tag.attributes.keys();
+    keys.sort();
+    for (const QString &key : std::as_const(keys)) {
+        const QString &value = tag.attributes[key];
+        if (key == u"style") {
+            const QString own = shownStyle(value);
+            if (!own.isEmpty())
+                style = style.isEmpty() ? own : style + u';' + own;
+        } else if (key == u"href") {
+            if (name == u"a" && isOpenableLink(value))
+                out += QStringLiteral(" href=\"") + escapeHtmlAttribute(value.trimmed()) + u'"';
+        } else if (isLayoutAttribute(key)) {
+            out += u' ' + key + QStringLiteral("=\"") + escapeHtmlAttribute(value) + u'"';
+        }
+    }
+    if (!style.isEmpty())
+        out += QStringLiteral(" style=\"") + escapeHtmlAttribute(style) + u'"';
+    return out + u'>';
+}
+
+// Text blocks longer than this end at the next block end (not inside a
+// table or a numbered list, whose layout a cut would change); longer than
+// the hard bound, at the next block end anywhere, or inside a run of text.
+constexpr qsizetype softBlockLength = 4000;
+constexpr qsizetype hardBlockLength = 16000;
+
+bool isBlockEnd(QStringView name)
+{
+    static const QStringList names = {
+        QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("h1"), QStringLiteral("h2"),
+        QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"), QStringLiteral("h6"),
+        QStringLiteral("li"), QStringLiteral("pre"), QStringLiteral("blockquote"), QStringLiteral("table"),
+        QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("dl"), QStringLiteral("tr"),
+        QStringLiteral("br"), QStringLiteral("hr"),
+    };
+    return names.contains(name);
 }
 
 struct OpenElement
 {
     QString name;
-    QStringView startTag;
+    QString startTag;
 };
 
 class Splitter
 {
 public:
-    Splitter(QStringView html, const QStringList &elementTags)
+    Splitter(QStringView html, const QStringList &elementTags, const QString &linkColor)
         : m_html(html)
         , m_elementTags(elementTags)
+        , m_linkColor(linkColor)
     {
     }
 
@@ -147,11 +273,12 @@ public:
         qsizetype i = 0;
         while (i < size) {
             const qsizetype lt = m_html.indexOf(u'<', i);
+            appendText(i, lt < 0 ? size : lt);
             if (lt < 0)
                 break;
             i = step(lt);
         }
-        flushText(size, false);
+        flushText(false);
         return std::move(m_blocks);
     }
 
@@ -165,8 +292,11 @@ private:
             const qsizetype close = m_html.indexOf(u"-->", lt + 4);
             return close < 0 ? size : close + 3;
         }
-        if (rest.size() < 2 || !(rest[1].isLetter() || rest[1] == u'/' || rest[1] == u'!' || rest[1] == u'?'))
-            return lt + 1; // a '<' of the text
+        if (rest.size() < 2 || !(rest[1].isLetter() || rest[1] == u'/' || rest[1] == u'!' || rest[1] == u'?')) {
+            m_text += QStringLiteral("&lt;"); // a '<' of the text
+            m_shows = true;
+            return lt + 1;
+        }
         if (rest[1] == u'!' || rest[1] == u'?') {
             const qsizetype close = m_html.indexOf(u'>', lt);
             return close < 0 ? size : close + 1;
@@ -175,21 +305,39 @@ private:
         if (tag.name.isEmpty())
             return tag.end;
         if (tag.closing) {
-            closeElement(tag.name);
+            const QString name = shownName(tag.name);
+            if (!name.isEmpty()) {
+                m_text += QStringLiteral("</") + name + u'>';
+                closeElement(name);
+                endBlock(name);
+            }
             return tag.end;
         }
         if (m_elementTags.contains(tag.name))
             return splitAt(lt, tag);
         if (isRawText(tag.name)) {
             const qsizetype close = m_html.indexOf(QStringLiteral("</") + tag.name, tag.end, Qt::CaseInsensitive);
-            return close < 0 ? size : close;
+            return close < 0 ? size : readTag(m_html, close).end;
         }
-        if (!tag.selfClosing && !isVoid(tag.name))
-            openElement(tag.name, m_html.mid(lt, tag.end - lt));
+        if (isDroppedWithContent(tag.name)) {
+            if (tag.selfClosing)
+                return tag.end;
+            const qsizetype close = m_html.indexOf(QStringLiteral("</") + tag.name, tag.end, Qt::CaseInsensitive);
+            return close < 0 ? tag.end : readTag(m_html, close).end;
+        }
+        const QString name = shownName(tag.name);
+        if (name.isEmpty())
+            return tag.end;
+        const QString startTag = shownStartTag(name, tag, m_linkColor);
+        m_text += startTag;
+        if (!tag.selfClosing && !isVoid(name))
+            openElement(name, startTag);
+        else
+            endBlock(name);
         return tag.end;
     }
 
-    void openElement(const QString &name, QStringView startTag)
+    void openElement(const QString &name, const QString &startTag)
     {
         if (endsItsSibling(name) && !m_open.isEmpty() && m_open.last().name == name)
             m_open.removeLast();
@@ -207,6 +355,58 @@ private:
         }
     }
 
+    bool isOpen(QStringView name) const
+    {
+        return std::any_of(m_open.begin(), m_open.end(), [&](const OpenElement &e) { return e.name == name; });
+    }
+
+    // After a block ends: a long text block ends here too.
+    void endBlock(const QString &name)
+    {
+        if (!isBlockEnd(name) || m_text.size() < softBlockLength)
+            return;
+        if (m_text.size() < hardBlockLength && (isOpen(u"table") || isOpen(u"ol")))
+            return;
+        cutText();
+    }
+
+    // Text of the HTML as written; a run longer than a text block may hold
+    // is cut at a blank, else anywhere outside an entity and a character.
+    void appendText(qsizetype from, qsizetype to)
+    {
+        while (from < to) {
+            const qsizetype room = std::max<qsizetype>(1, hardBlockLength - m_text.size());
+            if (to - from <= room) {
+                appendRun(m_html.mid(from, to - from));
+                return;
+            }
+            const QStringView window = m_html.mid(from, room);
+            qsizetype at = window.lastIndexOf(u' ') + 1;
+            if (at <= room / 2) {
+                at = room;
+                const qsizetype amp = window.lastIndexOf(u'&');
+                if (amp >= 0 && amp > room - 12 && !window.mid(amp).contains(u';'))
+                    at = amp;
+                if (at > 0 && window[at - 1].isHighSurrogate())
+                    --at;
+            }
+            if (at <= 0) { // the block is full of markup: start a new one
+                cutText();
+                continue;
+            }
+            appendRun(window.left(at));
+            from += at;
+            cutText();
+        }
+    }
+
+    void appendRun(QStringView run)
+    {
+        m_text += run;
+        if (!m_shows)
+            m_shows = std::any_of(run.begin(), run.end(), [](QChar c) { return !c.isSpace(); });
+    }
+
     qsizetype splitAt(qsizetype lt, const Tag &tag)
     {
         qsizetype end = tag.end;
@@ -219,53 +419,51 @@ private:
                 end = m_html.size();
             }
         }
-        flushText(lt, true);
+        flushText(true);
         m_blocks.append({HtmlBlock::Element, m_html.mid(lt, end - lt).toString(), tag.name, tag.attributes});
-        m_textStart = end;
-        m_reopen = openTags();
         return end;
     }
 
-    QString openTags() const
+    // Ends the text block here; the next one opens the same elements.
+    void cutText()
     {
-        QString tags;
-        for (const OpenElement &element : m_open)
-            tags += element.startTag;
-        return tags;
+        flushText(true);
     }
 
-    // The text up to `end`; cut at a split, its open elements are closed.
-    void flushText(qsizetype end, bool cut)
+    // The text block so far; cut at a split, its open elements are closed.
+    void flushText(bool cut)
     {
-        const QStringView body = m_html.mid(m_textStart, end - m_textStart);
-        if (showsText(body)) {
-            QString text = m_reopen;
-            text += body;
+        if (m_shows) {
+            QString text = std::move(m_text);
             for (qsizetype k = m_open.size() - 1; cut && k >= 0; --k)
                 text += QStringLiteral("</") + m_open[k].name + u'>';
-            m_blocks.append({HtmlBlock::Text, text, {}, {}});
+            m_blocks.append({HtmlBlock::Text, std::move(text), {}, {}});
         }
-        m_textStart = end;
+        m_text.clear();
+        for (const OpenElement &element : m_open)
+            m_text += element.startTag;
+        m_shows = false;
     }
 
     QStringView m_html;
     const QStringList &m_elementTags;
+    const QString &m_linkColor;
     QList<HtmlBlock> m_blocks;
     QList<OpenElement> m_open;
-    qsizetype m_textStart = 0;
-    QString m_reopen;
+    QString m_text; // the text block being written, from what may be shown
+    bool m_shows = false;
 };
 
-int pixels(const QString &value)
+// A width or height attribute: a number of pixels, whole or not, with or
+// without "px"; a percentage or anything else is unknown (0).
+double pixels(const QString &value)
 {
-    // "300" and "300px" are pixels; a percentage or anything else is unknown.
-    qsizetype digits = 0;
-    while (digits < value.size() && value[digits].isDigit())
-        ++digits;
-    const QStringView unit = QStringView(value).mid(digits).trimmed();
-    if (digits == 0 || digits > 5 || !(unit.isEmpty() || unit.compare(u"px", Qt::CaseInsensitive) == 0))
-        return 0;
-    return QStringView(value).left(digits).toInt();
+    QStringView text = QStringView(value).trimmed();
+    if (text.endsWith(u"px", Qt::CaseInsensitive))
+        text.chop(2);
+    bool ok = false;
+    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(number) && number > 0 && number <= 100000 ? number : 0;
 }
 
 } // namespace
@@ -282,18 +480,134 @@ QString decodeHtmlEntities(QString text)
     return text;
 }
 
-QList<HtmlBlock> splitHtmlBlocks(QStringView html, const QStringList &elementTags)
+QList<HtmlBlock> splitHtmlBlocks(QStringView html, const QStringList &elementTags, const QString &linkColor)
 {
-    return Splitter(html, elementTags).run();
+    return Splitter(html, elementTags, linkColor).run();
+}
+
+QString rewriteStartTags(QStringView html, QStringView tag, const TagRebuilder &rebuild)
+{
+    QString out;
+    qsizetype last = 0;
+    qsizetype i = 0;
+    const qsizetype size = html.size();
+    while ((i = html.indexOf(u'<', i)) >= 0) {
+        if (html.mid(i).startsWith(u"<!--")) {
+            const qsizetype close = html.indexOf(u"-->", i + 4);
+            i = close < 0 ? size : close + 3;
+            continue;
+        }
+        if (i + 1 >= size || !html[i + 1].isLetter()) {
+            ++i;
+            continue;
+        }
+        const Tag read = readTag(html, i);
+        if (read.name == tag && !read.closing) {
+            out += html.mid(last, i - last);
+            out += rebuild(read.attributes);
+            last = read.end;
+        }
+        i = read.end;
+        if (isRawText(read.name)) {
+            const qsizetype close = html.indexOf(QStringLiteral("</") + read.name, i, Qt::CaseInsensitive);
+            i = close < 0 ? size : close;
+        }
+    }
+    out += html.mid(last);
+    return out;
+}
+
+QString escapeHtmlAttribute(QString value)
+{
+    value.replace(u'&', QLatin1String("&amp;"));
+    value.replace(u'"', QLatin1String("&quot;"));
+    value.replace(u'<', QLatin1String("&lt;"));
+    value.replace(u'>', QLatin1String("&gt;"));
+    return value;
+}
+
+bool isOpenableLink(const QString &link)
+{
+    return UrlLauncher::webUrl(link).has_value();
+}
+
+QString shownPictureSource(const QString &source)
+{
+    const QString text = source.trimmed();
+    if (text.startsWith(QLatin1String("data:image/"), Qt::CaseInsensitive))
+        return text;
+    return isOpenableLink(text) ? text : QString();
+}
+
+namespace {
+
+// Backs off from `at` so that no surrogate pair is split.
+qsizetype characterBoundary(const QString &text, qsizetype at)
+{
+    return at > 0 && text[at - 1].isHighSurrogate() ? at - 1 : at;
+}
+
+} // namespace
+
+BoundedText boundHtml(const QString &html, qsizetype limit)
+{
+    if (html.size() <= limit)
+        return {html, false};
+    qsizetype at = characterBoundary(html, limit);
+    // Not inside a tag: a '<' with no '>' after it starts one.
+    const qsizetype lt = html.lastIndexOf(u'<', at - 1);
+    if (lt >= 0 && html.indexOf(u'>', lt) >= at)
+        at = lt;
+    return {html.left(at), true};
+}
+
+BoundedText boundPlainText(const QString &text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return {text, false};
+    const qsizetype line = text.lastIndexOf(u'\n', limit - 1);
+    return {text.left(line > limit / 2 ? line : characterBoundary(text, limit)), true};
 }
 
 void HtmlBlockModel::setHtml(const QString &html)
 {
     if (html == m_html)
         return;
-    beginResetModel();
     m_html = html;
-    m_blocks = splitHtmlBlocks(m_html);
+    rebuild();
+}
+
+void HtmlBlockModel::setLinkColor(const QString &color)
+{
+    if (color == m_linkColor)
+        return;
+    m_linkColor = color;
+    rebuild();
+}
+
+void HtmlBlockModel::setResolveAddresses(bool resolve)
+{
+    if (resolve == m_resolveAddresses)
+        return;
+    m_resolveAddresses = resolve;
+    rebuild();
+}
+
+void HtmlBlockModel::componentComplete()
+{
+    m_complete = true;
+    rebuild();
+}
+
+void HtmlBlockModel::rebuild()
+{
+    if (!m_complete)
+        return;
+    beginResetModel();
+    const BoundedText shown = boundHtml(m_html);
+    m_cut = shown.cut;
+    m_blocks = splitHtmlBlocks(m_resolveAddresses ? normalizeHtmlResourceUrls(shown.text) : shown.text,
+                               {QStringLiteral("img")}, m_linkColor);
     endResetModel();
     emit htmlChanged();
 }
@@ -312,7 +626,7 @@ QVariant HtmlBlockModel::data(const QModelIndex &index, int role) const
     case KindRole: return block.kind == HtmlBlock::Text ? QStringLiteral("text") : QStringLiteral("element");
     case HtmlRole: return block.html;
     case TagRole: return block.tag;
-    case SourceRole: return block.attributes.value(QStringLiteral("src")).trimmed();
+    case SourceRole: return shownPictureSource(block.attributes.value(QStringLiteral("src")));
     case AltRole: return block.attributes.value(QStringLiteral("alt"));
     case PictureWidthRole: return pixels(block.attributes.value(QStringLiteral("width")));
     case PictureHeightRole: return pixels(block.attributes.value(QStringLiteral("height")));

@@ -5,9 +5,26 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 namespace morvane {
+
+// The most characters of one text or HTML from the service that is shown;
+// a longer one is cut, with a line saying so.
+inline constexpr qsizetype maxShownTextLength = 1'000'000;
+
+// A text cut to at most `limit` characters at a place that breaks no
+// character (nor, for HTML, a tag); `cut` tells whether anything was left out.
+struct BoundedText
+{
+    QString text;
+    bool cut = false;
+};
+BoundedText boundHtml(const QString &html, qsizetype limit = maxShownTextLength);
+BoundedText boundPlainText(const QString &text, qsizetype limit = maxShownTextLength);
 
 // One piece of an HTML text: rich text to lay out, or an element that the
 // view shows with an item of its own (a picture, loaded on its own).
@@ -26,22 +43,49 @@ struct HtmlBlock
     bool operator==(const HtmlBlock &) const = default;
 };
 
-// Cuts an HTML text at every element named in `elementTags` (lower case).
-// Comments, scripts and styles are never cut; text blocks with nothing to
-// show (only tags and blanks) are left out.
-QList<HtmlBlock> splitHtmlBlocks(QStringView html, const QStringList &elementTags = {QStringLiteral("img")});
+// Cuts an HTML text at every element named in `elementTags` (lower case),
+// and a long text at its block ends, so each text block lays out quickly.
+// Text blocks are rebuilt from what rich text may show and nothing it would
+// fetch: known elements with their layout attributes, links only to web
+// addresses (in `linkColor` when given), styles without addresses; comments,
+// scripts, styles, frames, objects, media and pictures are left out, and a
+// stray '<' is escaped. Text blocks with nothing to show are left out.
+QList<HtmlBlock> splitHtmlBlocks(QStringView html, const QStringList &elementTags = {QStringLiteral("img")},
+                                 const QString &linkColor = {});
+
+// Rewrites every start tag named `tag` (lower case), read as the splitter
+// reads tags (a quoted value may hold '>'), by `rebuild` from its
+// attributes; comments, scripts and styles are left alone.
+using TagRebuilder = std::function<QString(const QHash<QString, QString> &attributes)>;
+QString rewriteStartTags(QStringView html, QStringView tag, const TagRebuilder &rebuild);
+
+// An attribute value written back inside double quotes.
+QString escapeHtmlAttribute(QString value);
+
+// A picture address the view may load: an http or https address with a
+// host and no user information, or a data: picture. Empty otherwise.
+QString shownPictureSource(const QString &source);
+// A link address the view may open: http or https, a host, no user information.
+bool isOpenableLink(const QString &link);
 
 // The entities the service writes, decoded ("&amp;" last).
 QString decodeHtmlEntities(QString text);
 
 // The blocks of an HTML text as a list model, so a view creates the items of
 // the blocks on screen only.
-class HtmlBlockModel : public QAbstractListModel
+class HtmlBlockModel : public QAbstractListModel, public QQmlParserStatus
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString html READ html WRITE setHtml NOTIFY htmlChanged)
+    // Links are drawn in this colour ("#RRGGBB"); rich text's own is unreadable on dark.
+    Q_PROPERTY(QString linkColor READ linkColor WRITE setLinkColor NOTIFY htmlChanged)
+    // Resource addresses made absolute by the service's rule first.
+    Q_PROPERTY(bool resolveAddresses READ resolveAddresses WRITE setResolveAddresses NOTIFY htmlChanged)
     Q_PROPERTY(int count READ count NOTIFY htmlChanged)
+    // The HTML was longer than is shown: only its first part is.
+    Q_PROPERTY(bool cut READ cut NOTIFY htmlChanged)
 
 public:
     enum Role { KindRole = Qt::UserRole + 1, HtmlRole, TagRole, SourceRole, AltRole, PictureWidthRole, PictureHeightRole };
@@ -50,18 +94,33 @@ public:
 
     const QString &html() const { return m_html; }
     void setHtml(const QString &html);
+    const QString &linkColor() const { return m_linkColor; }
+    void setLinkColor(const QString &color);
+    bool resolveAddresses() const { return m_resolveAddresses; }
+    void setResolveAddresses(bool resolve);
     int count() const { return int(m_blocks.size()); }
+    bool cut() const { return m_cut; }
     const QList<HtmlBlock> &blocks() const { return m_blocks; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // Made by QML, the blocks are cut once, when every property is set.
+    void classBegin() override { m_complete = false; }
+    void componentComplete() override;
+
 signals:
     void htmlChanged();
 
 private:
+    void rebuild();
+
     QString m_html;
+    QString m_linkColor;
+    bool m_resolveAddresses = false;
+    bool m_cut = false;
+    bool m_complete = true;
     QList<HtmlBlock> m_blocks;
 };
 

@@ -15,6 +15,8 @@ AppScaffold {
     property string heading
     property string html
     property bool hasContent: false
+    // Resource addresses of the HTML made absolute by the service's rule.
+    property bool resolveAddresses: false
     property string notFoundText
     property string emptyText
 
@@ -85,11 +87,12 @@ AppScaffold {
                     color: AppTheme.foreground
                     selectionColor: AppTheme.secondary
                 }
-                HtmlArticle {
+                HtmlBlocksView {
                     objectName: "detailContent"
                     width: parent.width
                     visible: root.hasContent
-                    html: root.html
+                    html: root.hasContent ? root.html : ""
+                    resolveAddresses: root.resolveAddresses
                     onLinkActivated: link => root.linkActivated(link)
                 }
                 Label {

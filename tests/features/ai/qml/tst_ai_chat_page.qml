@@ -246,6 +246,33 @@ Item {
             compare(root.messages[0].durationMs, 1000)
         }
 
+        // A reply of over a million characters and thousands of code blocks:
+        // the list makes only the pieces near the screen, the pieces meet as
+        // one bubble, and the last says the reply was cut.
+        function test_longReplyIsLaidOutAsItComesIntoView() {
+            const block = "先看 `vector<int>`。\n\n```cpp\n" + "std::cout << v[i] << '\\n';\n".repeat(8) + "```\n\n"
+            const page = openLoaded([{ id: "m1", role: "user", content: "讲讲" }, assistant("m2", block.repeat(4500))])
+            const list = findChild(page, "messageList")
+            tryVerify(() => bubbles(page).length > 0, 3000)
+            verify(list.count > 100, list.count)
+            verify(bubbles(page).length < 40, bubbles(page).length)
+            const pieces = () => bubbles(page).filter(b => b.messageId === "m2")
+            // The list opens at the end: the last piece, with the actions and the cut line.
+            tryVerify(() => pieces().some(b => b.lastPart), 3000)
+            const last = pieces().find(b => b.lastPart)
+            verify(findChild(last, "copyButton").visible)
+            verify(findChild(last, "replyCut").visible)
+            compare(findChild(last, "replyCut").text, "内容过长，仅显示前一部分")
+            list.positionViewAtIndex(50, ListView.Center)
+            tryVerify(() => pieces().some(b => !b.firstPart && !b.lastPart), 3000)
+            const middle = pieces().find(b => !b.firstPart && !b.lastPart)
+            verify(!findChild(middle, "copyButton").visible)
+            verify(!findChild(middle, "replyCut").visible)
+            list.positionViewAtBeginning()
+            tryVerify(() => pieces().some(b => b.firstPart), 3000)
+            verify(bubbles(page).length < 40, bubbles(page).length)
+        }
+
         function test_readAloudNeedsSvip_data() {
             return [{ tag: "free", level: "FREE" }, { tag: "vip", level: "VIP" }]
         }

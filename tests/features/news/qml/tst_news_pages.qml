@@ -136,6 +136,61 @@ Item {
             tryVerify(() => Qt.colorEqual(findChild(view, "newsTitle").color, palette.foreground), 1000)
         }
 
+        function pictureRequests() {
+            return testCase.service.requests().filter(r => r.path.indexOf("/pic/") === 0)
+        }
+
+        // A long article opens with only the pictures near the screen made
+        // and fetched, a few at a time, and nothing else it names: no
+        // backgrounds, style addresses, stylesheets, frames, objects, picture
+        // sets or local files.
+        function test_articleFetchesOnlyShownPictures() {
+            const origin = testCase.service.origin
+            const parts = ["<body background=\"" + origin + "/probe/body.png\">",
+                           "<link rel=\"stylesheet\" href=\"" + origin + "/probe/s.css\">",
+                           "<style>@import url(" + origin + "/probe/i.css);</style>",
+                           "<p style=\"background-image:url(" + origin + "/probe/css.png)\">开头</p>",
+                           "<table background=\"" + origin + "/probe/t.png\"><tr><td>表</td></tr></table>",
+                           "<iframe src=\"" + origin + "/probe/frame\"></iframe>",
+                           "<object data=\"" + origin + "/probe/object\"></object>",
+                           "<img srcset=\"" + origin + "/probe/set.png 2x\" src=\"file:///etc/hostname\" alt=\"本地\">"]
+            for (let i = 0; i < 3000; ++i)
+                parts.push("<p>第 " + i + " 段</p><img src=\"" + origin + "/pic/" + i + ".png\" width=\"40\" height=\"40\">")
+            parts.push("<p>结尾</p></body>")
+            testCase.service.onOk("GET", "/article/detail", JSON.stringify({ id: 15, title: "长文", content: parts.join("") }))
+            const page = createTemporaryObject(detailComponent, root, { id: 15 })
+            tryVerify(() => page.pageState.kind === NewsDetailPageState.Loaded, 3000)
+            tryVerify(() => pictureRequests().length > 0, 3000)
+            wait(300)
+            const first = pictureRequests().length
+            verify(first < 60, first)
+
+            const scroll = findChild(page, "detailScroll")
+            tryVerify(() => {
+                scroll.contentY = scroll.contentHeight - scroll.height
+                return pictureRequests().some(r => r.path === "/pic/2999.png")
+            }, 10000)
+            verify(pictureRequests().length < 300, pictureRequests().length)
+            compare(testCase.service.requests().filter(r => r.path.indexOf("/probe/") === 0).length, 0)
+            compare(findChild(page, "htmlCut").visible, false)
+        }
+
+        // An article above the bound shows its first part and says it was cut.
+        function test_articleTooLongIsCut() {
+            const paragraph = "<p>" + "长".repeat(999) + "</p>"
+            testCase.service.onOk("GET", "/article/detail", JSON.stringify({ id: 15, title: "长文",
+                content: paragraph.repeat(1100) + "<p>看不到的结尾</p>" }))
+            const page = createTemporaryObject(detailComponent, root, { id: 15 })
+            tryVerify(() => page.pageState.kind === NewsDetailPageState.Loaded, 3000)
+            const scroll = findChild(page, "detailScroll")
+            tryVerify(() => {
+                scroll.contentY = scroll.contentHeight - scroll.height
+                const cut = findChild(page, "htmlCut")
+                return cut && cut.visible && cut.height > 0
+            }, 10000)
+            compare(findChild(page, "htmlCut").text, "内容过长，仅显示前一部分")
+        }
+
         // Root-relative pictures resolve, "&amp;" reads as "&", blank content
         // shows "暂无内容", a missing article "未找到文章".
         function test_articleStates() {
@@ -147,9 +202,9 @@ Item {
             const full = createTemporaryObject(detailComponent, root, { id: 15 })
             tryVerify(() => full.pageState.kind === NewsDetailPageState.Loaded, 3000)
             compare(testCase.service.requests("/article/detail")[0].query.id, "15")
-            const picture = findChild(full, "htmlPicture")
+            const picture = findChild(findChild(full, "htmlPicture"), "picture")
             verify(picture)
-            verify(String(picture.source).endsWith("/uploads/a.png"))
+            tryVerify(() => String(picture.source).endsWith("/uploads/a.png"))
             verify(String(picture.source).startsWith("http"))
             verify(findChild(full, "htmlText").getText(0, 100).indexOf("Q&A") >= 0)
             verify(!findChild(full, "detailEmpty").visible)

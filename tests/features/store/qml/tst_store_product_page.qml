@@ -61,6 +61,17 @@ Item {
             return page
         }
 
+        function itemsNamed(item, name) {
+            let found = []
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.objectName === name)
+                    found.push(child)
+                found = found.concat(itemsNamed(child, name))
+            }
+            return found
+        }
+
         function visibleChild(item, name) {
             const found = findChild(item, name)
             return found && found.visible ? found : null
@@ -104,25 +115,44 @@ Item {
             const page = openPage(data.width)
             const description = visibleChild(page, "description")
             verify(description)
-            compare(findChild(description, "descriptionText").text.indexOf("介绍") >= 0, true)
-            const pictures = []
-            for (let i = 0; i < description.children.length; ++i) {
-                const box = findChild(description.children[i], "descriptionPicture")
-                if (box)
-                    pictures.push(box)
-            }
+            compare(findChild(description, "htmlText").text.indexOf("介绍") >= 0, true)
+            const pictures = itemsNamed(description, "htmlPicture").map(block => findChild(block, "picture"))
             compare(pictures.length, 3)
             compare(pictures[0].width, 200)
             compare(pictures[1].width, description.width)
             compare(pictures[2].width, description.width)
-            compare(pictures[0].children[0].source.toString(), StoreProviders.resolveStoreImageUrl("/uploads/x.png"))
-            compare(pictures[1].children[0].source.toString(), StoreProviders.resolveStoreImageUrl("/uploads/y.png"))
+            tryCompare(pictures[0], "source", StoreProviders.resolveStoreImageUrl("/uploads/x.png"))
+            tryCompare(pictures[1], "source", StoreProviders.resolveStoreImageUrl("/uploads/y.png"))
             verify(!visibleChild(page, "noDescription"))
 
             const blank = createTemporaryObject(pageComponent, root, { id: 6, width: data.width })
             tryVerify(() => !blank.loading, 3000)
             verify(visibleChild(blank, "noDescription"))
             compare(findChild(blank, "noDescription").text, "暂无商品介绍")
+        }
+
+        // A description fetches only its pictures, by the store's rule: no
+        // backgrounds, style addresses or frames; a quoted '>' stays inside
+        // its attribute, and a decimal width is a width.
+        function test_descriptionFetchesOnlyItsPictures() {
+            const probe = testCase.service.origin + "/probe/"
+            testCase.service.onOk("GET", "/store/products/detail", detail({ content:
+                "<table background=\"" + probe + "table.png\"><tr><td style=\"background-image:url(" + probe + "css.png)\">格子</td></tr></table>"
+                + "<p background=\"" + probe + "p.png\">介绍</p><link rel=\"stylesheet\" href=\"" + probe + "s.css\">"
+                + "<iframe src=\"" + probe + "frame\"></iframe><object data=\"" + probe + "object\"></object>"
+                + "<img alt=\"a>b\" srcset=\"" + probe + "set.png 2x\" src=\"/uploads/x.png\" width=\"200.5\"><p>后记</p>" }))
+            const page = openPage(1200)
+            const description = visibleChild(page, "description")
+            const texts = itemsNamed(description, "htmlText").map(text => text.getText(0, text.length))
+            compare(texts.length, 2)
+            verify(texts[0].indexOf("格子") >= 0 && texts[0].indexOf("介绍") >= 0, texts[0])
+            compare(texts[1].trim(), "后记")
+            const picture = findChild(itemsNamed(description, "htmlPicture")[0], "picture")
+            compare(picture.width, 200.5)
+            tryCompare(picture, "source", StoreProviders.resolveStoreImageUrl("/uploads/x.png"))
+            tryVerify(() => picture.status === Image.Error || picture.status === Image.Ready, 3000)
+            wait(200)
+            compare(testCase.service.requests().filter(r => r.path.indexOf("/probe/") === 0).length, 0)
         }
 
         function test_errorFrame_data() {

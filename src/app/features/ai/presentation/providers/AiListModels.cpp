@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace morvane {
 
 int ChatMessageModel::rowCount(const QModelIndex &parent) const
@@ -17,18 +19,22 @@ QVariant ChatMessageModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Row &row = m_rows.at(index.row());
+    const Message &message = m_messages.at(row.message);
     switch (role) {
-    case MessageIdRole: return row.id;
-    case IsUserRole: return row.role != MessageRole::assistant;
-    case IsTempRole: return row.id == AiMessage::tempId;
-    case ContentRole: return row.content;
-    case PreviewRole: return sendingPreview(row.content);
+    case MessageIdRole: return message.id;
+    case IsUserRole: return message.role != MessageRole::assistant;
+    case IsTempRole: return message.id == AiMessage::tempId;
+    case ContentRole: return message.content;
+    case PreviewRole: return sendingPreview(message.content);
     case SegmentsRole:
-        if (row.role != MessageRole::assistant)
+        if (message.role != MessageRole::assistant)
             return QVariantList();
         if (!row.segments)
-            row.segments = segmentsOf(row.content, m_dark);
+            row.segments = segmentsOf(row.parts, m_dark);
         return *row.segments;
+    case FirstPartRole: return row.first;
+    case LastPartRole: return row.last;
+    case CutRole: return row.cut;
     default: return {};
     }
 }
@@ -37,27 +43,51 @@ QHash<int, QByteArray> ChatMessageModel::roleNames() const
 {
     static const QHash<int, QByteArray> names{{MessageIdRole, "messageId"}, {IsUserRole, "isUser"},
                                               {IsTempRole, "isTemp"},       {ContentRole, "content"},
-                                              {PreviewRole, "preview"},     {SegmentsRole, "segments"}};
+                                              {PreviewRole, "preview"},     {SegmentsRole, "segments"},
+                                              {FirstPartRole, "firstPart"}, {LastPartRole, "lastPart"},
+                                              {CutRole, "cut"}};
     return names;
 }
 
 void ChatMessageModel::sync(const QList<AiMessage> &messages)
 {
     qsizetype same = 0;
-    while (same < m_rows.size() && same < messages.size() && m_rows.at(same).id == messages.at(same).id
-           && m_rows.at(same).content == messages.at(same).content && m_rows.at(same).role == messages.at(same).role)
+    while (same < m_messages.size() && same < messages.size() && m_messages.at(same).id == messages.at(same).id
+           && m_messages.at(same).content == messages.at(same).content
+           && m_messages.at(same).role == messages.at(same).role)
         ++same;
-    if (same < m_rows.size()) {
-        beginRemoveRows({}, int(same), int(m_rows.size()) - 1);
-        m_rows.remove(same, m_rows.size() - same);
-        endRemoveRows();
+    const auto firstRowOf = [&](qsizetype message) {
+        return std::find_if(m_rows.cbegin(), m_rows.cend(), [&](const Row &row) { return row.message >= message; })
+                - m_rows.cbegin();
+    };
+    if (same < m_messages.size()) {
+        const qsizetype from = firstRowOf(same);
+        if (from < m_rows.size()) {
+            beginRemoveRows({}, int(from), int(m_rows.size()) - 1);
+            m_rows.remove(from, m_rows.size() - from);
+            m_messages.remove(same, m_messages.size() - same);
+            endRemoveRows();
+        } else {
+            m_messages.remove(same, m_messages.size() - same);
+        }
     }
     if (same < messages.size()) {
-        beginInsertRows({}, int(same), int(messages.size()) - 1);
+        QList<Row> added;
         for (qsizetype i = same; i < messages.size(); ++i) {
             const AiMessage &message = messages.at(i);
-            m_rows.append({message.id, message.role, message.content, std::nullopt});
+            m_messages.append({message.id, message.role, message.content});
+            if (message.role != MessageRole::assistant) {
+                added.append({i, {}, true, true, false, std::nullopt});
+                continue;
+            }
+            ReplyPieces reply = splitReply(message.content);
+            for (qsizetype k = 0; k < reply.pieces.size(); ++k) {
+                const bool last = k == reply.pieces.size() - 1;
+                added.append({i, std::move(reply.pieces[k]), k == 0, last, last && reply.cut, std::nullopt});
+            }
         }
+        beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + added.size()) - 1);
+        m_rows.append(std::move(added));
         endInsertRows();
     }
 }
@@ -87,11 +117,11 @@ QString ChatMessageModel::sendingPreview(const QString &content)
             + QStringLiteral("...发送中");
 }
 
-QVariantList ChatMessageModel::segmentsOf(const QString &markdown, bool dark)
+QVariantList ChatMessageModel::segmentsOf(const QList<MarkdownSegment> &segments, bool dark)
 {
     const QString codeBackground = dark ? QStringLiteral("#33000000") : QStringLiteral("#FFE8E8E8");
     QVariantList list;
-    for (const MarkdownSegment &segment : splitMarkdown(markdown)) {
+    for (const MarkdownSegment &segment : segments) {
         QVariantMap part{{QStringLiteral("kind"), int(segment.kind)}, {QStringLiteral("language"), segment.language}};
         if (segment.kind == MarkdownSegment::Code)
             part.insert(QStringLiteral("code"), segment.source);

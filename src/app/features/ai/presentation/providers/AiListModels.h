@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/ai/data/models/AiModels.h"
+#include "features/ai/presentation/utils/ChatMarkdown.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -8,10 +9,12 @@
 
 namespace morvane {
 
-// One chat's messages, top to bottom. A change keeps the rows both lists
-// share at the start and only removes or inserts the rest, so a send adds a
-// row and the bubbles already made stay. A reply's Markdown is cut into
-// parts and turned into rich text once, when its row is first shown.
+// One chat's messages, top to bottom, one row per bubble; a long reply is
+// several rows, the pieces of one bubble, so the list makes only the pieces
+// near the screen. A change keeps the rows of the messages both lists share
+// at the start and only removes or inserts the rest, so a send adds a row
+// and the bubbles already made stay. A piece's Markdown is turned into rich
+// text once, when its row is first shown.
 class ChatMessageModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -27,6 +30,9 @@ public:
         ContentRole,
         PreviewRole,
         SegmentsRole,
+        FirstPartRole, // the row that starts its message's bubble
+        LastPartRole, // the row that ends it, with the actions
+        CutRole, // the reply was too long to show whole: the last row says so
     };
     Q_ENUM(Role)
 
@@ -44,21 +50,30 @@ public:
     // characters and "...发送中"; "发送中" alone when nothing is left.
     static QString sendingPreview(const QString &content);
     // [{ kind: 0 text / 1 code / 2 quote, html, code, language }]
-    static QVariantList segmentsOf(const QString &markdown, bool dark);
+    static QVariantList segmentsOf(const QList<MarkdownSegment> &segments, bool dark);
 
 signals:
     void darkChanged();
 
 private:
-    struct Row
+    struct Message
     {
         QString id;
         MessageRole::Value role = MessageRole::user;
         QString content;
+    };
+    struct Row
+    {
+        qsizetype message = 0; // in m_messages
+        QList<MarkdownSegment> parts; // a reply's piece
+        bool first = true;
+        bool last = true;
+        bool cut = false;
         // Made on first use; emptied when the theme changes.
         mutable std::optional<QVariantList> segments;
     };
 
+    QList<Message> m_messages;
     QList<Row> m_rows;
     bool m_dark = false;
 };

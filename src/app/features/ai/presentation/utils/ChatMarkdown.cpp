@@ -1,5 +1,7 @@
 #include "features/ai/presentation/utils/ChatMarkdown.h"
 
+#include "shared/html/HtmlBlocks.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRegularExpression>
@@ -92,6 +94,88 @@ QList<MarkdownSegment> splitMarkdown(const QString &markdown)
         flush();
     }
     return segments;
+}
+
+namespace {
+
+// A part's text is laid out by one text item; a piece of the list by one row.
+constexpr qsizetype maxPartLength = 6000;
+constexpr qsizetype maxPieceLength = 8000;
+constexpr qsizetype maxPieceParts = 12;
+
+// A part too long for one text item, cut at its lines (prose preferably at
+// a blank line); a line longer than a part at any character.
+QList<MarkdownSegment> cutPart(const MarkdownSegment &segment)
+{
+    if (segment.source.size() <= maxPartLength)
+        return {segment};
+    QList<MarkdownSegment> parts;
+    QList<QStringView> lines;
+    qsizetype length = 0;
+    qsizetype lastBlank = -1; // index of the last blank line held
+    const auto emitLines = [&](qsizetype count) {
+        QString text;
+        for (qsizetype k = 0; k < count; ++k) {
+            if (k > 0)
+                text += QLatin1Char('\n');
+            text += lines[k];
+        }
+        parts.append({segment.kind, std::move(text), segment.language});
+        lines.remove(0, count);
+        length = 0;
+        lastBlank = -1;
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            length += lines[k].size() + 1;
+            if (k > 0 && lines[k].trimmed().isEmpty())
+                lastBlank = k;
+        }
+    };
+    for (QStringView line : QStringView(segment.source).split(QLatin1Char('\n'))) {
+        while (line.size() > maxPartLength) {
+            if (!lines.isEmpty())
+                emitLines(lines.size());
+            const qsizetype at = line[maxPartLength - 1].isHighSurrogate() ? maxPartLength - 1 : maxPartLength;
+            lines.append(line.left(at));
+            emitLines(1);
+            line = line.mid(at);
+        }
+        if (!lines.isEmpty() && length + line.size() > maxPartLength)
+            emitLines(segment.kind == MarkdownSegment::Text && lastBlank > 0 ? lastBlank : lines.size());
+        if (!lines.isEmpty() && line.trimmed().isEmpty())
+            lastBlank = lines.size();
+        lines.append(line);
+        length += line.size() + 1;
+    }
+    if (!lines.isEmpty())
+        emitLines(lines.size());
+    if (segment.kind != MarkdownSegment::Code)
+        parts.removeIf([](const MarkdownSegment &part) { return part.source.trimmed().isEmpty(); });
+    return parts;
+}
+
+} // namespace
+
+ReplyPieces splitReply(const QString &markdown)
+{
+    const BoundedText shown = boundPlainText(markdown);
+    ReplyPieces reply;
+    reply.cut = shown.cut;
+    QList<MarkdownSegment> piece;
+    qsizetype pieceLength = 0;
+    for (const MarkdownSegment &segment : splitMarkdown(shown.text)) {
+        for (MarkdownSegment &part : cutPart(segment)) {
+            if (!piece.isEmpty() && (pieceLength + part.source.size() > maxPieceLength || piece.size() >= maxPieceParts)) {
+                reply.pieces.append(std::move(piece));
+                piece.clear();
+                pieceLength = 0;
+            }
+            pieceLength += part.source.size();
+            piece.append(std::move(part));
+        }
+    }
+    if (!piece.isEmpty() || reply.pieces.isEmpty())
+        reply.pieces.append(std::move(piece));
+    return reply;
 }
 
 QString markdownToHtml(const QString &markdown, const QString &codeBackground)

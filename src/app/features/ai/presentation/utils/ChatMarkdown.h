@@ -21,6 +21,17 @@ struct MarkdownSegment
 
 QList<MarkdownSegment> splitMarkdown(const QString &markdown);
 
+// A reply as the chat list shows it: a short one is one piece, a long one
+// several pieces that the list lays out one by one as they come into view,
+// each of a bounded size (a part too large is cut at its lines). A reply
+// too long to show is cut, and `cut` says so.
+struct ReplyPieces
+{
+    QList<QList<MarkdownSegment>> pieces;
+    bool cut = false;
+};
+ReplyPieces splitReply(const QString &markdown);
+
 // Rich text for a prose or quote part. Raw HTML is off, so "#include
 // <iostream>" or "vector<int>" show as written; pictures are not fetched.
 // Headings are bold at 20, 18 and 16 px; inline code is monospace at 13 px

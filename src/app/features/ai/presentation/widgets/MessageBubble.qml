@@ -5,7 +5,9 @@ import Morvane
 
 // One message: the learner's on the right with their avatar, the tutor's on
 // the left with its own, the reply's parts drawn as written, and its copy
-// and read-aloud actions.
+// and read-aloud actions. A long reply comes as several rows, the pieces of
+// one bubble: the first has the avatar, the last the actions, and they meet
+// without a gap at full width.
 Item {
     id: bubble
 
@@ -15,6 +17,9 @@ Item {
     required property string content
     required property string preview
     required property var segments
+    required property bool firstPart
+    required property bool lastPart
+    required property bool cut
     required property int index
 
     property bool isTtsLoading: false
@@ -32,20 +37,22 @@ Item {
     readonly property color fill: bubble.isUser ? AppTheme.primaryBlue : AppTheme.aiAssistantBubble
     readonly property color textColor: bubble.isUser ? AppTheme.onColor : AppTheme.aiAssistantText
 
-    implicitHeight: row.implicitHeight + 16
+    readonly property bool whole: bubble.firstPart && bubble.lastPart
+
+    implicitHeight: row.implicitHeight + (bubble.firstPart ? 8 : 0) + (bubble.lastPart ? 8 : 0)
 
     Row {
         id: row
         x: bubble.isUser ? bubble.width - width - 12 : 12
-        y: 8
+        y: bubble.firstPart ? 8 : 0
         spacing: 8
         layoutDirection: bubble.isUser ? Qt.RightToLeft : Qt.LeftToRight
 
         Item {
             width: 36
-            height: 36
+            height: bubble.firstPart ? 36 : 0
             VipAvatar {
-                visible: bubble.isUser
+                visible: bubble.isUser && bubble.firstPart
                 anchors.centerIn: parent
                 level: bubble.userVipLevel
                 avatarUrl: bubble.userAvatarUrl
@@ -54,7 +61,7 @@ Item {
                 showBadge: true
             }
             Rectangle {
-                visible: !bubble.isUser
+                visible: !bubble.isUser && bubble.firstPart
                 anchors.fill: parent
                 radius: 18
                 color: AppTheme.aiAvatarBackground
@@ -75,7 +82,7 @@ Item {
                 objectName: "bubbleBody"
                 readonly property real innerMax: Math.max(80, Math.min(bubble.maxBubbleWidth, bubble.width - 88)) - 24
                 width: content.width + 24
-                height: content.height + 20
+                height: content.y + content.height + (bubble.lastPart ? 10 : 8)
 
                 Rectangle {
                     anchors.fill: parent
@@ -92,11 +99,25 @@ Item {
                     anchors.left: bubble.isUser ? undefined : parent.left
                     anchors.right: bubble.isUser ? parent.right : undefined
                 }
+                // Where pieces of one bubble meet, its sides run straight on.
+                Rectangle {
+                    visible: !bubble.firstPart
+                    width: parent.width
+                    height: 16
+                    color: bubble.fill
+                }
+                Rectangle {
+                    visible: !bubble.lastPart
+                    width: parent.width
+                    height: 16
+                    anchors.bottom: parent.bottom
+                    color: bubble.fill
+                }
 
                 Item {
                     id: content
                     x: 12
-                    y: 10
+                    y: bubble.firstPart ? 10 : 0
                     width: bubble.isTemp ? sending.width : bubble.isUser ? userText.width : reply.width
                     height: bubble.isTemp ? sending.height : bubble.isUser ? userText.height : reply.height
 
@@ -143,6 +164,8 @@ Item {
                         visible: !bubble.isUser
                         spacing: 8
                         width: {
+                            if (!bubble.whole)
+                                return body.innerMax
                             let widest = 0
                             for (let i = 0; i < parts.count; ++i) {
                                 const part = parts.itemAt(i)
@@ -215,12 +238,23 @@ Item {
                                 }
                             }
                         }
+
+                        Text {
+                            objectName: "replyCut"
+                            visible: bubble.cut
+                            width: reply.width
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            text: "内容过长，仅显示前一部分"
+                            font: AppTheme.bodySmall
+                            color: AppTheme.foregroundMuted
+                        }
                     }
                 }
             }
 
             Row {
-                visible: !bubble.isUser
+                visible: !bubble.isUser && bubble.lastPart
                 spacing: 4
                 ActionButton {
                     objectName: "ttsButton"

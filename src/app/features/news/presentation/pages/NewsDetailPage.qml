@@ -17,6 +17,7 @@ HtmlDetailScaffold {
     heading: pageState.title
     html: pageState.content
     hasContent: pageState.hasContent
+    resolveAddresses: true
     notFoundText: "未找到文章"
     emptyText: "暂无内容"
     onLinkActivated: link => pageState.openLink(link)

@@ -1,6 +1,5 @@
 #include "features/news/presentation/pages/NewsDetailPageState.h"
 
-#include "core/utils/ResourceUrl.h"
 #include "core/utils/UrlLauncher.h"
 #include "features/news/presentation/providers/NewsProviders.h"
 
@@ -39,7 +38,8 @@ void NewsDetailPageState::fetch()
             page->m_kind = Loaded;
             page->m_title = article->title;
             const QString content = article->content.value_or(QString());
-            page->m_content = content.trimmed().isEmpty() ? QString() : normalizeHtmlResourceUrls(content);
+            // The view makes its addresses absolute, after cutting what is too long to show.
+            page->m_content = content.trimmed().isEmpty() ? QString() : content;
         } else {
             page->m_kind = NotFound;
         }

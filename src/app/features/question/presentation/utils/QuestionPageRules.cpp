@@ -1,6 +1,5 @@
 #include "features/question/presentation/utils/QuestionPageRules.h"
 
-#include "core/utils/ResourceUrl.h"
 #include "core/utils/UrlLauncher.h"
 #include "shared/html/HtmlBlocks.h"
 
@@ -96,11 +95,6 @@ qreal QuestionPageRulesQml::keyboardHeight() const
 {
     const QInputMethod *inputMethod = QGuiApplication::inputMethod();
     return inputMethod->isVisible() ? inputMethod->keyboardRectangle().height() : 0;
-}
-
-QString QuestionPageRulesQml::normalizeHtml(const QString &html) const
-{
-    return normalizeHtmlResourceUrls(html);
 }
 
 bool QuestionPageRulesQml::openLink(const QString &link) const

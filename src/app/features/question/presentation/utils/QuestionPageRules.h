@@ -57,8 +57,6 @@ public:
     }
     Q_INVOKABLE QString styleBadgeText(const QString &style) const { return morvane::styleBadgeText(style); }
     Q_INVOKABLE QString toPlainText(const QString &html) const { return morvane::toPlainText(html); }
-    // The question's HTML with its resource addresses made absolute.
-    Q_INVOKABLE QString normalizeHtml(const QString &html) const;
     // Opens a link of the question's HTML in the browser, http and https only.
     Q_INVOKABLE bool openLink(const QString &link) const;
 

@@ -2,12 +2,12 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Morvane
 
-// One text block of a question's HTML: rich text, read-only and selectable,
-// one line height for every paragraph.
+// One text block of an HTML text: rich text, read-only and selectable, with
+// the view's line height for every paragraph.
 TextEdit {
     id: root
 
-    required property QuestionHtmlText host
+    required property HtmlBlocksView host
     required property string html
 
     readOnly: true
@@ -22,13 +22,16 @@ TextEdit {
     selectionColor: AppTheme.secondary
     text: root.html
 
-    onTextChanged: lineHeight.apply()
-    onLinkActivated: link => QuestionPageRules.openLink(link)
+    onTextChanged: if (root.host && root.host.lineHeightFactor > 0) lineHeight.apply()
+    onLinkActivated: link => {
+        if (root.host)
+            root.host.linkActivated(link)
+    }
 
     RichTextLineHeight {
         id: lineHeight
-        document: root.textDocument
-        lineHeight: root.host ? root.host.lineHeightFactor : 1
+        document: root.host && root.host.lineHeightFactor > 0 ? root.textDocument : null
+        lineHeight: root.host && root.host.lineHeightFactor > 0 ? root.host.lineHeightFactor : 1
     }
 
     HoverHandler {

@@ -1,4 +1,4 @@
-#include "features/question/presentation/widgets/RichTextLineHeight.h"
+#include "shared/html/RichTextLineHeight.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

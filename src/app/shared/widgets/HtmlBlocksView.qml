@@ -1,0 +1,123 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Morvane
+
+// An HTML text from the service, read-only and selectable, as a list of
+// blocks: rich text cut at its block ends, and pictures that load on their
+// own, a few at a time. Only the blocks near the visible part of the
+// scrolling view the text sits in exist, so a long text opens as fast as a
+// short one. A text too long to show is cut, with a line saying so.
+Item {
+    id: root
+
+    property string html
+    // Resource addresses made absolute by the service's rule.
+    property bool resolveAddresses: false
+    // One line height for every block (1.6 is 160 % of the font's line); 0 keeps the text's own.
+    property real lineHeightFactor: 0
+    property color color: AppTheme.foreground
+    property font font: AppTheme.bodyLarge
+    // Pictures in rounded boxes, with a spinner while they load and a
+    // broken-picture mark when they fail; else their alternative text.
+    property bool framedPictures: false
+    // The view the text scrolls in: the nearest Flickable, else the window.
+    property Flickable viewport: null
+    readonly property int count: blockModel.count
+    readonly property bool cut: blockModel.cut
+
+    signal linkActivated(string link)
+
+    implicitHeight: blocks.contentHeight + (cutLine.visible ? cutLine.height + 16 : 0)
+
+    // Where this item sits in the viewport's content, and the part of it on
+    // screen, in its own coordinates.
+    readonly property real offset: {
+        root.y;
+        root.parent?.y;
+        root.viewport?.contentHeight;
+        return root.viewport ? root.mapToItem(root.viewport.contentItem, 0, 0).y : root.mapToItem(null, 0, 0).y;
+    }
+    readonly property real viewTop: root.viewport ? root.viewport.contentY : 0
+    readonly property real viewHeight: root.viewport ? root.viewport.height : root.Window.height
+    readonly property real visibleTop: Math.max(0, root.viewTop - root.offset)
+    readonly property real visibleBottom: root.viewTop + root.viewHeight - root.offset
+
+    Component.onCompleted: {
+        for (let item = root.parent; item; item = item.parent) {
+            if (item instanceof Flickable) {
+                root.viewport = item;
+                return;
+            }
+        }
+    }
+
+    HtmlBlockModel {
+        id: blockModel
+        html: root.html
+        resolveAddresses: root.resolveAddresses
+        // Links in the theme's blue: rich text's own is a dark blue that
+        // cannot be read on the dark background.
+        linkColor: AppTheme.primaryBlue.toString()
+    }
+
+    // A window onto the blocks that follows the visible part of this item.
+    ListView {
+        id: blocks
+        objectName: "htmlBlocks"
+        width: root.width
+        y: root.visibleTop
+        height: Math.max(0, root.visibleBottom - root.visibleTop)
+        interactive: false
+        cacheBuffer: 400
+        model: blockModel
+        // The view puts itself back at the top when the blocks change.
+        onContentYChanged: if (blocks.contentY !== blocks.originY + root.visibleTop) root.follow()
+        onOriginYChanged: root.follow()
+
+        // The item of each block comes from its own file: Qt 6.4's Loader
+        // cannot create a bound component declared in the delegate.
+        delegate: Loader {
+            id: block
+
+            required property string kind
+            required property string html
+            required property string tag
+            required property string src
+            required property string alt
+            required property real pictureWidth
+            required property real pictureHeight
+
+            width: ListView.view.width
+
+            Component.onCompleted: {
+                if (block.kind === "text")
+                    block.setSource("HtmlTextBlock.qml", { host: root, html: block.html, objectName: "htmlText" })
+                else if (block.tag === "img")
+                    block.setSource("HtmlPictureBlock.qml", {
+                        src: block.src, alt: block.alt, pictureWidth: block.pictureWidth,
+                        pictureHeight: block.pictureHeight, framed: root.framedPictures, objectName: "htmlPicture"
+                    })
+            }
+        }
+    }
+
+    // Under the last block: the text was cut.
+    Text {
+        id: cutLine
+        objectName: "htmlCut"
+        visible: blockModel.cut
+        y: blocks.contentHeight + 16
+        width: root.width
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        text: "内容过长，仅显示前一部分"
+        font: AppTheme.bodySmall
+        color: AppTheme.foregroundMuted
+    }
+
+    // Keeps the window's content in step with the visible part.
+    function follow() {
+        blocks.contentY = blocks.originY + root.visibleTop;
+    }
+    onVisibleTopChanged: follow()
+}
