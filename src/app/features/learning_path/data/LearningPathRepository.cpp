@@ -93,6 +93,7 @@ QCoro::Task<QHash<int, QString>> LearningPathRepository::loadQSetTitles(ApiClien
 
 QCoro::Task<QList<LearningPathNodeBind>> LearningPathRepository::getNodeBinds(int nodeId)
 {
+    const RequestGate::Pass turn = co_await m_bindsGate.enter();
     ApiClient &client = m_client;
     ApiClient::Query query{{QStringLiteral("nodeId"), QString::number(nodeId)}};
     const Response reply = co_await client.get(QStringLiteral("/learningpath/binds"), std::move(query));
