@@ -220,7 +220,9 @@ namespace {
 // Takes a reply's body as it arrives, through a small read buffer so the
 // network is throttled rather than buffered without end, and refuses it
 // once it passes the bound: by the length its headers announce, or by the
-// bytes come so far (chunked, no length, or decompressed by Qt).
+// bytes come so far (chunked, no length, or decompressed by Qt). The JSON
+// is parsed piece by piece as it comes, so a large reply never holds the
+// UI thread for the whole parse at once.
 class BodyReader
 {
 public:
@@ -234,12 +236,10 @@ public:
             const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
             if (known && length > ApiClient::maxReplyBytes)
                 refuse();
+            else if (known && length > m_body.capacity())
+                m_body.reserve(length); // one block, filled as the body comes
         });
-        m_connections[1] = QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] {
-            m_body += m_reply->readAll();
-            if (m_body.size() > ApiClient::maxReplyBytes)
-                refuse();
-        });
+        m_connections[1] = QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { readSome(); });
     }
     ~BodyReader()
     {
@@ -250,21 +250,49 @@ public:
     BodyReader &operator=(const BodyReader &) = delete;
 
     bool tooLarge() const { return m_tooLarge; }
-    QByteArray take()
+    // The whole body and its JSON (none when it is not JSON), once the
+    // reply has finished.
+    std::pair<QByteArray, std::optional<json::value>> take()
     {
         if (!m_tooLarge)
-            m_body += m_reply->readAll();
-        return std::move(m_body);
+            readSome();
+        std::optional<json::value> parsed;
+        if (m_json) {
+            boost::system::error_code error;
+            m_parser.finish(error);
+            if (!error)
+                parsed = m_parser.release();
+        }
+        return {std::move(m_body), std::move(parsed)};
     }
 
 private:
     static constexpr qint64 readBufferBytes = 256 * 1024;
+
+    void readSome()
+    {
+        const QByteArray piece = m_reply->readAll();
+        if (piece.isEmpty())
+            return;
+        if (m_body.size() + piece.size() > ApiClient::maxReplyBytes) {
+            refuse();
+            return;
+        }
+        m_body += piece;
+        if (m_json) {
+            boost::system::error_code error;
+            m_parser.write(piece.constData(), size_t(piece.size()), error);
+            m_json = !error;
+        }
+    }
 
     void refuse()
     {
         qCDebug(lcApi).noquote() << "<--- TOO LARGE" << LoggingInterceptor::logPath(m_path);
         m_tooLarge = true;
         m_body = QByteArray();
+        m_json = false;
+        m_parser.reset();
         // Ends the request at once; the request may be over, and this reader
         // gone, when abort returns.
         m_reply->abort();
@@ -273,6 +301,8 @@ private:
     QNetworkReply *m_reply;
     QString m_path;
     QByteArray m_body;
+    boost::json::stream_parser m_parser;
+    bool m_json = true;
     bool m_tooLarge = false;
     QMetaObject::Connection m_connections[2];
 };
@@ -310,13 +340,14 @@ QString describe(QNetworkReply::NetworkError error, std::optional<int> status)
     }
 }
 
-Response readResponse(QNetworkReply *reply, int status, QByteArray body)
+Response readResponse(QNetworkReply *reply, int status, BodyReader &body)
 {
     Response response;
     response.status = status;
     response.headers = reply->rawHeaderPairs();
-    response.raw = std::move(body);
-    if (auto parsed = json::parse(response.raw))
+    auto [raw, parsed] = body.take();
+    response.raw = std::move(raw);
+    if (parsed)
         response.body = std::move(*parsed);
     else if (!response.raw.isEmpty())
         response.body = json::fromQString(QString::fromUtf8(response.raw));
@@ -350,7 +381,7 @@ Outcome outcomeOf(QNetworkReply *reply, std::optional<FailureKind> expired, Body
     const std::optional<int> status = statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt())
                                                                 : std::nullopt;
     if (status && *status >= 200 && *status <= 299 && reply->error() == QNetworkReply::NoError)
-        return readResponse(reply, *status, body.take());
+        return readResponse(reply, *status, body);
 
     auto failure = std::make_unique<Failure>();
     failure->options = options;
@@ -363,7 +394,7 @@ Outcome outcomeOf(QNetworkReply *reply, std::optional<FailureKind> expired, Body
     }
     if (status) {
         failure->kind = FailureKind::Http;
-        failure->response = readResponse(reply, *status, body.take());
+        failure->response = readResponse(reply, *status, body);
     } else {
         failure->kind = kindOf(reply->error());
     }
