@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ApiException.h"
 #include "Json.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 namespace morvane::fuzz {
 
@@ -41,6 +44,38 @@ void readStrict(Read &&read)
         read();
     } catch (const json::JsonTypeError &) {
     }
+}
+
+// Runs a reader that may also refuse a reply with the client's own error.
+template<typename Read>
+void readRefusing(Read &&read)
+{
+    try {
+        read();
+    } catch (const json::JsonTypeError &) {
+    } catch (const ApiException &) {
+    }
+}
+
+// The objects a reader meets in a reply: `data` itself, the elements of
+// `data` when it is a list, and those of the lists it holds under `keys`.
+template<typename Visit>
+void forEachObject(const json::value &data, std::initializer_list<std::string_view> keys, Visit &&visit)
+{
+    auto visitList = [&](const json::value *list) {
+        if (!list || !list->is_array())
+            return;
+        for (const json::value &element : list->get_array()) {
+            if (const json::object *o = element.if_object())
+                visit(*o);
+        }
+    };
+    if (const json::object *o = data.if_object()) {
+        visit(*o);
+        for (std::string_view key : keys)
+            visitList(json::field(*o, key));
+    }
+    visitList(&data);
 }
 
 } // namespace morvane::fuzz

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const json::value body = fuzz::bodyOf(fuzz::bytesOf(data, size));
     const json::value &payload = fuzz::dataOf(body);
-    fuzz::readStrict([&] { (void)QSetListResponse::fromJson(payload); });
+    fuzz::readStrict([&] { (void)QSetListResponse::fromJson(payload, 20); });
     fuzz::readStrict([&] { (void)morvane::QSet::fromJson(body); });
     fuzz::readStrict([&] { (void)QSetQuestion::fromJson(body); });
     fuzz::readStrict([&] {

@@ -34,6 +34,8 @@ ApiException failureOf(QCoro::Task<Response> &&task)
 
 } // namespace
 
+Q_DECLARE_METATYPE(morvane::service::ScriptedReply)
+
 class ApiClientTest : public QObject
 {
     Q_OBJECT
@@ -428,6 +430,45 @@ private slots:
         QTest::qWait(100);
         const int arrivals = env.service().countOf("/api/v1/drop");
         QVERIFY2(arrivals > 1 && arrivals < 10, qPrintable(QString::number(arrivals)));
+    }
+
+    // A body above the bound is refused with the client's sentence as soon
+    // as its size shows: bodies without end prove the client stopped reading.
+    void oversizedBodies_data()
+    {
+        using service::Framing;
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<bool>("refused");
+        const QByteArray piece(64 * 1024, ' ');
+        const qint64 bound = ApiClient::maxReplyBytes;
+        QTest::addRow("announced length") << ScriptedReply::streamed(piece, Framing::Length, -1) << true;
+        QTest::addRow("chunked") << ScriptedReply::streamed(piece, Framing::Chunked, -1) << true;
+        QTest::addRow("no length") << ScriptedReply::streamed(piece, Framing::UntilClose, -1) << true;
+        QTest::addRow("one byte over") << ScriptedReply::json(QByteArray(bound + 1, ' ')) << true;
+        QTest::addRow("chunked, one byte over")
+                << ScriptedReply::streamed(QByteArray(bound / 256, ' ') + ' ', Framing::Chunked, 256) << true;
+        ScriptedReply failing = ScriptedReply::streamed(piece, Framing::Chunked, -1);
+        failing.status = 500;
+        QTest::addRow("failure status") << failing << true;
+        QTest::addRow("at the bound") << ScriptedReply::streamed(QByteArray(bound / 256, ' '), Framing::Chunked, 256)
+                                      << false;
+    }
+    void oversizedBodies()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(bool, refused);
+        TestEnvironment env;
+        env.service().on("GET", "/api/v1/big", reply);
+        env.service().on("GET", "/api/v1/after", ScriptedReply::ok("2"));
+        if (!refused) {
+            QCOMPARE(await(env.client().get("/big")).raw.size(), ApiClient::maxReplyBytes);
+        } else {
+            const ApiException error = failureOf(env.client().get("/big"));
+            QCOMPARE(error.code(), ErrorInterceptor::tooLargeCode);
+            QCOMPARE(error.message(), QString("服务器返回的数据过大"));
+            QVERIFY(g_log.contains("API:<--- TOO LARGE /big"));
+        }
+        QCOMPARE(await(env.client().get("/after")).data().as_int64(), 2);
     }
 
     void multipartBody()

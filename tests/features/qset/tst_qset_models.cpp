@@ -187,14 +187,20 @@ private slots:
     void listPage()
     {
         const auto page = QSetListResponse::fromJson(
-                parsed(R"({"list":[{"id":1,"title":"a"},{"id":2,"title":"b"}],"total":41,"page":3,"pageSize":20,"hasNext":true})"));
+                parsed(R"({"list":[{"id":1,"title":"a"},{"id":2,"title":"b"}],"total":41,"page":3,"pageSize":20,"hasNext":true})"), 20);
         QCOMPARE(page.list.size(), 2);
         QCOMPARE(page.total, 41);
         QCOMPARE(page.page, 3);
         QVERIFY(page.hasNext);
-        const auto defaults = QSetListResponse::fromJson(parsed(R"({"list":[]})"));
+        const auto defaults = QSetListResponse::fromJson(parsed(R"({"list":[]})"), 20);
         QCOMPARE(defaults.page, 1);
         QVERIFY(!defaults.hasNext);
+        // More than the page asked for is cut, unread; paging goes on as the reply says.
+        const auto over = QSetListResponse::fromJson(
+                parsed(R"({"list":[{"id":1,"title":"a"},{"id":2,"title":"b"},"junk"],"total":9,"hasNext":true})"), 2);
+        QCOMPARE(over.list.size(), 2);
+        QCOMPARE(over.list.at(1).id(), 2);
+        QVERIFY(over.hasNext);
     }
 
     void listPageRejects_data()
@@ -211,7 +217,7 @@ private slots:
     void listPageRejects()
     {
         QFETCH(QByteArray, body);
-        QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, QSetListResponse::fromJson(parsed(body)));
+        QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, QSetListResponse::fromJson(parsed(body), 20));
     }
 
     void detailShapes()

@@ -87,12 +87,12 @@ private slots:
     void lists()
     {
         // Only objects of a list count; a list that is no array is empty.
-        const auto page = StoreProductListResponse::fromJson(objectOf(R"({"list":[5,{"id":9},"x",null]})"));
+        const auto page = StoreProductListResponse::fromJson(objectOf(R"({"list":[5,{"id":9},"x",null]})"), 12);
         QCOMPARE(page.list.size(), 1);
         QCOMPARE(page.list.first().id, 9);
         QCOMPARE(page.page, 1);
         QCOMPARE(page.totalPages, 0);
-        const auto next = StoreProductListResponse::fromJson(objectOf(R"({"list":{},"page":"2","totalPages":3.0})"));
+        const auto next = StoreProductListResponse::fromJson(objectOf(R"({"list":{},"page":"2","totalPages":3.0})"), 12);
         QVERIFY(next.list.isEmpty());
         QCOMPARE(next.page, 2);
         QCOMPARE(next.totalPages, 3);
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(detail.relevant.size(), 1);
         QCOMPARE(detail.relevant.first().price, 9.9);
 
-        const auto orders = StoreOrderListResponse::fromJson(objectOf(R"({"list":[{"id":88,"ns":1001}],"total":1})"));
+        const auto orders = StoreOrderListResponse::fromJson(objectOf(R"({"list":[{"id":88,"ns":1001}],"total":1})"), 10);
         QCOMPARE(orders.list.size(), 1);
         QCOMPARE(orders.list.first().ns, "1001");
         QVERIFY(!orders.list.first().payStatus);

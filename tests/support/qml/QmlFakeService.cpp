@@ -108,6 +108,11 @@ int QmlFakeService::count(const QString &path) const
     return m_service->countOf(apiPath(path));
 }
 
+int QmlFakeService::mostAtOnce(const QString &path) const
+{
+    return m_service->mostAtOnce(apiPath(path));
+}
+
 void QmlFakeService::clearRequests()
 {
     m_service->clearRequests();

@@ -42,6 +42,8 @@ public:
     // requests when `path` is empty.
     Q_INVOKABLE QVariantList requests(const QString &path = {}) const;
     Q_INVOKABLE int count(const QString &path) const;
+    // The most requests to `path` that waited for their answer at once.
+    Q_INVOKABLE int mostAtOnce(const QString &path) const;
     Q_INVOKABLE void clearRequests();
 
 private:

@@ -85,6 +85,15 @@ ScriptedReply ScriptedReply::closed()
     return reply;
 }
 
+ScriptedReply ScriptedReply::streamed(QByteArray piece, Framing framing, qint64 repeats)
+{
+    ScriptedReply reply;
+    reply.body = std::move(piece);
+    reply.framing = framing;
+    reply.repeats = repeats;
+    return reply;
+}
+
 ScriptedReply &ScriptedReply::withHeader(QByteArray name, QByteArray value)
 {
     headers.append({std::move(name), std::move(value)});
@@ -193,15 +202,22 @@ bool FakeService::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
         return true;
     }
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    const QString path = recorded.path;
+    int &waiting = m_waiting[path];
+    m_mostAtOnce[path] = std::max(m_mostAtOnce.value(path), ++waiting);
     if (reply.neverAnswer) {
         m_parked.push_back(responder);
         return true;
     }
     if (reply.delayMs > 0) {
         // The client may have given up and closed the socket meanwhile.
-        QTimer::singleShot(reply.delayMs, socket, [this, responder, reply] { answer(*responder, reply); });
+        QTimer::singleShot(reply.delayMs, socket, [this, responder, reply, path] {
+            --m_waiting[path];
+            answer(*responder, reply);
+        });
         return true;
     }
+    --waiting;
     answer(*responder, reply);
     return true;
 }
@@ -222,9 +238,50 @@ void FakeService::answer(QHttpServerResponder &responder, const ScriptedReply &r
         head += "Content-Type: " + reply.contentType + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
-    socket->write(head);
-    socket->write(reply.body);
+    if (reply.framing == Framing::Length && reply.repeats == 1) {
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+        socket->write(head);
+        socket->write(reply.body);
+        return;
+    }
+    if (reply.framing == Framing::Length) {
+        const qint64 length = reply.repeats < 0 ? qint64(1) << 40 : reply.body.size() * reply.repeats;
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    } else if (reply.framing == Framing::Chunked) {
+        head += "Transfer-Encoding: chunked\r\n";
+    } else {
+        head += "Connection: close\r\n";
+    }
+    socket->write(head + "\r\n");
+    stream(socket, reply);
+}
+
+void FakeService::stream(QTcpSocket *socket, const ScriptedReply &reply)
+{
+    // Copies are written only while little waits to be sent, so a body
+    // without end costs the server no memory and stops when the client does.
+    struct Stream
+    {
+        QByteArray piece;
+        Framing framing;
+        qint64 left;
+    };
+    auto state = std::make_shared<Stream>(Stream{reply.body, reply.framing, reply.repeats});
+    if (state->framing == Framing::Chunked)
+        state->piece = QByteArray::number(state->piece.size(), 16) + "\r\n" + state->piece + "\r\n";
+    auto pump = [socket, state] {
+        while (state->left != 0 && socket->bytesToWrite() < 4 * state->piece.size() + 65536) {
+            socket->write(state->piece);
+            if (state->left > 0 && --state->left == 0) {
+                if (state->framing == Framing::Chunked)
+                    socket->write("0\r\n\r\n");
+                else if (state->framing == Framing::UntilClose)
+                    socket->disconnectFromHost();
+            }
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    pump();
 }
 
 } // namespace morvane::service

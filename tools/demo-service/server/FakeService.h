@@ -32,11 +32,20 @@ struct RecordedRequest
     QUrlQuery formFields() const;
 };
 
+// How a body's end is told: its length in the headers, chunked transfer
+// coding, or the server closing the connection.
+enum class Framing { Length, Chunked, UntilClose };
+
 // What the server answers.
 struct ScriptedReply
 {
     int status = 200;
     QByteArray body;
+    Framing framing = Framing::Length;
+    // The body is sent this many times over, one copy after another as the
+    // client reads them; -1 sends it without end (with Length framing the
+    // headers then announce a length of 1 TB).
+    qint64 repeats = 1;
     QByteArray contentType = "application/json";
     QList<std::pair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
@@ -50,6 +59,8 @@ struct ScriptedReply
     static ScriptedReply failure(int code, const QString &msg, int status = 200);
     static ScriptedReply never();
     static ScriptedReply closed();
+    // `piece` sent `repeats` times (-1: without end) in the given framing.
+    static ScriptedReply streamed(QByteArray piece, Framing framing, qint64 repeats);
     ScriptedReply &withHeader(QByteArray name, QByteArray value);
     ScriptedReply &afterMs(int ms);
 };
@@ -81,7 +92,13 @@ public:
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString &path) const;
     int countOf(const QString &path) const { return int(requestsTo(path).size()); }
-    void clearRequests() { m_requests.clear(); }
+    // The most requests to `path` that were waiting for their answer at once.
+    int mostAtOnce(const QString &path) const { return m_mostAtOnce.value(path); }
+    void clearRequests()
+    {
+        m_requests.clear();
+        m_mostAtOnce.clear();
+    }
 
 signals:
     void requestReceived(const morvane::service::RecordedRequest &request);
@@ -99,10 +116,13 @@ private:
     };
     const Route *findRoute(const QString &method, const QString &path) const;
     void answer(QHttpServerResponder &responder, const ScriptedReply &reply);
+    static void stream(QTcpSocket *socket, const ScriptedReply &reply);
 
     quint16 m_port = 0;
     std::vector<Route> m_routes;
     QList<RecordedRequest> m_requests;
+    QHash<QString, int> m_waiting;
+    QHash<QString, int> m_mostAtOnce;
     // Replies that are never sent keep their connection open until the end.
     std::vector<std::shared_ptr<QHttpServerResponder>> m_parked;
 };

@@ -63,11 +63,13 @@ QByteArray multipartBody(const QList<FormPart> &parts, const QByteArray &boundar
     return body + "--" + boundary + "--\r\n";
 }
 
-QString describeTimeout(FailureKind kind)
+// What stopped a reply before its end: a timeout or the size bound.
+QString describeStop(FailureKind kind)
 {
     switch (kind) {
     case FailureKind::ConnectTimeout: return QStringLiteral("连接超时");
     case FailureKind::SendTimeout: return QStringLiteral("发送超时");
+    case FailureKind::TooLarge: return ErrorInterceptor::tooLargeMessage();
     default: return QStringLiteral("接收超时");
     }
 }
@@ -165,7 +167,7 @@ protected:
                 continue;
             }
             watch.expired = watch.phase;
-            qCDebug(lcApi).noquote() << "<--- TIMEOUT" << describeTimeout(watch.phase)
+            qCDebug(lcApi).noquote() << "<--- TIMEOUT" << describeStop(watch.phase)
                                      << LoggingInterceptor::logPath(watch.path);
             expired.append(it.key());
         }
@@ -215,6 +217,96 @@ private:
 
 namespace {
 
+// Takes a reply's body as it arrives, through a small read buffer so the
+// network is throttled rather than buffered without end, and refuses it
+// once it passes the bound: by the length its headers announce, or by the
+// bytes come so far (chunked, no length, or decompressed by Qt). The JSON
+// is parsed piece by piece as it comes, so a large reply never holds the
+// UI thread for the whole parse at once.
+class BodyReader
+{
+public:
+    BodyReader(QNetworkReply *reply, const RequestOptions &options)
+        : m_reply(reply)
+        , m_path(options.path)
+    {
+        reply->setReadBufferSize(readBufferBytes);
+        m_connections[0] = QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] {
+            bool known = false;
+            const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+            if (known && length > ApiClient::maxReplyBytes)
+                refuse();
+            else if (known && length > m_body.capacity())
+                m_body.reserve(length); // one block, filled as the body comes
+        });
+        m_connections[1] = QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { readSome(); });
+    }
+    ~BodyReader()
+    {
+        for (const QMetaObject::Connection &connection : m_connections)
+            QObject::disconnect(connection);
+    }
+    BodyReader(const BodyReader &) = delete;
+    BodyReader &operator=(const BodyReader &) = delete;
+
+    bool tooLarge() const { return m_tooLarge; }
+    // The whole body and its JSON (none when it is not JSON), once the
+    // reply has finished.
+    std::pair<QByteArray, std::optional<json::value>> take()
+    {
+        if (!m_tooLarge)
+            readSome();
+        std::optional<json::value> parsed;
+        if (m_json) {
+            boost::system::error_code error;
+            m_parser.finish(error);
+            if (!error)
+                parsed = m_parser.release();
+        }
+        return {std::move(m_body), std::move(parsed)};
+    }
+
+private:
+    static constexpr qint64 readBufferBytes = 256 * 1024;
+
+    void readSome()
+    {
+        const QByteArray piece = m_reply->readAll();
+        if (piece.isEmpty())
+            return;
+        if (m_body.size() + piece.size() > ApiClient::maxReplyBytes) {
+            refuse();
+            return;
+        }
+        m_body += piece;
+        if (m_json) {
+            boost::system::error_code error;
+            m_parser.write(piece.constData(), size_t(piece.size()), error);
+            m_json = !error;
+        }
+    }
+
+    void refuse()
+    {
+        qCDebug(lcApi).noquote() << "<--- TOO LARGE" << LoggingInterceptor::logPath(m_path);
+        m_tooLarge = true;
+        m_body = QByteArray();
+        m_json = false;
+        m_parser.reset();
+        // Ends the request at once; the request may be over, and this reader
+        // gone, when abort returns.
+        m_reply->abort();
+    }
+
+    QNetworkReply *m_reply;
+    QString m_path;
+    QByteArray m_body;
+    boost::json::stream_parser m_parser;
+    bool m_json = true;
+    bool m_tooLarge = false;
+    QMetaObject::Connection m_connections[2];
+};
+
 FailureKind kindOf(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -248,13 +340,14 @@ QString describe(QNetworkReply::NetworkError error, std::optional<int> status)
     }
 }
 
-Response readResponse(QNetworkReply *reply, int status)
+Response readResponse(QNetworkReply *reply, int status, BodyReader &body)
 {
     Response response;
     response.status = status;
     response.headers = reply->rawHeaderPairs();
-    response.raw = reply->readAll();
-    if (auto parsed = json::parse(response.raw))
+    auto [raw, parsed] = body.take();
+    response.raw = std::move(raw);
+    if (parsed)
         response.body = std::move(*parsed);
     else if (!response.raw.isEmpty())
         response.body = json::fromQString(QString::fromUtf8(response.raw));
@@ -279,25 +372,29 @@ struct ReplyFinished
 // A failure is rare and large: kept off the request's frame.
 using Outcome = std::variant<Response, std::unique_ptr<Failure>>;
 
-Outcome outcomeOf(QNetworkReply *reply, std::optional<FailureKind> expired, const RequestOptions &options)
+Outcome outcomeOf(QNetworkReply *reply, std::optional<FailureKind> expired, BodyReader &body,
+                  const RequestOptions &options)
 {
+    if (!expired && body.tooLarge())
+        expired = FailureKind::TooLarge;
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const std::optional<int> status = statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt())
                                                                 : std::nullopt;
     if (status && *status >= 200 && *status <= 299 && reply->error() == QNetworkReply::NoError)
-        return readResponse(reply, *status);
+        return readResponse(reply, *status, body);
 
     auto failure = std::make_unique<Failure>();
     failure->options = options;
-    // A timer that ran out decides, even when the headers had arrived.
+    // A timer that ran out, or the size bound, decides, even when the headers
+    // had arrived.
     if (expired) {
         failure->kind = *expired;
-        failure->description = describeTimeout(failure->kind);
+        failure->description = describeStop(failure->kind);
         return failure;
     }
     if (status) {
         failure->kind = FailureKind::Http;
-        failure->response = readResponse(reply, *status);
+        failure->response = readResponse(reply, *status, body);
     } else {
         failure->kind = kindOf(reply->error());
     }
@@ -480,10 +577,11 @@ QCoro::Task<Response> ApiClient::request(RequestOptions options)
             reply->deleteLater();
         };
         std::unique_ptr<QNetworkReply, decltype(done)> reply(send(options), done);
+        BodyReader body(reply.get(), options);
         const bool hasBody = !options.body.isEmpty() || !options.multipart.isEmpty();
         clock->watch(reply.get(), m_timeouts, options, hasBody);
         co_await ReplyFinished{reply.get()};
-        outcome = outcomeOf(reply.get(), clock->release(reply.get()), options);
+        outcome = outcomeOf(reply.get(), clock->release(reply.get()), body, options);
     }
     if (gone())
         throw cancelledError(options);

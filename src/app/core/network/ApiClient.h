@@ -31,6 +31,10 @@ public:
         int receiveMs = 15000;
     };
     using Query = QList<std::pair<QString, QString>>;
+    // The largest reply body read, for every endpoint: the service answers
+    // JSON, pictures and audio are fetched elsewhere. A larger one is
+    // refused while it arrives, never held whole.
+    static constexpr qint64 maxReplyBytes = 16 * 1024 * 1024;
 
     // The client every repository shares; created on first use, never replaced.
     static ApiClient &sharedClient();

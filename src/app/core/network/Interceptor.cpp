@@ -119,6 +119,11 @@ std::optional<QString> ErrorInterceptor::statusMessage(int status, const QString
     }
 }
 
+QString ErrorInterceptor::tooLargeMessage()
+{
+    return QStringLiteral("服务器返回的数据过大");
+}
+
 ApiException ErrorInterceptor::mapFailure(const Failure &failure)
 {
     switch (failure.kind) {
@@ -128,6 +133,8 @@ ApiException ErrorInterceptor::mapFailure(const Failure &failure)
         return ApiException(ApiException::timeoutCode, QStringLiteral("网络连接超时"));
     case FailureKind::Connection:
         return ApiException(ApiException::noNetworkCode, QStringLiteral("当前网络不可用"));
+    case FailureKind::TooLarge:
+        return ApiException(tooLargeCode, tooLargeMessage());
     case FailureKind::Http:
     case FailureKind::Cancelled:
     case FailureKind::Transport:

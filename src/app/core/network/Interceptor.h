@@ -17,6 +17,7 @@ enum class FailureKind {
     Connection,     // refused, host not found, no network
     Cancelled,
     Transport,      // certificate, closed connection, anything else without a status
+    TooLarge,       // a body above the client's bound, refused while it arrived
 };
 
 // A failed request as the error handlers see it.
@@ -87,6 +88,9 @@ public:
     // The exception for an envelope whose `ok` is false; none otherwise.
     static std::optional<ApiException> envelopeFailure(const json::value &body);
     static ApiException mapFailure(const Failure &failure);
+    // A reply body above the client's bound.
+    static constexpr int tooLargeCode = -3;
+    static QString tooLargeMessage();
     static std::optional<QString> statusMessage(int status, const QString &path);
 };
 

@@ -226,6 +226,71 @@ Item {
             tryCompare(sheet, "opened", false, 2000)
         }
 
+        // A large map: only the nodes on screen ask for their bound sets, a
+        // few at a time; one made ahead of the screen asks once it shows.
+        function test_bindsOfTheNodesShown() {
+            const groups = []
+            for (let g = 1; g <= 30; ++g) {
+                const nodes = []
+                for (let n = 0; n < 40; ++n)
+                    nodes.push({ id: g * 1000 + n, name: "节点" + n })
+                groups.push({ id: g, name: "组" + g, nodes: nodes })
+            }
+            testCase.service.onOk("GET", "/learningpath/map", JSON.stringify({ code: "core", name: "核心能力", abilities: groups }))
+            testCase.service.onOk("GET", "/learningpath/binds", JSON.stringify({ list: [] }), 40)
+            const page = createTemporaryObject(pageComponent, root, { width: 1200, height: 800 })
+            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded, 3000)
+            const list = findChild(page, "mapList")
+
+            function cardsMade() {
+                const made = []
+                const walk = item => {
+                    if (item.objectName.startsWith("nodeCard"))
+                        made.push(item)
+                    else
+                        for (let i = 0; i < item.children.length; ++i)
+                            walk(item.children[i])
+                }
+                walk(list.contentItem)
+                return made
+            }
+            function onScreen(card) {
+                const y = card.mapToItem(list, 0, 0).y
+                return y + card.height > 0 && y < list.height
+            }
+            function askedIds() {
+                return testCase.service.requests("/learningpath/binds").map(request => Number(request.query.nodeId))
+            }
+            function settle() {
+                let before = -1
+                tryVerify(() => {
+                    const now = testCase.service.count("/learningpath/binds")
+                    const still = now === before
+                    before = now
+                    return still && cardsMade().filter(onScreen).every(card => card.binds && !card.binds.loading)
+                }, 5000, "every node on screen has its sets")
+            }
+
+            settle()
+            let asked = askedIds()
+            const shown = cardsMade().filter(onScreen).map(card => card.node.id)
+            verify(shown.length > 4)
+            compare(asked.slice().sort(), shown.slice().sort())
+            const ahead = cardsMade().filter(card => !onScreen(card))
+            verify(ahead.length > 0, "cards are made ahead of the screen")
+            verify(ahead.every(card => card.binds === null))
+            compare(testCase.service.mostAtOnce("/learningpath/binds"), 4)
+
+            // A jump far down: the nodes shown there ask, once each; those jumped over never do.
+            list.contentY += 3000
+            settle()
+            asked = askedIds()
+            verify(cardsMade().filter(onScreen).every(card => asked.indexOf(card.node.id) >= 0))
+            compare(new Set(asked).size, asked.length)
+            verify(asked.length < 200, asked.length)
+            compare(testCase.service.mostAtOnce("/learningpath/binds"), 4)
+        }
+
         function test_pullToRefreshKeepsThePath() {
             const page = openPage(1200, null)
             const box = findChild(page, "pathBox")

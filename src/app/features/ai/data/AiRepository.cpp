@@ -1,5 +1,6 @@
 #include "features/ai/data/AiRepository.h"
 
+#include "core/json/JsonPage.h"
 #include "core/network/ApiClient.h"
 
 namespace morvane {
@@ -38,11 +39,15 @@ json::value jsonText(const QString &value)
     return json::fromQString(value);
 }
 
+// The conversation list is its first page only.
+constexpr qint64 conversationPageSize = 20;
+
 // Built outside the coroutines: GCC 12 cannot keep braced lists of string
 // literals in a coroutine frame.
 ApiClient::Query pageQuery()
 {
-    return {{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("pageSize"), QStringLiteral("20")}};
+    return {{QStringLiteral("page"), QStringLiteral("1")},
+            {QStringLiteral("pageSize"), QString::number(conversationPageSize)}};
 }
 
 ApiClient::Query idQuery(const QString &id)
@@ -112,7 +117,7 @@ QCoro::Task<QList<AiConversation>> AiRepository::getConversations()
     const Response reply = co_await client.get(QStringLiteral("/ai/conversations"), pageQuery());
     QList<AiConversation> list;
     if (const json::value *items = json::field(dataOf(reply), "list"); items && items->is_array()) {
-        for (const json::value &item : items->get_array()) {
+        for (const json::value &item : json::pageOf(items->get_array(), conversationPageSize)) {
             if (item.is_object())
                 list.append(AiConversation::fromJson(item.get_object()));
         }

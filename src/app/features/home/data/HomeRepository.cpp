@@ -1,5 +1,6 @@
 #include "features/home/data/HomeRepository.h"
 
+#include "core/json/JsonPage.h"
 #include "core/network/ApiClient.h"
 
 #include <cmath>
@@ -16,9 +17,12 @@ void logFailure(const char *what, const std::exception_ptr &error)
     qCWarning(lcHomeRepository).noquote() << what << errorMessage(error);
 }
 
+// The latest articles are one page of this size.
+constexpr qint64 latestArticleCount = 6;
+
 // An object's items read in order; items that are no object are skipped.
-template<typename T>
-QList<T> readObjects(const json::array &list)
+template<typename T, typename List>
+QList<T> readObjects(const List &list)
 {
     QList<T> items;
     for (const json::value &element : list) {
@@ -100,7 +104,8 @@ QCoro::Task<QList<ArticleBrief>> HomeRepository::getLatestArticles()
 {
     ApiClient &client = m_client;
     try {
-        ApiClient::Query query{{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("pageSize"), QStringLiteral("6")}};
+        ApiClient::Query query{{QStringLiteral("page"), QStringLiteral("1")},
+                               {QStringLiteral("pageSize"), QString::number(latestArticleCount)}};
         const Response reply = co_await client.get(QStringLiteral("/lastnews"), std::move(query));
         const json::value *data = json::field(reply.body, "data");
         const json::value *items = nullptr;
@@ -117,7 +122,7 @@ QCoro::Task<QList<ArticleBrief>> HomeRepository::getLatestArticles()
         }
         if (!items || !items->is_array())
             co_return QList<ArticleBrief>{};
-        co_return readObjects<ArticleBrief>(items->get_array());
+        co_return readObjects<ArticleBrief>(json::pageOf(items->get_array(), latestArticleCount));
     } catch (...) {
         logFailure("Failed to get latest articles", std::current_exception());
     }

@@ -93,6 +93,7 @@ QCoro::Task<QHash<qint64, QString>> LearningPathRepository::loadQSetTitles(ApiCl
 
 QCoro::Task<QList<LearningPathNodeBind>> LearningPathRepository::getNodeBinds(qint64 nodeId)
 {
+    const RequestGate::Pass turn = co_await m_bindsGate.enter();
     ApiClient &client = m_client;
     ApiClient::Query query{{QStringLiteral("nodeId"), QString::number(nodeId)}};
     const Response reply = co_await client.get(QStringLiteral("/learningpath/binds"), std::move(query));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/RequestGate.h"
 #include "features/learning_path/data/models/LearningPath.h"
 
 #include <QCoro/QCoroTask>
@@ -20,7 +21,9 @@ public:
     QCoro::Task<QList<LearningPathInfo>> getPaths();
     QCoro::Task<LearningPathMapData> getAbilityMap(QString pathCode);
     // Titles filled in from each set's detail; binds to no set are dropped.
+    // At most `bindsAtOnce` nodes are asked for at a time, the others in turn.
     QCoro::Task<QList<LearningPathNodeBind>> getNodeBinds(qint64 nodeId);
+    static constexpr int bindsAtOnce = 4;
 
     static QList<LearningPathInfo> readPaths(const json::value &body);
     static LearningPathMapData readMap(const json::value &body, const QString &pathCode);
@@ -35,6 +38,8 @@ private:
     static QCoro::Task<QString> loadQSetTitle(ApiClient &client, qint64 id);
 
     ApiClient &m_client;
+    // A map shows many nodes at once; a repository gone ends those waiting.
+    RequestGate m_bindsGate{bindsAtOnce};
 };
 
 } // namespace morvane

@@ -1,5 +1,6 @@
 #include "features/notice/data/NoticeRepository.h"
 
+#include "core/json/JsonPage.h"
 #include "core/network/ApiClient.h"
 
 namespace morvane {
@@ -15,12 +16,14 @@ QList<NoticeItem> NoticeRepository::readList(const json::value &body)
     const json::object *data = json::envelopeData(body).if_object();
     if (!data)
         return {};
-    const json::array *list = json::optionalArray(*data, "list");
-    if (!list)
+    const json::array *all = json::optionalArray(*data, "list");
+    if (!all)
         return {};
+    // Only the first page is ever asked for.
+    const auto list = json::pageOf(*all, pageSize);
     QList<NoticeItem> items;
-    items.reserve(qsizetype(list->size()));
-    for (const json::value &element : *list)
+    items.reserve(qsizetype(list.size()));
+    for (const json::value &element : list)
         items.append(NoticeItem::fromJson(element));
     return items;
 }

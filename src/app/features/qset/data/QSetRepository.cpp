@@ -1,5 +1,6 @@
 #include "features/qset/data/QSetRepository.h"
 
+#include "core/json/JsonPage.h"
 #include "core/network/ApiClient.h"
 
 namespace morvane {
@@ -34,11 +35,11 @@ QString keyList(const json::object &o)
 
 } // namespace
 
-QSetListResponse QSetListResponse::fromJson(const json::value &payload)
+QSetListResponse QSetListResponse::fromJson(const json::value &payload, qint64 pageSize)
 {
     const json::object &o = json::requireObject(payload, "data");
     QSetListResponse response;
-    const json::array &list = json::requireArray(o, "list");
+    const auto list = json::pageOf(json::requireArray(o, "list"), pageSize);
     response.list.reserve(qsizetype(list.size()));
     for (const json::value &element : list)
         response.list.append(QSet::fromJson(element));
@@ -170,13 +171,13 @@ QCoro::Task<QSetListResponse> QSetRepository::getQSets(const QSetQuery &query)
     arguments.append({QStringLiteral("page"), QString::number(query.page)});
     arguments.append({QStringLiteral("pageSize"), QString::number(query.pageSize)});
     QCoro::Task<Response> reply = m_client.get(QStringLiteral("/qsets"), std::move(arguments));
-    return readList(std::move(reply));
+    return readList(std::move(reply), query.pageSize);
 }
 
-QCoro::Task<QSetListResponse> QSetRepository::readList(QCoro::Task<Response> reply)
+QCoro::Task<QSetListResponse> QSetRepository::readList(QCoro::Task<Response> reply, qint64 pageSize)
 {
     const Response response = co_await reply;
-    co_return QSetListResponse::fromJson(response.data());
+    co_return QSetListResponse::fromJson(response.data(), pageSize);
 }
 
 QCoro::Task<QSetDetailResponse> QSetRepository::getQSetDetail(qint64 id)

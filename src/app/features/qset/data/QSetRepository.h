@@ -26,7 +26,8 @@ struct QSetListResponse
     qint64 page = 1;
     bool hasNext = false;
 
-    static QSetListResponse fromJson(const json::value &payload);
+    // At most `pageSize` sets, the page size asked for.
+    static QSetListResponse fromJson(const json::value &payload, qint64 pageSize);
 };
 
 // A set with its questions, from "/qsets/detail" (and merged with "/qsets/items").
@@ -118,7 +119,7 @@ public:
 private:
     // The coroutines take only values moved in: GCC 12 can destroy a
     // temporary argument of a coroutine twice.
-    static QCoro::Task<QSetListResponse> readList(QCoro::Task<Response> reply);
+    static QCoro::Task<QSetListResponse> readList(QCoro::Task<Response> reply, qint64 pageSize);
     static QCoro::Task<JoinQSetResponse> readJoin(QCoro::Task<Response> reply);
 
     ApiClient &m_client;

@@ -1,5 +1,6 @@
 #include "features/question/data/QuestionRepository.h"
 
+#include "core/json/JsonPage.h"
 #include "core/network/ApiClient.h"
 #include "core/utils/ResourceUrl.h"
 
@@ -117,7 +118,7 @@ FavoriteQuestionListResponse FavoriteQuestionListResponse::fromJson(const json::
     if (!o)
         return out;
     if (const json::value *items = json::field(*o, "items"); items && items->is_array()) {
-        for (const json::value &item : items->get_array()) {
+        for (const json::value &item : json::pageOf(items->get_array(), QuestionRepository::favoritesPageSize)) {
             if (const json::object *entry = item.if_object())
                 out.items.append(FavoriteQuestionItem::fromJson(*entry));
         }

@@ -41,6 +41,16 @@ T readObject(const json::value &body, const char *what)
     throw malformed(QString::fromUtf8(what));
 }
 
+// One page of a list the client asked for with `pageSize`.
+template<typename T>
+T readPage(const json::value &body, const char *what, qint64 pageSize)
+{
+    const json::value &data = StoreRepository::unwrapData(body);
+    if (const json::object *o = data.if_object())
+        return T::fromJson(*o, pageSize);
+    throw malformed(QString::fromUtf8(what));
+}
+
 template<typename T>
 QList<T> readList(const json::value &body)
 {
@@ -176,7 +186,7 @@ QCoro::Task<StoreProductListResponse> StoreRepository::getProducts(std::optional
     if (categoryId)
         query.append({QStringLiteral("categoryId"), QString::number(*categoryId)});
     const Response reply = co_await client.get(QStringLiteral("/store/products"), std::move(query));
-    co_return readObject<StoreProductListResponse>(reply.body, "商品列表数据格式无效");
+    co_return readPage<StoreProductListResponse>(reply.body, "商品列表数据格式无效", pageSize);
 }
 
 QCoro::Task<StoreProductListResponse> StoreRepository::searchProducts(QString keyword, qint64 pageNo)
@@ -186,7 +196,7 @@ QCoro::Task<StoreProductListResponse> StoreRepository::searchProducts(QString ke
                 {QStringLiteral("page"), page(pageNo)},
                 {QStringLiteral("size"), page(pageSize)}};
     const Response reply = co_await client.get(QStringLiteral("/store/products/search"), std::move(query));
-    co_return readObject<StoreProductListResponse>(reply.body, "商品搜索数据格式无效");
+    co_return readPage<StoreProductListResponse>(reply.body, "商品搜索数据格式无效", pageSize);
 }
 
 QCoro::Task<StoreProductDetail> StoreRepository::getProductDetail(qint64 productId)
@@ -308,9 +318,9 @@ QCoro::Task<StoreOrderCreateResult> StoreRepository::prepayOrder(qint64 orderId)
 QCoro::Task<StoreOrderListResponse> StoreRepository::getOrders()
 {
     ApiClient &client = m_client;
-    Query query{{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("size"), QStringLiteral("10")}};
+    Query query{{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("size"), page(orderPageSize)}};
     const Response reply = co_await client.get(QStringLiteral("/store/orders"), std::move(query));
-    co_return readObject<StoreOrderListResponse>(reply.body, "订单列表数据格式无效");
+    co_return readPage<StoreOrderListResponse>(reply.body, "订单列表数据格式无效", orderPageSize);
 }
 
 QCoro::Task<StoreOrderDetail> StoreRepository::getOrderDetail(qint64 orderId)

@@ -21,6 +21,8 @@ class StoreRepository
 {
 public:
     static constexpr int pageSize = 12;
+    // The order list is its first page only.
+    static constexpr int orderPageSize = 10;
 
     explicit StoreRepository(ApiClient &client);
 

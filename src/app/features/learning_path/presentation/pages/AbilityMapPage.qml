@@ -111,6 +111,8 @@ MainScaffold {
                 objectName: "groupCard" + groupId
                 x: list.margin + (list.width - 2 * list.margin - list.contentWidth) / 2
                 width: list.contentWidth
+                shownTop: list.contentY - y
+                shownBottom: list.contentY - y + list.height
                 compact: root.compact
                 mobile: root.mobile
                 menu: bindsMenu

@@ -12,6 +12,10 @@ Rectangle {
     required property var nodes
     required property int totalNodes
     required property int litNodes
+    // The part of the card on screen, in its own coordinates: a node asks
+    // for its bound sets once it is there.
+    required property real shownTop
+    required property real shownBottom
     required property bool compact
     required property bool mobile
     required property BindsMenu menu
@@ -65,14 +69,21 @@ Rectangle {
             wrapMode: Text.Wrap
         }
         Flow {
+            id: flow
             width: parent.width
             spacing: 12
+            // Until the first layout every node sits at the top.
+            property bool placed: false
+            onPositioningComplete: flow.placed = true
             Repeater {
                 model: group.nodes
                 delegate: NodeCard {
                     required property var modelData
                     objectName: "nodeCard" + modelData.id
                     node: modelData
+                    placed: flow.placed
+                    shownTop: group.shownTop - column.y - flow.y
+                    shownBottom: group.shownBottom - column.y - flow.y
                     compact: group.compact
                     mobile: group.mobile
                     menu: group.menu

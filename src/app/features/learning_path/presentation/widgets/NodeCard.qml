@@ -10,6 +10,11 @@ Rectangle {
     id: card
 
     required property abilityNode node
+    // Where the screen is, in the coordinates of the card's parent, once
+    // the parent has placed its cards.
+    required property bool placed
+    required property real shownTop
+    required property real shownBottom
     required property bool compact
     required property bool mobile
     // The page's one menu and one sheet, shared by every card.
@@ -21,8 +26,11 @@ Rectangle {
     // NodeCardState
     property bool menuOpen: false
 
-    // Read once the node is set; the card lives as long as its node.
+    // Read once the card is first on screen (not when it is made ahead of
+    // it); the card lives as long as its node.
     property AsyncHolder binds: null
+    property bool shown: card.placed && card.y + card.height > card.shownTop && card.y < card.shownBottom
+    onShownChanged: card.watchBinds()
     readonly property bool bindsLoading: !card.binds || card.binds.loading
     readonly property bool bindsFailed: card.binds !== null && card.binds.hasError
     readonly property var bindList: card.binds && card.binds.hasValue ? card.binds.value : []
@@ -54,6 +62,15 @@ Rectangle {
         })
     }
 
+    function watchBinds() {
+        if (!card.shown || card.binds !== null)
+            return
+        card.binds = LearningPathProviders.learningPathNodeBindsProvider(card.node.id)
+        // Shown once is enough: the binding ends here, and with it the
+        // work of following the scroll.
+        card.shown = true
+    }
+
     function showBottomSheet() {
         card.sheet.openWith(card.bindList, qsetId => card.qsetChosen(qsetId))
     }
@@ -65,7 +82,7 @@ Rectangle {
     border.color: card.nodeColor
     border.width: 1
 
-    Component.onCompleted: card.binds = LearningPathProviders.learningPathNodeBindsProvider(card.node.id)
+    Component.onCompleted: card.watchBinds()
     Component.onDestruction: {
         if (card.menuOpen)
             card.menu.close()

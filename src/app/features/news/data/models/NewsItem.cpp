@@ -1,5 +1,7 @@
 #include "features/news/data/models/NewsItem.h"
 
+#include "core/json/JsonPage.h"
+
 #include <cmath>
 
 namespace morvane {
@@ -20,8 +22,9 @@ std::optional<qint64> numberOrDecimalText(const json::value *v)
     return json::asIntegerOrText(v);
 }
 
-QList<NewsItem> readItems(const json::array &list)
+QList<NewsItem> readItems(const json::array &all)
 {
+    const auto list = json::pageOf(all, NewsListResponse::pageSize);
     QList<NewsItem> items;
     items.reserve(qsizetype(list.size()));
     for (const json::value &element : list)

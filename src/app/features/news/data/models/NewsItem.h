@@ -31,7 +31,7 @@ struct NewsListResponse
 
     static constexpr qint64 pageSize = 20;
     // `data` of "/lastnews": a list, an object holding one, or anything else
-    // (an empty last page).
+    // (an empty last page). At most `pageSize` articles are read.
     static NewsListResponse fromJson(const json::value &data, qint64 requestedPage);
 };
 

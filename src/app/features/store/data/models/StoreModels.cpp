@@ -1,10 +1,12 @@
 #include "features/store/data/models/StoreModels.h"
 
+#include "core/json/JsonPage.h"
 #include "core/utils/ResourceUrl.h"
 
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 namespace morvane {
 
@@ -69,12 +71,12 @@ bool flag(const json::value *v)
 }
 
 template<typename T>
-QList<T> asList(const json::value *v)
+QList<T> asList(const json::value *v, qint64 limit = std::numeric_limits<qint64>::max())
 {
     QList<T> list;
     if (!v || !v->is_array())
         return list;
-    for (const json::value &element : v->get_array()) {
+    for (const json::value &element : json::pageOf(v->get_array(), limit)) {
         if (const json::object *o = element.if_object())
             list.append(T::fromJson(*o));
     }
@@ -149,9 +151,10 @@ StoreProductDetail StoreProductDetail::fromJson(const json::object &o)
     return d;
 }
 
-StoreProductListResponse StoreProductListResponse::fromJson(const json::object &o)
+StoreProductListResponse StoreProductListResponse::fromJson(const json::object &o, qint64 pageSize)
 {
-    return {asList<StoreProductSummary>(at(o, "list")), asInt(at(o, "page"), 1), asInt(at(o, "totalPages"))};
+    return {asList<StoreProductSummary>(at(o, "list"), pageSize), asInt(at(o, "page"), 1),
+            asInt(at(o, "totalPages"))};
 }
 
 StoreCartItem StoreCartItem::fromJson(const json::object &o)
@@ -213,9 +216,9 @@ StoreOrderDetail StoreOrderDetail::fromJson(const json::object &o)
     return d;
 }
 
-StoreOrderListResponse StoreOrderListResponse::fromJson(const json::object &o)
+StoreOrderListResponse StoreOrderListResponse::fromJson(const json::object &o, qint64 pageSize)
 {
-    return {asList<StoreOrderSummary>(at(o, "list"))};
+    return {asList<StoreOrderSummary>(at(o, "list"), pageSize)};
 }
 
 QString StoreAddress::regionText() const

@@ -56,7 +56,8 @@ struct StoreProductListResponse
     qint64 page = 1;
     qint64 totalPages = 0;
 
-    static StoreProductListResponse fromJson(const json::object &o);
+    // At most `pageSize` products, the page size asked for.
+    static StoreProductListResponse fromJson(const json::object &o, qint64 pageSize);
 };
 
 struct StoreCartItem
@@ -129,7 +130,8 @@ struct StoreOrderListResponse
 {
     QList<StoreOrderSummary> list;
 
-    static StoreOrderListResponse fromJson(const json::object &o);
+    // At most `pageSize` orders, the page size asked for.
+    static StoreOrderListResponse fromJson(const json::object &o, qint64 pageSize);
 };
 
 struct StoreAddress

@@ -1,0 +1,34 @@
+// Payment and membership: an order, the native payment, its polling, the
+// member groups, and the price and benefit tables the page merges them with.
+#include "AppConfig.h"
+#include "FuzzBody.h"
+#include "MembershipPlans.h"
+#include "PaymentModels.h"
+#include "PaymentRepository.h"
+
+using namespace morvane;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const json::value body = fuzz::bodyOf(fuzz::bytesOf(data, size));
+    fuzz::readRefusing([&] { PaymentRepository::throwIfRequestFailed(body); });
+    const json::value &payload = PaymentRepository::unwrapResponseData(body);
+    MembershipMergedViewData view;
+    fuzz::forEachObject(payload, {"list", "groups"}, [&](const json::object &o) {
+        fuzz::readRefusing([&] { (void)WechatNativePayResult::fromJson(o); });
+        fuzz::readRefusing([&] { (void)PaymentCreateResult::fromJson(o); });
+        fuzz::readRefusing([&] { (void)PaymentQueryResult::fromJson(o); });
+        fuzz::readRefusing([&] { view.groups.append(MemberGroupPlan::fromJson(o)); });
+    });
+    fuzz::readRefusing([&] { view.price = MembershipPrice::fromJson(json::field(payload, "price")); });
+    fuzz::readRefusing([&] { view.content = MembershipContent::fromJson(json::field(payload, "content")); });
+    for (MembershipTier tier : {MembershipTier::Free, MembershipTier::Vip, MembershipTier::Svip}) {
+        (void)view.resolveBenefits(tier);
+        for (const QString &period : view.availablePeriods()) {
+            (void)view.groupFor(tier, period);
+            (void)view.pricePlanFor(tier, period);
+        }
+    }
+    (void)view.effectivePeriod(QStringLiteral("month"));
+    return 0;
+}
