@@ -18,7 +18,12 @@ using service::RecordedRequest;
 
 namespace {
 
-constexpr int articleCount = 34;
+constexpr int sampleArticles = 34;
+
+int articleCount()
+{
+    return qMax(sampleArticles, benchScale().items);
+}
 constexpr int pictureCount = 3;
 
 const QStringList &topics()
@@ -123,9 +128,10 @@ QJsonObject article(int id, bool withContent)
         o.insert("brief", QStringLiteral("简介：第 %1 期精选").arg(id));
     // Most articles have a cover; every fourth has none.
     if (id % 4 != 0)
-        o.insert("cover", QStringLiteral("news/cover-%1.png").arg((id - 1) % pictureCount + 1));
+        o.insert("cover", id > sampleArticles ? QStringLiteral("news/cover-%1.png?article=%2").arg((id - 1) % pictureCount + 1).arg(id)
+                                              : QStringLiteral("news/cover-%1.png").arg((id - 1) % pictureCount + 1));
     if (withContent)
-        o.insert("content", id == articleCount         ? QStringLiteral("   ")
+        o.insert("content", id == sampleArticles ? QStringLiteral("   ")
                             : id == longArticleId ? longArticleContent()
                                                   : articleContent(id));
     return o;
@@ -197,10 +203,10 @@ void registerNews(service::FakeService &service)
         const int page = qMax(1, request.queryValue("page").toInt());
         const int size = qBound(1, request.queryValue("pageSize").toInt(), 50);
         QJsonArray records;
-        for (int id = (page - 1) * size + 1; id <= qMin(articleCount, page * size); ++id)
+        for (int id = (page - 1) * size + 1; id <= qMin(articleCount(), page * size); ++id)
             records.append(article(id, false));
         return ok(QJsonObject{{"records", records},
-                              {"total", QString::number(articleCount)},
+                              {"total", QString::number(articleCount())},
                               {"page", page},
                               {"pageSize", size}});
     });
@@ -208,7 +214,7 @@ void registerNews(service::FakeService &service)
         const int id = request.queryValue("id").toInt();
         if (id == userAgreementId || id == privacyAgreementId)
             return ok(legalArticle(id));
-        return ok(id >= 1 && id <= articleCount ? QJsonValue(article(id, true)) : QJsonValue());
+        return ok(id >= 1 && id <= articleCount() ? QJsonValue(article(id, true)) : QJsonValue());
     });
     // What the app must never fetch: each request is logged.
     service.on("GET", "/probe/*", [](const RecordedRequest &request) {

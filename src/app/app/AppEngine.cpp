@@ -27,14 +27,12 @@
 
 namespace morvane {
 
-namespace {
-
 // From the first frame on, blocks from 32 KB are mapped on their own and given
 // back when freed. Decoding a cover makes and drops a full-size picture and its
 // rows in the loader thread; glibc raises its own threshold past them after the
 // first and then keeps what they leave as free but resident heap. Start-up,
 // with its many such blocks, keeps glibc's own threshold and its speed.
-void mapLargeBlocksFromFirstFrame(QQuickWindow *window)
+void AppEngine::mapLargeBlocksFromFirstFrame(QQuickWindow *window)
 {
 #ifdef __GLIBC__
     if (!window || qEnvironmentVariableIsSet("MALLOC_MMAP_THRESHOLD_"))
@@ -46,8 +44,6 @@ void mapLargeBlocksFromFirstFrame(QQuickWindow *window)
     Q_UNUSED(window)
 #endif
 }
-
-} // namespace
 
 AppEngine::AppEngine()
 {
@@ -61,6 +57,16 @@ void AppEngine::prepareApplication()
     QGuiApplication::setOrganizationName(QStringLiteral("Morvane"));
     QGuiApplication::setApplicationVersion(QStringLiteral(MORVANE_APP_VERSION));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    applyDrawingSettings();
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    // Without an explicit family, Han text falls back to Japanese glyph shapes.
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(14);
+    QGuiApplication::setFont(font);
+}
+
+void AppEngine::applyDrawingSettings()
+{
     // The scene graph sizes its atlas of small pictures to the screen: 2048 x
     // 1024 on a desktop, 8 MB from the first picture on (main memory under
     // software rendering). 512 x 512 (1 MB) holds icons and small pictures;
@@ -90,11 +96,6 @@ void AppEngine::prepareApplication()
     // desktop screen, and the font is not opened again in the render thread
     // for them (1 MB a Han face).
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    // Without an explicit family, Han text falls back to Japanese glyph shapes.
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(14);
-    QGuiApplication::setFont(font);
 }
 
 void AppEngine::configureEngine(QQmlEngine &engine)
