@@ -118,9 +118,11 @@ struct Case {
 };
 
 // Runs `prepare` + `measured` with and without a highlighter, alternately,
-// `runs` times each.
+// `runs` times each. With `undo`, each run times `repeats` edits in the one
+// prepared document, undoing each after its colours are done, so a figure
+// is the median of many keystrokes rather than of a few milliseconds once.
 void measure(Case &c, int runs, LanguageMode mode, const std::function<void(Setup &)> &prepare,
-             const std::function<void(Setup &)> &measured)
+             const std::function<void(Setup &)> &measured, int repeats = 1)
 {
     std::vector<double> bare, with, finished;
     for (int k = 0; k < 2 * runs; ++k) {
@@ -128,13 +130,19 @@ void measure(Case &c, int runs, LanguageMode mode, const std::function<void(Setu
         Setup setup = makeDocument(highlighted, mode);
         prepare(setup);
         drain(setup);
-        QElapsedTimer timer;
-        timer.start();
-        measured(setup);
-        (highlighted ? with : bare).push_back(ms(timer));
-        drain(setup);
-        if (highlighted)
-            finished.push_back(ms(timer));
+        for (int r = 0; r < repeats; ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            measured(setup);
+            (highlighted ? with : bare).push_back(ms(timer));
+            drain(setup);
+            if (highlighted)
+                finished.push_back(ms(timer));
+            if (repeats > 1) {
+                setup.document->undo();
+                drain(setup);
+            }
+        }
     }
     c.bare = median(bare);
     c.with = median(with);
@@ -150,6 +158,8 @@ int main(int argc, char *argv[])
     const QString cpp = cppFile(lines);
     const QString python = pythonFile(lines);
     const int runs = 15;
+    // Keystrokes timed in each run of a keystroke case.
+    const int keys = 20;
 
     // Laid out in full and edited once, as an open editor is.
     const auto opened = [](const QString &text) {
@@ -175,21 +185,22 @@ int main(int argc, char *argv[])
         drain(setup);
     });
     Case key{ "one keystroke in the middle", "highlight_key", 2 };
-    measure(key, runs, LanguageMode::Cpp, opened(cpp), typeAt(lines / 2 + 4, QStringLiteral("x"), true));
+    measure(key, runs, LanguageMode::Cpp, opened(cpp), typeAt(lines / 2 + 4, QStringLiteral("x"), true), keys);
     // Keystrokes that open a construct with no closing mark below: every
     // later block changes its state.
     Case openComment{ "keystroke opening /* with no */ below", nullptr, 2 };
     QString cppOpen = cpp;
     cppOpen.replace(QStringLiteral("/*"), QStringLiteral("//")).replace(QStringLiteral("*/"), QString());
     measure(openComment, runs, LanguageMode::Cpp, opened(cppOpen),
-            typeAt(lines / 2, QStringLiteral("/*"), false));
+            typeAt(lines / 2, QStringLiteral("/*"), false), keys);
     Case openTriple{ "keystroke opening a Python \"\"\" with none below", nullptr, 2 };
     QString pythonOpen = python;
     pythonOpen.replace(QStringLiteral("\"\"\""), QStringLiteral("''"));
     measure(openTriple, runs, LanguageMode::Python, opened(pythonOpen),
-            typeAt(lines / 2, QStringLiteral("\"\"\""), false));
+            typeAt(lines / 2, QStringLiteral("\"\"\""), false), keys);
 
-    std::printf("editor highlighting, %d-line files, median of %d interleaved runs each\n", lines, runs);
+    std::printf("editor highlighting, %d-line files, median of %d interleaved runs each (keystrokes: %d a run)\n",
+                lines, runs, keys);
     std::printf("%-52s %9s %9s %7s %12s\n", "case", "bare ms", "with ms", "ratio", "all done ms");
     for (const Case *c : { &full, &key, &openComment, &openTriple })
         std::printf("%-52s %9.3f %9.3f %6.2fx %12.3f\n", c->name, c->bare, c->with, c->ratio(), c->finished);

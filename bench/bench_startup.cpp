@@ -4,9 +4,24 @@
 // The time runs from just before the fork to the first frameSwapped of the
 // program's window, which a preloaded probe reports (the program is not
 // changed for it). Run it under Xvfb: xvfb-run -a build/release/bench/bench_startup
+//
+// `startup_home` is a signed-in learner's start: the demo learner's session
+// token waits in the platform's credential store, as after an earlier
+// sign-in, and the time runs to the first frame that shows every home
+// section's content (a banner's picture, the learner's figures, a recent
+// badge, a recommended set's cover, an article). It needs a session bus with
+// an unlocked keyring (bench/run_figures.sh starts one); without it, only
+// `startup` is measured.
+#include "BenchSupport.h"
+
+#include "support/TestEnvironment.h"
+
+#include "core/storage/CredentialStore.h"
+#include "core/storage/PreferenceStore.h"
+#include "core/storage/SecureStorage.h"
+
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -29,13 +44,6 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-bool serviceUp(quint16 port)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    return socket.waitForConnected(200);
 }
 
 // Milliseconds from the start of `program` to its first frame; negative when
@@ -61,6 +69,16 @@ double firstFrameMs(const QString &program, const QProcessEnvironment &environme
     return -1;
 }
 
+// Keeps the token where the app finds it at start: the platform's keychain
+// under the app's own service name. False when there is no keychain.
+bool storeSession(const QString &token)
+{
+    auto keychain = std::make_shared<morvane::KeychainCredentialStore>(QStringLiteral("Morvane"));
+    morvane::SecureStorage::install(keychain, std::make_shared<morvane::MemoryPreferenceStore>());
+    morvane::test::await(morvane::SecureStorage::saveJwtToken(token));
+    return !token.isEmpty() && !keychain->usingMemoryFallback();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -73,21 +91,11 @@ int main(int argc, char *argv[])
     const int runs = 11;
     const QString bin = QStringLiteral(MORVANE_BIN_DIR);
     const QString benchDir = QStringLiteral(MORVANE_BENCH_DIR);
-    const quint16 port = quint16(QUrl(QStringLiteral(MORVANE_SERVICE_ORIGIN)).port(80));
 
-    // The demo service at the built-in origin, unless one already runs there.
-    QProcess demo;
-    if (!serviceUp(port)) {
-        demo.setStandardOutputFile(QProcess::nullDevice());
-        demo.setStandardErrorFile(QProcess::nullDevice());
-        demo.start(bin + QStringLiteral("/demo-service"), { QStringLiteral("--port"), QString::number(port) });
-        for (int k = 0; k < 100 && !serviceUp(port); ++k)
-            QThread::msleep(50);
-    }
-    if (!serviceUp(port)) {
-        std::fprintf(stderr, "no demo service on port %d\n", port);
+    // Our own demo service at the built-in origin (the app has no other).
+    morvane::bench::DemoService demo;
+    if (!demo.start(0, 0))
         return 2;
-    }
 
     // Both programs alike: xcb, the probe, a home of their own (no saved
     // session or settings of the person running the bench).
@@ -102,24 +110,40 @@ int main(int argc, char *argv[])
 
     const QString bareProgram = benchDir + QStringLiteral("/bare_window");
     const QString appProgram = bin + QStringLiteral("/Morvane");
-    std::vector<double> bare, full;
+    // The signed-in start: the same program and home, the token stored, the
+    // probe waiting for every home section (objectNames of the home page).
+    const bool signedIn = storeSession(demo.signIn());
+    QProcessEnvironment homeEnvironment = environment;
+    homeEnvironment.insert(QStringLiteral("MORVANE_PROBE_UNTIL"),
+                           QStringLiteral("bannerPicture,statValue,recentBadge,qsetPicture,articleTitle"));
+    if (!signedIn)
+        std::fprintf(stderr, "no keychain on a session bus: startup_home is not measured (run under "
+                             "bench/run_figures.sh, which starts one)\n");
+    // `startup` is measured signed out, as before: its first frame is the
+    // splash page, whatever the keychain holds.
+    std::vector<double> bare, full, signedInHome;
     int failures = 0;
-    // One warm-up pair fills the file caches.
+    // One warm-up round fills the file caches.
     for (int k = 0; k < runs + 1; ++k) {
+        if (signedIn)
+            morvane::test::await(morvane::SecureStorage::clearTokens());
         const double b = firstFrameMs(bareProgram, environment);
         const double a = firstFrameMs(appProgram, environment);
-        if (b < 0 || a < 0) {
+        double h = 0;
+        if (signedIn) {
+            storeSession(demo.signIn());
+            h = firstFrameMs(appProgram, homeEnvironment);
+        }
+        if (b < 0 || a < 0 || h < 0) {
             ++failures;
             continue;
         }
         if (k > 0) {
             bare.push_back(b);
             full.push_back(a);
+            if (signedIn)
+                signedInHome.push_back(h);
         }
-    }
-    if (demo.state() != QProcess::NotRunning) {
-        demo.terminate();
-        demo.waitForFinished(3000);
     }
     if (bare.empty()) {
         std::fprintf(stderr, "no run reported a first frame\n");
@@ -132,6 +156,11 @@ int main(int argc, char *argv[])
                 *std::min_element(bare.begin(), bare.end()));
     std::printf("  Morvane against the demo service: %.1f ms (min %.1f)\n", median(full),
                 *std::min_element(full.begin(), full.end()));
-    std::printf("figure startup: %.2fx (goal <= 1.3)\n", ratio);
+    if (!signedInHome.empty())
+        std::printf("  Morvane signed in, to every home section shown: %.1f ms (min %.1f)\n", median(signedInHome),
+                    *std::min_element(signedInHome.begin(), signedInHome.end()));
+    std::printf("figure startup: %.2fx (goal <= 1.2)\n", ratio);
+    if (!signedInHome.empty())
+        std::printf("figure startup_home: %.2fx (goal <= 2.0)\n", median(signedInHome) / median(bare));
     return 0;
 }

@@ -18,8 +18,14 @@ for bench in "${benches[@]}"; do
     case "$bench" in
       # Windows on a real X server (Xvfb) with xcb, as a learner's desktop;
       # the terminal's view and xterm on the same one.
-      bench_startup|bench_list_memory|bench_terminal_throughput)
+      bench_list_memory|bench_terminal_throughput|bench_screens)
         xvfb-run -a -s "-screen 0 1400x900x24" env QT_QPA_PLATFORM=xcb "$build/bench/$bench" ;;
+      # The signed-in start finds its token in the platform's credential
+      # store: a session bus with an unlocked keyring, as on a desktop.
+      bench_startup)
+        xvfb-run -a -s "-screen 0 1400x900x24" dbus-run-session -- bash -c \
+          'eval "$(printf bench | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"; QT_QPA_PLATFORM=xcb "$0"' \
+          "$build/bench/$bench" ;;
       # The token comes from the platform's credential store: a session bus
       # with an unlocked keyring.
       bench_core)

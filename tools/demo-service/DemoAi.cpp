@@ -175,6 +175,24 @@ QList<Conversation> samples()
                       QStringLiteral("是的。没有终止条件，递归会一直调用下去，最后栈溢出。"), now.addDays(-3))});
     list.append({newId("c"), QStringLiteral("变量命名"), QStringLiteral("general"), 0, now.addDays(-10),
                  now.addDays(-10), {}});
+    // For benchmarks: a long conversation and an empty one, at ids they know.
+    if (const int count = benchScale().chatMessages; count > 0) {
+        QList<Message> messages;
+        for (int k = 0; k < count; ++k) {
+            const QDateTime at = now.addSecs(-24 * 3600 + k * 60);
+            if (k % 2 == 0)
+                messages.append({newId("m"), QStringLiteral("user"), QStringLiteral("第 %1 个问题：循环要怎么写？").arg(k / 2 + 1), at});
+            else if (k % 6 == 5)
+                messages.append({newId("m"), QStringLiteral("assistant"), codeAnswer(QString(), QStringLiteral("C++")), at});
+            else
+                messages.append({newId("m"), QStringLiteral("assistant"),
+                                 QStringLiteral("可以先想清楚**循环的次数**：\n\n- 次数已知用 `for`；\n- 条件决定用 `while`。"), at});
+        }
+        list.append({QStringLiteral("bench-long"), QStringLiteral("长对话"), QStringLiteral("general"), 0,
+                     now.addDays(-1), now, messages});
+        list.append({QStringLiteral("bench-empty"), QStringLiteral("空对话"), QStringLiteral("general"), 0,
+                     now.addDays(-1), now.addSecs(-1), {}});
+    }
     return list;
 }
 

@@ -18,7 +18,12 @@ using service::RecordedRequest;
 
 namespace {
 
-constexpr int articleCount = 34;
+constexpr int sampleArticles = 34;
+
+int articleCount()
+{
+    return qMax(sampleArticles, benchScale().items);
+}
 constexpr int pictureCount = 3;
 
 const QStringList &topics()
@@ -62,9 +67,10 @@ QJsonObject article(int id, bool withContent)
         o.insert("brief", QStringLiteral("简介：第 %1 期精选").arg(id));
     // Most articles have a cover; every fourth has none.
     if (id % 4 != 0)
-        o.insert("cover", QStringLiteral("news/cover-%1.png").arg((id - 1) % pictureCount + 1));
+        o.insert("cover", id > sampleArticles ? QStringLiteral("news/cover-%1.png?article=%2").arg((id - 1) % pictureCount + 1).arg(id)
+                                              : QStringLiteral("news/cover-%1.png").arg((id - 1) % pictureCount + 1));
     if (withContent)
-        o.insert("content", id == articleCount ? QStringLiteral("   ") : articleContent(id));
+        o.insert("content", id == sampleArticles ? QStringLiteral("   ") : articleContent(id));
     return o;
 }
 
@@ -134,16 +140,16 @@ void registerNews(service::FakeService &service)
         const int page = qMax(1, request.queryValue("page").toInt());
         const int size = qBound(1, request.queryValue("pageSize").toInt(), 50);
         QJsonArray records;
-        for (int id = (page - 1) * size + 1; id <= qMin(articleCount, page * size); ++id)
+        for (int id = (page - 1) * size + 1; id <= qMin(articleCount(), page * size); ++id)
             records.append(article(id, false));
         return ok(QJsonObject{{"records", records},
-                              {"total", QString::number(articleCount)},
+                              {"total", QString::number(articleCount())},
                               {"page", page},
                               {"pageSize", size}});
     });
     service.on("GET", "/api/v1/article/detail", [](const RecordedRequest &request) {
         const int id = request.queryValue("id").toInt();
-        return ok(id >= 1 && id <= articleCount ? QJsonValue(article(id, true)) : QJsonValue());
+        return ok(id >= 1 && id <= articleCount() ? QJsonValue(article(id, true)) : QJsonValue());
     });
     for (int which = 1; which <= pictureCount; ++which) {
         service.on("GET", QStringLiteral("/uploads/news/picture-%1.png").arg(which), [which](const RecordedRequest &) {

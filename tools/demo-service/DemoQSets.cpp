@@ -73,6 +73,17 @@ QList<DemoQSet> buildSets()
             set.questionIds.append(index * 100 + k);
         sets.append(set);
     }
+    for (int id = int(sets.size()) + 1; id <= benchScale().items; ++id) {
+        DemoQSet set;
+        set.id = id;
+        set.title = QStringLiteral("练习题集 %1：循环与条件").arg(id);
+        set.description = QString::fromUtf8(descriptions[id % std::size(descriptions)]);
+        set.difficulty = id % 5 + 1;
+        set.thumbnail = QStringLiteral("qs/%1.png").arg(id);
+        for (int k = 1; k <= 3; ++k)
+            set.questionIds.append(id * 100 + k);
+        sets.append(set);
+    }
     return sets;
 }
 

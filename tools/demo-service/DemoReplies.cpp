@@ -37,6 +37,12 @@ QList<DemoFeature> &features()
 }
 } // namespace
 
+BenchScale &benchScale()
+{
+    static BenchScale scale;
+    return scale;
+}
+
 bool addDemoFeature(DemoFeature feature)
 {
     features().append(feature);

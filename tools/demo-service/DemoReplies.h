@@ -25,6 +25,17 @@ using DemoFeature = void (*)(service::FakeService &);
 bool addDemoFeature(DemoFeature feature);
 void registerDemoFeatures(service::FakeService &service);
 
+// For benchmarks (`--bench-items`, `--bench-chat`): the set list, the store's
+// catalogue and the articles grow to `items` entries after the samples, each
+// with a picture of its own address, and the learner has one more
+// conversation of `chatMessages` messages. Zero: the samples only.
+struct BenchScale
+{
+    int items = 0;
+    int chatMessages = 0;
+};
+BenchScale &benchScale();
+
 // Whether the demo phone has paid this transaction number (a store order's).
 bool demoPaymentScanned(const QString &trxNo);
 

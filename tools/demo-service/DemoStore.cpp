@@ -75,6 +75,9 @@ const QList<Product> &products()
                 ++id;
             }
         }
+        for (; id <= benchScale().items; ++id)
+            all.append({id, id % 5 + 1, QStringLiteral("编程好物 %1 号").arg(id), 29.9 + id % 17 * 10, 0,
+                        QStringLiteral("标准款")});
         return all;
     }();
     return list;
@@ -118,6 +121,8 @@ QString dataPicture()
 QJsonValue thumbnailOf(int id, const RecordedRequest &request)
 {
     const QString file = QStringLiteral("p-%1.png").arg(id);
+    if (id > productCount)
+        return QStringLiteral("http://%1/cdn/store/%2").arg(hostOf(request), file);
     if (id == 5)
         return QStringLiteral("//%1/cdn/store/%2").arg(hostOf(request), file);
     if (id == 11)

@@ -1,5 +1,6 @@
 #include "DemoAuth.h"
 #include "DemoData.h"
+#include "DemoReplies.h"
 #include "server/FakeService.h"
 
 #include <QCommandLineParser>
@@ -17,7 +18,16 @@ int main(int argc, char *argv[])
     QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("Stored theme preference."),
                                    QStringLiteral("theme"));
     parser.addOption(themeOption);
+    QCommandLineOption itemsOption(QStringLiteral("bench-items"),
+                                   QStringLiteral("For benchmarks: sets, products and articles in all."),
+                                   QStringLiteral("count"), QStringLiteral("0"));
+    parser.addOption(itemsOption);
+    QCommandLineOption chatOption(QStringLiteral("bench-chat"),
+                                  QStringLiteral("For benchmarks: messages of one more conversation."),
+                                  QStringLiteral("count"), QStringLiteral("0"));
+    parser.addOption(chatOption);
     parser.process(app);
+    morvane::demo::benchScale() = {parser.value(itemsOption).toInt(), parser.value(chatOption).toInt()};
 
     morvane::service::FakeService service;
     morvane::demo::DemoData demo(service);

@@ -27,8 +27,6 @@
 
 namespace morvane {
 
-namespace {
-
 // Once the window has drawn no frame for a moment, the heap's free pages are
 // given back. Decoding a cover makes and drops a full-size picture and its
 // rows in the loader thread, and glibc keeps what they leave as free but
@@ -36,7 +34,7 @@ namespace {
 // M_MMAP_THRESHOLD) also maps the buffer the driver makes and drops at every
 // swap: each frame then paid an munmap with a TLB flush on every core, a
 // third of the render thread while flicking a list.
-void trimHeapWhenSettled(QQuickWindow *window)
+void AppEngine::trimHeapWhenSettled(QQuickWindow *window)
 {
 #ifdef __GLIBC__
     if (!window)
@@ -51,8 +49,6 @@ void trimHeapWhenSettled(QQuickWindow *window)
 #endif
 }
 
-} // namespace
-
 AppEngine::AppEngine()
 {
     ThemeSupport::loadBrandFont(QCoreApplication::applicationDirPath());
@@ -65,6 +61,16 @@ void AppEngine::prepareApplication()
     QGuiApplication::setOrganizationName(QStringLiteral("Morvane"));
     QGuiApplication::setApplicationVersion(QStringLiteral(MORVANE_APP_VERSION));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    applyDrawingSettings();
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    // Without an explicit family, Han text falls back to Japanese glyph shapes.
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(14);
+    QGuiApplication::setFont(font);
+}
+
+void AppEngine::applyDrawingSettings()
+{
     // The scene graph sizes its atlas of small pictures to the screen: 2048 x
     // 1024 on a desktop, 8 MB from the first picture on (main memory under
     // software rendering). 512 x 512 (1 MB) holds icons and small pictures;
@@ -94,11 +100,6 @@ void AppEngine::prepareApplication()
     // desktop screen, and the font is not opened again in the render thread
     // for them (1 MB a Han face).
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    // Without an explicit family, Han text falls back to Japanese glyph shapes.
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(14);
-    QGuiApplication::setFont(font);
 }
 
 void AppEngine::configureEngine(QQmlEngine &engine)
