@@ -155,7 +155,7 @@ int child(const QString &what, const QString &argument)
         else
             engine.load(QUrl::fromLocalFile(argument));
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-        AppEngine::mapLargeBlocksFromFirstFrame(window);
+        AppEngine::trimHeapWhenSettled(window);
         settle();
         report(what, window);
         return 0;

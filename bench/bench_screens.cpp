@@ -257,7 +257,7 @@ int flickBare(const QString &screen)
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)
         return 2;
-    AppEngine::mapLargeBlocksFromFirstFrame(window);
+    AppEngine::trimHeapWhenSettled(window);
     waitMs(1500);
     return flick(window, findItem(window, QStringLiteral("bareView")), QStringLiteral("bare-") + screen);
 }

@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <utility>
 
@@ -27,19 +28,23 @@
 
 namespace morvane {
 
-// From the first frame on, blocks from 32 KB are mapped on their own and given
-// back when freed. Decoding a cover makes and drops a full-size picture and its
-// rows in the loader thread; glibc raises its own threshold past them after the
-// first and then keeps what they leave as free but resident heap. Start-up,
-// with its many such blocks, keeps glibc's own threshold and its speed.
-void AppEngine::mapLargeBlocksFromFirstFrame(QQuickWindow *window)
+// Once the window has drawn no frame for a moment, the heap's free pages are
+// given back. Decoding a cover makes and drops a full-size picture and its
+// rows in the loader thread, and glibc keeps what they leave as free but
+// resident heap. Mapping such blocks on their own instead (a low
+// M_MMAP_THRESHOLD) also maps the buffer the driver makes and drops at every
+// swap: each frame then paid an munmap with a TLB flush on every core, a
+// third of the render thread while flicking a list.
+void AppEngine::trimHeapWhenSettled(QQuickWindow *window)
 {
 #ifdef __GLIBC__
-    if (!window || qEnvironmentVariableIsSet("MALLOC_MMAP_THRESHOLD_"))
+    if (!window)
         return;
-    QObject::connect(
-            window, &QQuickWindow::frameSwapped, window, [] { mallopt(M_MMAP_THRESHOLD, 32 * 1024); },
-            Qt::SingleShotConnection);
+    auto *settled = new QTimer(window);
+    settled->setSingleShot(true);
+    settled->setInterval(400);
+    QObject::connect(settled, &QTimer::timeout, window, [] { malloc_trim(0); });
+    QObject::connect(window, &QQuickWindow::frameSwapped, settled, qOverload<>(&QTimer::start));
 #else
     Q_UNUSED(window)
 #endif
@@ -124,7 +129,7 @@ bool AppEngine::load()
 {
     startUp();
     QQmlApplicationEngine::load(QUrl(QStringLiteral("qrc:/Morvane/app/TavlixApp.qml")));
-    mapLargeBlocksFromFirstFrame(qobject_cast<QQuickWindow *>(rootObjects().value(0)));
+    trimHeapWhenSettled(qobject_cast<QQuickWindow *>(rootObjects().value(0)));
     // The session check waits for the desktop's keychain, which opens once
     // the window has its first frame.
     PlatformServices &services = PlatformServices::instance();

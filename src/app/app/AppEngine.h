@@ -21,8 +21,8 @@ public:
     // keeps (scene graph, text, buffers); the memory bench gives its bare
     // window the same.
     static void applyDrawingSettings();
-    // From the window's first frame on, large blocks are mapped on their own.
-    static void mapLargeBlocksFromFirstFrame(QQuickWindow *window);
+    // Once the window rests, the heap's free pages are given back.
+    static void trimHeapWhenSettled(QQuickWindow *window);
     // Gives any engine (tests included) our import path and network access.
     static void configureEngine(QQmlEngine &engine);
     // Reads the first holders in start-up order.

@@ -96,6 +96,23 @@ Item {
             compare(service.requests("/qsets/join")[0].query.inviteCode, "mv006")
         }
 
+        // The dots breathe only while the page shows; the painted dots
+        // follow the breath.
+        function test_breathingPausesWhileThePageIsHidden() {
+            const page = openPage(true, 1)
+            const dots = findChild(page, "dotsView")
+            const first = dots.breath
+            tryVerify(() => dots.breath !== first)
+            page.visible = false
+            verify(!page.pageState.breathing)
+            const held = dots.breath
+            wait(150)
+            compare(dots.breath, held)
+            page.visible = true
+            tryVerify(() => dots.breath !== held)
+            waitForRendering(page)
+        }
+
         function test_dotsOfASetNotJoinedDoNothing() {
             const page = openPage(false, 1)
             const labels = findChild(page, "dotsView").questions.map(q => q.id)

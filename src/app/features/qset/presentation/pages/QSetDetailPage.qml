@@ -36,6 +36,9 @@ Item {
         id: pageState
         qsetId: root.id
         router: root.router
+        // Pages under the top one are hidden by the stack.
+        breathing: root.visible && root.Window.visibility !== Window.Hidden
+                   && root.Window.visibility !== Window.Minimized && pageState.questions.length > 0
         onInviteCodeRequested: root.showInviteCodeDialog()
     }
 

@@ -51,12 +51,28 @@ void QSetDetailPageState::componentComplete()
     m_complete = true;
     watchDetail();
     m_breathController.start();
+    if (!m_breathing)
+        m_breathController.pause();
     // After the first frame the set is reloaded, also when the holder still
     // held a loaded state from an earlier visit.
     QTimer::singleShot(0, this, [this] {
         if (m_open)
             refreshDetail();
     });
+}
+
+void QSetDetailPageState::setBreathing(bool breathing)
+{
+    if (m_breathing == breathing)
+        return;
+    m_breathing = breathing;
+    emit breathingChanged();
+    if (!m_open || !m_complete)
+        return;
+    if (breathing)
+        m_breathController.resume();
+    else
+        m_breathController.pause();
 }
 
 void QSetDetailPageState::setQsetId(qint64 id)

@@ -41,6 +41,9 @@ class QSetDetailPageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantList questions READ questions NOTIFY questionsChanged)
     // The breathing controller's value, 0 to 1, repeating every 1600 ms.
     Q_PROPERTY(qreal breath READ breath NOTIFY breathChanged)
+    // Whether the dots are on screen: the breathing pauses while they are
+    // not (another page on top, the window hidden, no questions).
+    Q_PROPERTY(bool breathing READ breathing WRITE setBreathing NOTIFY breathingChanged)
 
 public:
     static constexpr int breathPeriodMs = 1600;
@@ -67,6 +70,8 @@ public:
     bool isOpen() const { return m_open; }
     QVariantList questions() const { return m_questions; }
     qreal breath() const { return m_breath; }
+    bool breathing() const { return m_breathing; }
+    void setBreathing(bool breathing);
     const QVariantAnimation &breathController() const { return m_breathController; }
 
     // Questions with an order first, ascending; the others after them in the
@@ -114,6 +119,7 @@ signals:
     void openChanged();
     void questionsChanged();
     void breathChanged();
+    void breathingChanged();
     // A red snack bar for the page to show.
     // The page opens the invite-code dialog; a code it gives comes back
     // through onJoinWithInviteCode.
@@ -147,6 +153,7 @@ private:
     QVariantList m_questions;
     QVariantAnimation m_breathController;
     qreal m_breath = 0;
+    bool m_breathing = true;
 };
 
 } // namespace morvane

@@ -2,8 +2,13 @@
 
 #include <QCursor>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QRadialGradient>
+#include <QSGOpacityNode>
+#include <QSGSimpleTextureNode>
+#include <QSGTransformNode>
 #include <QtMath>
 
 #include <algorithm>
@@ -47,9 +52,9 @@ void paintShadow(QPainter *painter, qreal radius, qreal blur, QColor colour)
 } // namespace
 
 QuestionDotsView::QuestionDotsView(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptHoverEvents(true);
     setActiveFocusOnTab(true);
@@ -111,7 +116,7 @@ void QuestionDotsView::setQuestions(const QVariantList &questions)
         updateImplicitHeight();
         emit geometryChanged();
     }
-    update();
+    updateContent();
 }
 
 void QuestionDotsView::setJoined(bool joined)
@@ -141,7 +146,7 @@ void QuestionDotsView::setPadding(qreal padding)
     m_padding = padding;
     updateImplicitHeight();
     emit geometryChanged();
-    update();
+    updateContent();
 }
 
 qreal QuestionDotsView::diameter() const
@@ -156,7 +161,7 @@ void QuestionDotsView::setFocusIndex(int index)
         return;
     m_focusIndex = index;
     emit focusIndexChanged();
-    update();
+    updateContent();
 }
 
 qreal QuestionDotsView::innerWidth() const
@@ -177,10 +182,11 @@ void QuestionDotsView::updateImplicitHeight()
 
 void QuestionDotsView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width()) {
         updateImplicitHeight();
         emit geometryChanged();
+        updateContent();
     }
 }
 
@@ -222,52 +228,161 @@ void QuestionDotsView::activate(int index)
         emit questionActivated(index, m_questions.at(index));
 }
 
-void QuestionDotsView::paint(QPainter *painter)
+void QuestionDotsView::updateContent()
 {
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::TextAntialiasing);
-    const qreal dotSize = diameter();
-    const qreal radius = dotSize / 2;
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setBold(true);
-    font.setPixelSize(std::max(1, int(std::lround(labelPixelSize(dotSize)))));
-    painter->setFont(font);
+    m_contentDirty = true;
+    update();
+}
 
-    for (int i = 0; i < m_questions.size(); ++i) {
-        const QSetQuestion &question = m_questions.at(i);
-        const qreal s = breathWave(m_breath, i);
-        painter->save();
-        painter->translate(dotCenter(i));
-        painter->scale(0.94 + 0.08 * s, 0.94 + 0.08 * s);
+namespace {
 
-        if (question.isCurrent()) {
-            QColor shadow = currentOutline;
-            shadow.setAlphaF(0.2 + 0.25 * s);
-            paintShadow(painter, radius, 4 + 4 * s, shadow);
-        } else {
-            QColor shadow(Qt::black);
-            shadow.setAlphaF(0.05 + 0.05 * s);
-            paintShadow(painter, radius, 2 + 2 * s, shadow);
-        }
+// A dot's shadow at rest (s = 0) or at full breath (s = 1).
+void paintDotShadow(QPainter *painter, qreal radius, bool current, qreal s)
+{
+    QColor shadow = current ? currentOutline : QColor(Qt::black);
+    shadow.setAlphaF(current ? 0.2 + 0.25 * s : 0.05 + 0.05 * s);
+    paintShadow(painter, radius, current ? 4 + 4 * s : 2 + 2 * s, shadow);
+}
 
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(question.completed() ? completedFill : openFill);
-        painter->drawEllipse(QPointF(0, 0), radius, radius);
+// Beyond the dot's edge: the widest shadow, and the focus ring.
+constexpr qreal shadowReach = 9;
+constexpr qreal bodyReach = 5;
 
-        const qreal outline = question.isCurrent() ? currentOutlineWidth : otherOutlineWidth;
-        painter->setPen(QPen(question.isCurrent() ? currentOutline : QColor(Qt::white), outline));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawEllipse(QPointF(0, 0), radius - outline / 2, radius - outline / 2);
+// Pictures of `count` square cells of `extent` logical pixels, ten to a row
+// (a set's dots stay within any texture size), each painted by `paintCell`
+// with the origin at the cell's centre.
+constexpr int cellsPerRow = 10;
 
-        if (i == m_focusIndex && hasActiveFocus()) {
-            painter->setPen(QPen(focusRing, 2));
-            painter->drawEllipse(QPointF(0, 0), radius + 3, radius + 3);
-        }
+QRectF cellSource(int index, qreal side)
+{
+    return {(index % cellsPerRow) * side, (index / cellsPerRow) * side, side, side};
+}
 
-        painter->setPen(question.completed() ? QColor(Qt::white) : nearBlack);
-        painter->drawText(QRectF(-radius, -radius, dotSize, dotSize), Qt::AlignCenter, QString::number(labelFor(question, i)));
-        painter->restore();
+template<typename PaintCell>
+QImage paintCells(int count, qreal extent, qreal ratio, PaintCell paintCell)
+{
+    const int side = int(std::ceil(extent * ratio));
+    const int rows = (std::max(count, 1) + cellsPerRow - 1) / cellsPerRow;
+    QImage image(side * std::clamp(count, 1, cellsPerRow), side * rows, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const qreal cell = side / ratio;
+    for (int i = 0; i < count; ++i) {
+        painter.save();
+        painter.translate((i % cellsPerRow + 0.5) * cell, (i / cellsPerRow + 0.5) * cell);
+        paintCell(&painter, i);
+        painter.restore();
     }
+    return image;
+}
+
+// The scene of the dots: per dot a transform (its place and breathing
+// scale) over its two shadows, blended by opacity, and its body.
+class DotsNode : public QSGNode
+{
+public:
+    struct Dot {
+        QSGTransformNode *transform;
+        QSGOpacityNode *rest;
+        QSGOpacityNode *full;
+        QPointF centre;
+    };
+    std::vector<Dot> dots;
+};
+
+QSGSimpleTextureNode *textureNode(QSGTexture *texture, const QRectF &source, qreal extent)
+{
+    auto *node = new QSGSimpleTextureNode;
+    node->setTexture(texture);
+    node->setSourceRect(source);
+    node->setRect(QRectF(-extent / 2, -extent / 2, extent, extent));
+    node->setFiltering(QSGTexture::Linear);
+    return node;
+}
+
+} // namespace
+
+QSGNode *QuestionDotsView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    auto *root = static_cast<DotsNode *>(oldNode);
+    if (m_questions.isEmpty() || width() <= 0) {
+        delete root;
+        return nullptr;
+    }
+    if (!root || m_contentDirty) {
+        delete root;
+        root = new DotsNode;
+        m_contentDirty = false;
+        const qreal ratio = window()->effectiveDevicePixelRatio();
+        const qreal dotSize = diameter();
+        const qreal radius = dotSize / 2;
+        const qreal shadowExtent = 2 * (radius + shadowReach);
+        const qreal bodyExtent = 2 * (radius + bodyReach);
+
+        // Shadows: other at rest, other at full, current at rest, current at full.
+        const QImage shadows = paintCells(4, shadowExtent, ratio, [&](QPainter *painter, int i) {
+            paintDotShadow(painter, radius, i >= 2, i % 2);
+        });
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setBold(true);
+        font.setPixelSize(std::max(1, int(std::lround(labelPixelSize(dotSize)))));
+        const bool focusShown = hasActiveFocus();
+        const QImage bodies = paintCells(int(m_questions.size()), bodyExtent, ratio, [&](QPainter *painter, int i) {
+            const QSetQuestion &question = m_questions.at(i);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(question.completed() ? completedFill : openFill);
+            painter->drawEllipse(QPointF(0, 0), radius, radius);
+
+            const qreal outline = question.isCurrent() ? currentOutlineWidth : otherOutlineWidth;
+            painter->setPen(QPen(question.isCurrent() ? currentOutline : QColor(Qt::white), outline));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(QPointF(0, 0), radius - outline / 2, radius - outline / 2);
+
+            if (i == m_focusIndex && focusShown) {
+                painter->setPen(QPen(focusRing, 2));
+                painter->drawEllipse(QPointF(0, 0), radius + 3, radius + 3);
+            }
+
+            painter->setFont(font);
+            painter->setPen(question.completed() ? QColor(Qt::white) : nearBlack);
+            painter->drawText(QRectF(-radius, -radius, dotSize, dotSize), Qt::AlignCenter,
+                              QString::number(labelFor(question, i)));
+        });
+        QSGTexture *shadowTexture = window()->createTextureFromImage(shadows);
+        QSGTexture *bodyTexture = window()->createTextureFromImage(bodies);
+        // The nodes share the two textures; the root's first child owns them.
+        const qreal shadowSide = std::ceil(shadowExtent * ratio);
+        const qreal bodySide = std::ceil(bodyExtent * ratio);
+        for (int i = 0; i < m_questions.size(); ++i) {
+            const int kind = m_questions.at(i).isCurrent() ? 2 : 0;
+            DotsNode::Dot dot{new QSGTransformNode, new QSGOpacityNode, new QSGOpacityNode, dotCenter(i)};
+            dot.rest->appendChildNode(textureNode(shadowTexture, cellSource(kind, shadowSide), shadowSide / ratio));
+            dot.full->appendChildNode(textureNode(shadowTexture, cellSource(kind + 1, shadowSide), shadowSide / ratio));
+            dot.transform->appendChildNode(dot.rest);
+            dot.transform->appendChildNode(dot.full);
+            dot.transform->appendChildNode(textureNode(bodyTexture, cellSource(i, bodySide), bodySide / ratio));
+            root->appendChildNode(dot.transform);
+            root->dots.push_back(dot);
+        }
+        static_cast<QSGSimpleTextureNode *>(root->dots.front().rest->firstChild())->setOwnsTexture(true);
+        static_cast<QSGSimpleTextureNode *>(root->dots.front().transform->lastChild())->setOwnsTexture(true);
+    }
+
+    for (int i = 0; i < int(root->dots.size()); ++i) {
+        const DotsNode::Dot &dot = root->dots[i];
+        const qreal s = breathWave(m_breath, i);
+        const qreal scale = 0.94 + 0.08 * s;
+        QMatrix4x4 matrix;
+        matrix.translate(float(dot.centre.x()), float(dot.centre.y()));
+        matrix.scale(float(scale), float(scale));
+        dot.transform->setMatrix(matrix);
+        dot.rest->setOpacity(1 - s);
+        dot.full->setOpacity(s);
+    }
+    return root;
 }
 
 void QuestionDotsView::mousePressEvent(QMouseEvent *event)
@@ -348,19 +463,19 @@ void QuestionDotsView::keyPressEvent(QKeyEvent *event)
 
 void QuestionDotsView::focusInEvent(QFocusEvent *event)
 {
-    QQuickPaintedItem::focusInEvent(event);
+    QQuickItem::focusInEvent(event);
     if (m_focusIndex < 0 && !m_questions.isEmpty()) {
         const auto current = std::find_if(m_questions.begin(), m_questions.end(),
                                           [](const QSetQuestion &question) { return question.isCurrent(); });
         setFocusIndex(current == m_questions.end() ? 0 : int(current - m_questions.begin()));
     }
-    update();
+    updateContent();
 }
 
 void QuestionDotsView::focusOutEvent(QFocusEvent *event)
 {
-    QQuickPaintedItem::focusOutEvent(event);
-    update();
+    QQuickItem::focusOutEvent(event);
+    updateContent();
 }
 
 } // namespace morvane

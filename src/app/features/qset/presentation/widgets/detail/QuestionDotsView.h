@@ -4,17 +4,22 @@
 
 #include <QList>
 #include <QPointF>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace morvane {
 
-// All question dots of a set in one painted item: rows of ten cells, each
-// dot coloured by completion, the current one outlined in blue, all of them
+// All question dots of a set in one item: rows of ten cells, each dot
+// coloured by completion, the current one outlined in blue, all of them
 // breathing in a wave driven by `breath`. A dot opens its question by a
 // click, or by Enter or Space once the arrow keys have moved to it.
-class QuestionDotsView : public QQuickPaintedItem
+//
+// The dots and their shadows are painted into textures only when what they
+// show changes; a breath only moves each dot's scale and the blend of its
+// two shadows (at rest and at full breath) in the scene graph, so a
+// breathing page neither paints nor uploads pictures at each frame.
+class QuestionDotsView : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -65,7 +70,6 @@ public:
     Q_INVOKABLE QPointF dotCenter(int index) const;
     Q_INVOKABLE bool isTappable(int index) const;
 
-    void paint(QPainter *painter) override;
 
 signals:
     void questionsChanged();
@@ -77,6 +81,7 @@ signals:
     void questionActivated(int index, const morvane::QSetQuestion &question);
 
 protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -93,6 +98,8 @@ private:
     void updateImplicitHeight();
     void updateCursor(const QPointF &position);
     void activate(int index);
+    // What the dots show changed: their pictures are painted again.
+    void updateContent();
 
     QList<QSetQuestion> m_questions;
     bool m_joined = false;
@@ -100,6 +107,7 @@ private:
     qreal m_padding = 12;
     int m_focusIndex = -1;
     int m_pressedIndex = -1;
+    bool m_contentDirty = true;
 };
 
 } // namespace morvane
