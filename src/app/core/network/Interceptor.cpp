@@ -130,6 +130,7 @@ ApiException ErrorInterceptor::mapFailure(const Failure &failure)
         return ApiException(ApiException::noNetworkCode, QStringLiteral("当前网络不可用"));
     case FailureKind::Http:
     case FailureKind::Cancelled:
+    case FailureKind::Dropped:
     case FailureKind::Transport:
         break;
     }

@@ -9,16 +9,6 @@
 
 namespace morvane {
 
-enum class FailureKind {
-    Http,           // a response with a status outside 200-299
-    ConnectTimeout,
-    SendTimeout,
-    ReceiveTimeout,
-    Connection,     // refused, host not found, no network
-    Cancelled,
-    Transport,      // certificate, closed connection, anything else without a status
-};
-
 // A failed request as the error handlers see it.
 struct Failure
 {

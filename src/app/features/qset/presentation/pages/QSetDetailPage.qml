@@ -39,6 +39,10 @@ Item {
         onInviteCodeRequested: root.showInviteCodeDialog()
     }
 
+    HolderWatch {
+        holder: root.detail
+        active: root.visible
+    }
     Component.onDestruction: pageState.close()
 
     MainScaffold {
