@@ -12,6 +12,10 @@ class RouterHolder : public Holder
 public:
     RouterHolder()
     {
+        // The current user follows the session before the router does: a
+        // page the router opens for a new session reads holders already
+        // rebuilt for that session's learner.
+        currentUserProvider();
         AuthNotifier &auth = authProvider();
         const auto follow = [this, &auth] { router.setAuthPhase(AuthPhase(int(auth.kind()))); };
         connect(&auth, &Holder::stateChanged, this, follow);

@@ -22,6 +22,14 @@ struct Counter : Holder
     void build() override { ++builds; }
 };
 
+// A holder whose build waits for its reader, as the page notifiers do.
+struct Lazy : Holder
+{
+    int loads = 0;
+    void build() override { waitForReader(); }
+    void startLoad() override { ++loads; }
+};
+
 struct Phase
 {
     int value;
@@ -157,6 +165,38 @@ private slots:
         QCOMPARE(doubled.get(), 8);
         source.state.set(Phase{4});
         QCOMPARE(spy.count(), 1);
+    }
+
+    // A rebuild waits for a reader unless a page watches the holder; then it
+    // loads by itself once the change that rebuilt it has run its course,
+    // and not at all when the page has let go by then.
+    void watchedHoldersLoadAfterARebuild()
+    {
+        Lazy holder;
+        holder.start();
+        holder.ensureStarted();
+        holder.ensureStarted();
+        QCOMPARE(holder.loads, 1);
+
+        holder.invalidate(); // nobody watching: waits
+        QTest::qWait(10);
+        QCOMPARE(holder.loads, 1);
+        holder.retain(); // a page showing it starts the waiting load
+        QCOMPARE(holder.loads, 2);
+
+        holder.invalidate(); // watched: loads on the next turn, once
+        holder.invalidate();
+        QCOMPARE(holder.loads, 2);
+        QTRY_COMPARE(holder.loads, 3);
+        QTest::qWait(10);
+        QCOMPARE(holder.loads, 3);
+
+        holder.invalidate(); // the page goes before the next turn
+        holder.release();
+        QTest::qWait(10);
+        QCOMPARE(holder.loads, 3);
+        holder.ensureStarted(); // the next reader
+        QCOMPARE(holder.loads, 4);
     }
 
     void unwatchedKeyedHolderEnds()

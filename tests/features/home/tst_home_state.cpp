@@ -235,6 +235,30 @@ private slots:
         QCOMPARE(env.service().countOf(api("/qsets")), 1); // the dashboard had a candidate
     }
 
+    // A second press while a resume runs starts nothing: one request, one page.
+    void resumeRunsOneAtATime()
+    {
+        TestEnvironment env;
+        scriptDashboard(env.service());
+        QTRY_COMPARE(homeProvider().kind(), HomeNotifier::Loaded);
+        env.service().on("POST", api("/qsets/resume"), ScriptedReply::ok(R"({"qsetId":12,"questionId":345})").afterMs(150));
+        AppRouter router;
+        router.setAuthPhase(AuthPhase::Authenticated);
+        router.go("/");
+        HomePageState page;
+        page.setRouter(&router);
+        page.onResumeLearning();
+        QVERIFY(page.resuming());
+        page.onResumeLearning();
+        QTRY_COMPARE(router.currentLocation(), QString("/questions/345?qsetId=12"));
+        QTRY_VERIFY(!page.resuming());
+        QTest::qWait(300);
+        QCOMPARE(env.service().countOf(api("/qsets/resume")), 1);
+        QCOMPARE(router.stack(), (QStringList{"/", "/questions/345?qsetId=12"}));
+        page.onResumeLearning(); // once ended, a press runs again
+        QTRY_COMPARE(env.service().countOf(api("/qsets/resume")), 2);
+    }
+
     // Refused with no other candidate, or the candidate is the saved set:
     // the message and no second try.
     void resumeFailures_data()

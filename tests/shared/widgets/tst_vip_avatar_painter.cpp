@@ -1,8 +1,18 @@
+#include "support/TestEnvironment.h"
+
 #include "shared/widgets/VipAvatarPainter.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 using morvane::VipAvatarPainter;
+using namespace morvane::test;
 
 class VipAvatarPainterTest : public QObject {
     Q_OBJECT
@@ -52,6 +62,42 @@ private slots:
         painter.setLevel(level);
         QCOMPARE(painter.ringWidth(), ring);
         QCOMPARE(painter.side(), 2 * (20 + ring));
+    }
+
+    // The rail, the header and the profile show one learner's picture: one
+    // download serves every avatar of it, also one made after it arrived.
+    void onePictureIsFetchedOnce()
+    {
+        TestEnvironment env;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        env.service().on("GET", "/pictures/me.png", [png](const RecordedRequest &) {
+            ScriptedReply reply = ScriptedReply::json(png);
+            reply.contentType = "image/png";
+            return reply.afterMs(100);
+        });
+        QQmlEngine engine;
+        std::vector<std::unique_ptr<VipAvatarPainter>> avatars;
+        const auto addAvatar = [&] {
+            auto avatar = std::make_unique<VipAvatarPainter>();
+            QQmlEngine::setContextForObject(avatar.get(), engine.rootContext());
+            QQmlParserStatus *status = avatar.get();
+            status->classBegin();
+            avatar->setAvatarUrl(env.service().origin() + "/pictures/me.png");
+            status->componentComplete();
+            avatars.push_back(std::move(avatar));
+        };
+        for (int i = 0; i < 4; ++i)
+            addAvatar();
+        for (const auto &avatar : avatars)
+            QTRY_VERIFY(avatar->hasPicture());
+        addAvatar();
+        QVERIFY(avatars.back()->hasPicture());
+        QCOMPARE(env.service().countOf("/pictures/me.png"), 1);
     }
 };
 

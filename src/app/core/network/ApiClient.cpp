@@ -320,6 +320,9 @@ FailureKind kindOf(QNetworkReply::NetworkError error)
         return FailureKind::ReceiveTimeout;
     case QNetworkReply::OperationCanceledError:
         return FailureKind::Cancelled;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:
+        return FailureKind::Dropped;
     default:
         return FailureKind::Transport;
     }
@@ -607,7 +610,7 @@ QCoro::Task<Response> ApiClient::request(RequestOptions options)
     }
     if (!failure.inner)
         failure.inner = ErrorInterceptor::mapFailure(failure);
-    throw RequestError(failure.options, failure.response, *failure.inner);
+    throw RequestError(failure.options, failure.response, *failure.inner, failure.kind);
 }
 
 QCoro::Task<Response> ApiClient::get(const QString &path, Query query)

@@ -137,6 +137,7 @@ ApiException ErrorInterceptor::mapFailure(const Failure &failure)
         return ApiException(tooLargeCode, tooLargeMessage());
     case FailureKind::Http:
     case FailureKind::Cancelled:
+    case FailureKind::Dropped:
     case FailureKind::Transport:
         break;
     }

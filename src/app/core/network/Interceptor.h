@@ -9,17 +9,6 @@
 
 namespace morvane {
 
-enum class FailureKind {
-    Http,           // a response with a status outside 200-299
-    ConnectTimeout,
-    SendTimeout,
-    ReceiveTimeout,
-    Connection,     // refused, host not found, no network
-    Cancelled,
-    Transport,      // certificate, closed connection, anything else without a status
-    TooLarge,       // a body above the client's bound, refused while it arrived
-};
-
 // A failed request as the error handlers see it.
 struct Failure
 {

@@ -16,11 +16,40 @@ const json::value &Response::data() const
     return json::envelopeData(body);
 }
 
-RequestError::RequestError(RequestOptions options, std::optional<Response> response, ApiException inner)
+RequestError::RequestError(RequestOptions options, std::optional<Response> response, ApiException inner,
+                           std::optional<FailureKind> kind)
     : m_options(std::move(options))
     , m_response(std::move(response))
     , m_inner(std::move(inner))
+    , m_kind(kind)
 {
+}
+
+bool RequestError::outcomeUnknown() const
+{
+    if (m_response || !m_kind)
+        return false;
+    switch (*m_kind) {
+    case FailureKind::SendTimeout:
+    case FailureKind::ReceiveTimeout:
+    case FailureKind::Dropped:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool outcomeUnknown(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestError &failure) {
+        return failure.outcomeUnknown();
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace morvane

@@ -55,22 +55,45 @@ struct Response
     const json::value &data() const;
 };
 
-// The client's typed request error: the options, the response if any, and
-// the ApiException that says what went wrong.
+enum class FailureKind {
+    Http,           // a response with a status outside 200-299
+    ConnectTimeout,
+    SendTimeout,
+    ReceiveTimeout,
+    Connection,     // refused, host not found, no network
+    Cancelled,
+    Dropped,        // the service closed the connection before answering
+    Transport,      // certificate, anything else without a status
+    TooLarge,       // a body above the client's bound, refused while it arrived
+};
+
+// The client's typed request error: the options, the response if any, the
+// ApiException that says what went wrong, and how a request without an
+// answer ended.
 class RequestError : public std::exception
 {
 public:
-    RequestError(RequestOptions options, std::optional<Response> response, ApiException inner);
+    RequestError(RequestOptions options, std::optional<Response> response, ApiException inner,
+                 std::optional<FailureKind> kind = std::nullopt);
 
     const RequestOptions &options() const { return m_options; }
     const std::optional<Response> &response() const { return m_response; }
     const ApiException &apiException() const { return m_inner; }
     const char *what() const noexcept override { return m_inner.what(); }
+    // Sent, or perhaps sent, and no answer came (a send or receive time-out,
+    // a dropped connection): whether the service acted on it is unknown. A
+    // request that creates something is then neither reported as failed
+    // nor sent again.
+    bool outcomeUnknown() const;
 
 private:
     RequestOptions m_options;
     std::optional<Response> m_response;
     ApiException m_inner;
+    std::optional<FailureKind> m_kind;
 };
+
+// Whether a caught failure is a request whose outcome is unknown.
+bool outcomeUnknown(const std::exception_ptr &error);
 
 } // namespace morvane

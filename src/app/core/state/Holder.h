@@ -11,6 +11,10 @@ namespace morvane {
 // A state holder of the root scope. Invalidation rebuilds it in place (the
 // object stays, so QML bindings to it stay valid) and bumps its generation,
 // so work started before cannot land afterwards.
+//
+// A build may wait for its reader before it loads (`waitForReader()`): the
+// first `ensureStarted()` or watcher starts it. A holder rebuilt while a
+// watcher (a page showing it) is there starts its load itself.
 class Holder : public QObject
 {
     Q_OBJECT
@@ -44,9 +48,12 @@ public:
 
     // Called once by the scope after construction, and after each invalidation.
     void start() { build(); }
+    // Starts a build's load that waits for its reader; once per build.
+    Q_INVOKABLE void ensureStarted();
 
-    // Watch counting for holders that end when nothing watches them.
-    void retain() { ++m_watchers; }
+    // Watchers: the pages showing the holder. A watcher starts a waiting
+    // load; a holder that ends when nothing watches it counts on them.
+    void retain();
     void release();
     int watchers() const { return m_watchers; }
 
@@ -57,10 +64,20 @@ signals:
 protected:
     // Returns to the first state and starts its first work, if any.
     virtual void build() {}
+    // The load of a build that waits for its reader.
+    virtual void startLoad() {}
+    // From build(): its load waits for the first reader or watcher.
+    void waitForReader() { m_waitingForReader = true; }
+    // From every load: however it was started, the build no longer waits.
+    void loadStarted() { m_waitingForReader = false; }
 
 private:
+    void startIfWatched();
+
     quint64 m_generation = 0;
     int m_watchers = 0;
+    bool m_waitingForReader = false;
+    bool m_restartQueued = false;
 };
 
 // The sealed state of a notifier behind a shared pointer to const: setting

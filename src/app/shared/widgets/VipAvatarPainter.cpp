@@ -12,6 +12,7 @@
 #include <QTextBoundaryFinder>
 
 #include <cmath>
+#include <functional>
 
 namespace morvane {
 
@@ -19,6 +20,69 @@ namespace {
 
 // An avatar picture larger than this is not worth the memory.
 constexpr qint64 maxPictureBytes = 8 * 1024 * 1024;
+// Pictures kept once fetched: the learner's own and a few others.
+constexpr qsizetype keptPictures = 16;
+
+// One download per picture address for every avatar of the process: the
+// rail, the header and the profile show the same picture from one fetch,
+// and an avatar asking while it runs waits for that same download. A
+// failure is not kept, so a later avatar tries again.
+class AvatarPictures
+{
+public:
+    using Done = std::function<void(const QByteArray &)>;
+
+    static AvatarPictures &instance()
+    {
+        static AvatarPictures pictures;
+        return pictures;
+    }
+
+    void fetch(QNetworkAccessManager &manager, const QUrl &url, QObject *asker, Done done)
+    {
+        if (const auto kept = m_kept.constFind(url); kept != m_kept.constEnd()) {
+            done(*kept);
+            return;
+        }
+        Pending &pending = m_waiting[url];
+        pending.waiters.append({QPointer<QObject>(asker), std::move(done)});
+        // A download whose manager went away never finishes: start anew.
+        if (pending.reply)
+            return;
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        QNetworkReply *reply = manager.get(request);
+        pending.reply = reply;
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+            if (received > maxPictureBytes)
+                reply->abort();
+        });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url] {
+            reply->deleteLater();
+            const QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->read(maxPictureBytes)
+                                                                              : QByteArray();
+            if (!bytes.isEmpty()) {
+                if (m_kept.size() >= keptPictures)
+                    m_kept.clear();
+                m_kept.insert(url, bytes);
+            }
+            const Pending finished = m_waiting.take(url);
+            for (const auto &[asker, done] : finished.waiters) {
+                if (asker)
+                    done(bytes);
+            }
+        });
+    }
+
+private:
+    struct Pending
+    {
+        QPointer<QNetworkReply> reply;
+        QList<std::pair<QPointer<QObject>, Done>> waiters;
+    };
+    QHash<QUrl, QByteArray> m_kept;
+    QHash<QUrl, Pending> m_waiting;
+};
 
 struct Glow {
     QRgb color;
@@ -192,13 +256,8 @@ void VipAvatarPainter::componentComplete()
 
 void VipAvatarPainter::cancelLoad()
 {
+    // The download may serve other avatars: this one only stops waiting.
     m_load.supersede();
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
-    m_reply = nullptr;
 }
 
 void VipAvatarPainter::loadPicture()
@@ -217,29 +276,19 @@ void VipAvatarPainter::loadPicture()
     const QUrl url(address);
     if (!manager || !url.isValid() || url.isRelative())
         return;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = manager->get(request);
-    m_reply = reply;
     const LatestCall::Id load = m_load.latest();
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > maxPictureBytes)
-            reply->abort();
+    AvatarPictures::instance().fetch(*manager, url, this, [this, load](const QByteArray &bytes) {
+        if (m_load.isLatest(load))
+            showPicture(bytes);
     });
-    connect(reply, &QNetworkReply::finished, this,
-        [this, reply, load] { onReplyFinished(reply, load); });
 }
 
-void VipAvatarPainter::onReplyFinished(QNetworkReply *reply, LatestCall::Id load)
+void VipAvatarPainter::showPicture(const QByteArray &bytes)
 {
-    reply->deleteLater();
-    if (!m_load.isLatest(load))
-        return;
-    m_reply = nullptr;
-    if (reply->error() != QNetworkReply::NoError)
+    if (bytes.isEmpty())
         return;
     QBuffer buffer;
-    buffer.setData(reply->read(maxPictureBytes));
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);

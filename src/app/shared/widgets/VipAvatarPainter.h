@@ -79,7 +79,7 @@ protected:
 private:
     void loadPicture();
     void cancelLoad();
-    void onReplyFinished(QNetworkReply *reply, LatestCall::Id load);
+    void showPicture(const QByteArray &bytes);
     QColor fillColor() const;
     QColor letterColor() const;
 
@@ -91,7 +91,6 @@ private:
     QVariant m_textColor;
     QVariant m_backgroundColor;
     QImage m_picture;
-    QPointer<QNetworkReply> m_reply;
     LatestCall m_load;
 };
 

@@ -254,6 +254,38 @@ Item {
             verify(findChild(page, "homeContent").visible)
         }
 
+        // A pull works in every state: from the error view it runs a full
+        // load; on loaded content it refreshes. Its spinner sits over the
+        // content, at the top of the body, where nothing covers it.
+        function test_pullInEveryState() {
+            testCase.script(2, 2)
+            const loaded = { body: JSON.stringify({ ok: true, data: JSON.parse(testCase.sets(2)) }), delayMs: 400 }
+            testCase.service.onSequence("GET", "/qsets", [{ body: "{}", status: 500 }, loaded])
+            const router = createTemporaryObject(routerComponent, root)
+            const page = createTemporaryObject(pageComponent, root, { width: 1200, router: router })
+            tryVerify(() => findChild(page, "homeError").visible, 3000)
+            waitForRendering(page)
+            const pull = findChild(page, "homePull")
+            const spinner = findChild(page, "refreshSpinner")
+            verify(spinner.parent !== pull.contentItem)
+            mouseDrag(pull, pull.width / 2, 100, 0, 300, Qt.LeftButton, Qt.NoModifier, 20)
+            tryCompare(page, "kind", HomeNotifier.Loading, 1000)
+            compare(testCase.service.count("/qsets"), 2)
+            tryCompare(page, "kind", HomeNotifier.Loaded, 3000)
+            tryVerify(() => !spinner.visible, 3000)
+
+            waitForRendering(page)
+            mouseDrag(pull, pull.width / 2, 100, 0, 300, Qt.LeftButton, Qt.NoModifier, 20)
+            tryVerify(() => testCase.service.count("/qsets") === 3, 3000)
+            // The refresh keeps the content and shows its progress meanwhile.
+            compare(page.kind, HomeNotifier.Loaded)
+            verify(spinner.visible)
+            const top = spinner.mapToItem(page, 0, 0)
+            const body = pull.mapToItem(page, 0, 0)
+            verify(top.y >= body.y && top.y + spinner.height <= body.y + 80)
+            tryVerify(() => !spinner.visible, 3000)
+        }
+
         function test_resumeOpensTheQuestion() {
             testCase.signIn()
             testCase.script(2, 2)

@@ -207,8 +207,11 @@ private slots:
         const QString start = page.router.currentLocation();
         QTRY_COMPARE(env.service().countOf(resumePath), 1);
         QTRY_VERIFY(!page.state->marking());
-        // Created by the page, then reloaded after its first frame.
-        QTRY_COMPARE(env.service().countOf(detailPath), 2);
+        // Read once on this first visit: the holder's creation is its load.
+        QTRY_COMPARE(page.detail().kind(), QSetDetailNotifier::Loaded);
+        QTest::qWait(100);
+        QCOMPARE(env.service().countOf(detailPath), 1);
+        QCOMPARE(env.service().countOf(itemsPath), 1);
         QCOMPARE(page.state->lastAutoMarkedQsetId(), std::optional<int>(5));
         QVERIFY(isCurrentInList(5));
         QVERIFY(page.detail().qset().isCurrent());
@@ -220,6 +223,14 @@ private slots:
         await(page.state->refreshDetailAsync());
         QTest::qWait(50);
         QCOMPARE(env.service().countOf(resumePath), 1);
+
+        // A later visit shows what the holder kept and reads it anew once.
+        const int loads = env.service().countOf(detailPath);
+        page.state->close();
+        OpenPage again(5);
+        QTRY_COMPARE(env.service().countOf(detailPath), loads + 1);
+        QTest::qWait(100);
+        QCOMPARE(env.service().countOf(detailPath), loads + 1);
     }
 
     // The service may make another set current than the page's own: the
@@ -242,7 +253,7 @@ private slots:
         TestEnvironment env;
         scriptDetail(env.service(), 6, false);
         OpenPage page(6);
-        QTRY_COMPARE(env.service().countOf(detailPath), 2);
+        QTRY_COMPARE(env.service().countOf(detailPath), 1);
         QTRY_COMPARE(page.detail().kind(), QSetDetailNotifier::Loaded);
         QTest::qWait(50);
         QCOMPARE(env.service().countOf(resumePath), 0);
@@ -255,12 +266,12 @@ private slots:
     void joinSuccessResumesAndOpensTheQuestion()
     {
         TestEnvironment env;
-        env.service().onSequence("GET", detailPath, {detailReply(7, false), detailReply(7, false), detailReply(7, true)});
+        env.service().onSequence("GET", detailPath, {detailReply(7, false), detailReply(7, true)});
         env.service().on("GET", itemsPath, ScriptedReply::failure(404, "not found", 404));
         env.service().on("POST", joinPath, ScriptedReply::json(R"({"ok":true,"code":0,"data":{"joined":true}})"));
         env.service().on("POST", resumePath, ScriptedReply::ok(resumeData(7, 701)));
         OpenPage page(7);
-        QTRY_COMPARE(env.service().countOf(detailPath), 2);
+        QTRY_COMPARE(env.service().countOf(detailPath), 1);
         QTRY_COMPARE(page.detail().kind(), QSetDetailNotifier::Loaded);
 
         page.state->onJoin();
@@ -350,7 +361,7 @@ private slots:
         env.service().on("POST", joinPath, ScriptedReply::json(R"({"ok":true,"data":{"joined":true}})"));
         env.service().on("POST", resumePath, reply);
         OpenPage page(9);
-        QTRY_COMPARE(env.service().countOf(detailPath), 2);
+        QTRY_COMPARE(env.service().countOf(detailPath), 1);
         QTRY_COMPARE(page.detail().kind(), QSetDetailNotifier::Loaded);
         if (!afterJoin)
             QTRY_COMPARE(env.service().countOf(resumePath), 1);

@@ -350,8 +350,8 @@ Item {
         }
 
         // "继续支付" pays with the prepay reply's amount and number under the
-        // order's title; the page loads the order again when the payment
-        // starts and ends, and once more after a paid answer.
+        // order's title; the page reads the order once when it opens and
+        // once more when the payment has ended, whatever its answer.
         function test_pay(data) {
             const page = openDetail(detail({ payStatusStr: "未支付", trxNo: "OLD" }))
             page.pageState.paymentFlow.pollIntervalMs = 3600000
@@ -367,7 +367,8 @@ Item {
             compare(bodyOf("/pay/wechatNative").trxNo, "T-NEW")
             compare(findChild(dialog.contentItem, "paymentTitle").text, "编程书 等 2 件")
             compare(findChild(dialog.contentItem, "paymentAmount").text, "￥59.80")
-            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000)
+            compare(page.pageState.phase, StoreOrderDetailPageState.Loaded)
+            compare(testCase.service.count("/store/orders/detail"), 1)
             verify(!findChild(page, "store-order-pay-button").enabled)
             page.pageState.pay()
             tryVerify(() => testCase.service.count("/pay/query") >= 1, 3000)
@@ -381,7 +382,8 @@ Item {
             compare(root.messages, data.message ? [data.message] : [])
             compare(testCase.service.count("/store/orders/prepay"), 1)
             tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000)
-            compare(testCase.service.count("/store/orders/detail"), data.tag === "paid" ? 4 : 3)
+            wait(100)
+            compare(testCase.service.count("/store/orders/detail"), 2)
         }
 
         function test_payFailure_data() {

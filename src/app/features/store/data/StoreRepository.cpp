@@ -413,6 +413,11 @@ QCoro::Task<void> StoreRepository::setDefaultAddress(qint64 addressId)
     checkNoResult(reply.body);
 }
 
+QString orderOutcomeUnknownMessage()
+{
+    return QStringLiteral("网络异常，订单可能已经创建，请在我的订单中查看，不要重复下单");
+}
+
 QString storeFailureMessage(const std::exception_ptr &error, const QString &fallback)
 {
     try {

@@ -77,5 +77,7 @@ private:
 // the repository threw itself, `fallback` for anything else (request errors
 // of the shared client included).
 QString storeFailureMessage(const std::exception_ptr &error, const QString &fallback);
+// What a checkout says when its order creation got no answer.
+QString orderOutcomeUnknownMessage();
 
 } // namespace morvane

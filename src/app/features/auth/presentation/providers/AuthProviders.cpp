@@ -1,6 +1,7 @@
 #include "features/auth/presentation/providers/AuthProviders.h"
 
 #include "core/network/Logging.h"
+#include "core/network/SharedGet.h"
 #include "core/state/QmlAccess.h"
 #include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
@@ -78,7 +79,12 @@ QCoro::Task<void> AuthNotifier::registerAsync(QString phone, QString username, Q
     try {
         next = authstate::authenticated(co_await m_repository.registerUser(phone, username, password, smsCode));
     } catch (...) {
-        next = authstate::error(morvane::errorMessage(std::current_exception()));
+        const std::exception_ptr failure = std::current_exception();
+        // No answer: the account may exist, and registering again would be
+        // refused; signing in tells.
+        next = authstate::error(outcomeUnknown(failure)
+                                        ? QStringLiteral("网络异常，注册可能已经成功，请返回登录页用该手机号登录")
+                                        : morvane::errorMessage(failure));
     }
     if (ticket)
         set(next);
@@ -279,7 +285,8 @@ AsyncValue<std::optional<UserStatsSnapshot>> &userStatsProvider()
                     if (!currentUserProvider().hasUser())
                         co_return std::nullopt;
                     try {
-                        const Response response = co_await ApiClient::sharedClient().get(QStringLiteral("/users/stats"));
+                        const Response response =
+                                co_await sharedGet(ApiClient::sharedClient(), QStringLiteral("/users/stats"));
                         co_return UserStatsSnapshot::fromBody(response.body);
                     } catch (...) {
                         co_return std::nullopt;

@@ -20,7 +20,10 @@ Item {
         return width >= 1100 ? 6 : width >= 800 ? 5 : width >= 560 ? 4 : 3
     }
 
-    Component.onCompleted: root.wall.ensureStarted()
+    HolderWatch {
+        holder: root.wall
+        active: root.visible
+    }
 
     MainScaffold {
         id: scaffold

@@ -18,18 +18,12 @@ void BadgeWallNotifier::build()
 {
     m_model.reset({});
     m_state.set(BadgeWallInitial{});
-    m_pendingStart = true;
-}
-
-void BadgeWallNotifier::ensureStarted()
-{
-    if (m_pendingStart)
-        load();
+    waitForReader();
 }
 
 void BadgeWallNotifier::load()
 {
-    m_pendingStart = false;
+    loadStarted();
     loadAsync();
 }
 

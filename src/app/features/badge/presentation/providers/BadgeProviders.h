@@ -44,8 +44,6 @@ public:
     const BadgeWallState &state() const { return m_state.get(); }
     // The badges, then the counts; never fails towards its caller.
     Q_INVOKABLE void load();
-    // The first load of a fresh build; the holder's readers call it.
-    Q_INVOKABLE void ensureStarted();
     QCoro::Task<void> loadAsync();
 
     Kind kind() const { return Kind(m_state->index()); }
@@ -56,12 +54,12 @@ public:
 
 protected:
     void build() override;
+    void startLoad() override { load(); }
 
 private:
     BadgeRepository &m_repository;
     StateCell<BadgeWallState> m_state;
     BadgeListModel m_model;
-    bool m_pendingStart = false;
 };
 
 BadgeRepository &badgeRepositoryProvider();

@@ -1,6 +1,8 @@
 #include "features/family/presentation/providers/FamilyNotifiers.h"
 
 #include "core/network/ApiException.h"
+#include "core/network/RequestError.h"
+#include "features/family/presentation/providers/FamilyProviders.h"
 
 #include <memory>
 
@@ -211,10 +213,19 @@ QCoro::Task<bool> BindingConfirmNotifier::confirmBinding()
             m_state.set(BindingConfirmSuccess{std::move(member)});
         co_return true;
     } catch (...) {
-        if (ticket)
-            m_state.set(BindingConfirmError{extractErrorMessage(std::current_exception())});
-        co_return false;
+        const std::exception_ptr failure = std::current_exception();
+        if (!outcomeUnknown(failure)) {
+            if (ticket)
+                m_state.set(BindingConfirmError{extractErrorMessage(failure)});
+            co_return false;
+        }
     }
+    // No answer: the binding may be made. The members are read anew, and the
+    // code is not sent again by itself.
+    if (ticket)
+        m_state.set(BindingConfirmError{QStringLiteral("网络异常，绑定可能已经完成，请返回家庭页查看已绑定的成员")});
+    familyMembersProvider().loadMembers();
+    co_return false;
 }
 
 void BindingConfirmNotifier::clear()

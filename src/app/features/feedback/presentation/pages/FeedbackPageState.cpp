@@ -2,6 +2,7 @@
 
 #include "core/messages/MessageService.h"
 #include "core/network/ApiException.h"
+#include "core/network/RequestError.h"
 #include "features/feedback/presentation/providers/FeedbackProviders.h"
 
 #include <QPointer>
@@ -58,7 +59,12 @@ QCoro::Task<void> FeedbackPageState::submitAsync()
     }
     if (!self)
         co_return;
-    if (failure) {
+    if (failure && outcomeUnknown(failure)) {
+        // It may have arrived: not called a failure, not sent again by
+        // itself; the texts stay, so nothing is lost either way.
+        MessageService::instance().show(
+                QStringLiteral("网络异常，反馈可能已经提交成功，请勿重复提交；如需补充，可稍后再次提交"));
+    } else if (failure) {
         // The texts stay for another try; the learner learns why it failed.
         MessageService::instance().showError(QStringLiteral("反馈提交失败：") + errorMessage(failure));
     } else {

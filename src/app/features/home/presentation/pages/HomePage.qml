@@ -29,13 +29,10 @@ Item {
     }
 
     // A rebuilt dashboard (another learner) loads while its page shows.
-    function startIfShown() {
-        if (root.shownOnTop && root.home.kind === HomeNotifier.Initial)
-            root.home.ensureStarted()
+    HolderWatch {
+        holder: root.home
+        active: root.shownOnTop
     }
-    onShownOnTopChanged: root.startIfShown()
-    onKindChanged: root.startIfShown()
-    Component.onCompleted: root.startIfShown()
     Component.onDestruction: pageState.close()
 
     AppScaffold {
@@ -109,58 +106,18 @@ Item {
         body: Item {
             id: bodyItem
 
-            LoadingIndicator {
-                anchors.fill: parent
-                visible: root.kind === HomeNotifier.Initial || root.kind === HomeNotifier.Loading
-            }
-
-            Column {
-                objectName: "homeError"
-                anchors.centerIn: parent
-                visible: root.kind === HomeNotifier.Error
-                spacing: 16
-
-                AppIcon {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    icon: "\ue000" // error
-                    size: 64
-                    color: AppTheme.errorRed
-                }
-                Label {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: "加载数据失败"
-                    font: AppTheme.bodyLarge
-                    color: AppTheme.foreground
-                }
-                AppButton {
-                    id: retryButton
-                    objectName: "retryButton"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: "重试"
-                    leftPadding: 48
-                    onClicked: root.home.loadHomeData()
-
-                    AppIcon {
-                        x: 20
-                        anchors.verticalCenter: parent.verticalCenter
-                        icon: MaterialIcons.refresh
-                        size: 20
-                        color: AppTheme.foregroundOnPrimary
-                    }
-                }
-            }
-
+            // Pullable in every state: a pull while loading or after a failed
+            // load runs a full load, a pull of loaded content refreshes it.
             Flickable {
                 id: content
-                objectName: "homeContent"
+                objectName: "homePull"
                 anchors.fill: parent
-                visible: root.kind === HomeNotifier.Loaded
                 clip: true
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.DragAndOvershootBounds
                 contentWidth: width
                 // Always scrollable, so short content can still be pulled.
-                contentHeight: Math.max(area.implicitHeight, height + 1)
+                contentHeight: Math.max(root.kind === HomeNotifier.Loaded ? area.implicitHeight : 0, height + 1)
 
                 readonly property real pullToRefresh: 72
                 property bool refreshArmed: false
@@ -184,20 +141,60 @@ Item {
 
                 ScrollBar.vertical: ScrollBar {}
 
-                BusyIndicator {
-                    objectName: "refreshSpinner"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    y: Math.max(4, -content.contentY / 2 - height / 2)
-                    width: 32
-                    height: 32
-                    visible: content.refreshing || content.contentY < 0
-                    running: visible
+                // The loading and error views fill the visible area.
+                Item {
+                    width: content.width
+                    height: content.height
+                    visible: root.kind !== HomeNotifier.Loaded
+
+                    LoadingIndicator {
+                        anchors.fill: parent
+                        visible: root.kind === HomeNotifier.Initial || root.kind === HomeNotifier.Loading
+                    }
+
+                    Column {
+                        objectName: "homeError"
+                        anchors.centerIn: parent
+                        visible: root.kind === HomeNotifier.Error
+                        spacing: 16
+
+                        AppIcon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            icon: "\ue000" // error
+                            size: 64
+                            color: AppTheme.errorRed
+                        }
+                        Label {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: "加载数据失败"
+                            font: AppTheme.bodyLarge
+                            color: AppTheme.foreground
+                        }
+                        AppButton {
+                            id: retryButton
+                            objectName: "retryButton"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: "重试"
+                            leftPadding: 48
+                            onClicked: root.home.loadHomeData()
+
+                            AppIcon {
+                                x: 20
+                                anchors.verticalCenter: parent.verticalCenter
+                                icon: MaterialIcons.refresh
+                                size: 20
+                                color: AppTheme.foregroundOnPrimary
+                            }
+                        }
+                    }
                 }
 
                 ContentArea {
                     id: area
+                    objectName: "homeContent"
                     width: content.width
                     maxWidth: 1400
+                    visible: root.kind === HomeNotifier.Loaded
 
                     Column {
                         id: sections
@@ -283,6 +280,19 @@ Item {
                         }
                     }
                 }
+            }
+
+            // Over the content, at the top of the body: it follows the pull,
+            // then stays while the refresh runs.
+            BusyIndicator {
+                objectName: "refreshSpinner"
+                z: 1
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: content.refreshing ? 8 : Math.max(8, -content.contentY / 2 - height / 2)
+                width: 32
+                height: 32
+                visible: content.refreshing || content.contentY < 0
+                running: visible
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "features/home/presentation/providers/HomeProviders.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -178,9 +179,25 @@ void HomePageState::onResumeLearning()
     resumeLearning();
 }
 
+void HomePageState::setResuming(bool resuming)
+{
+    if (m_resuming == resuming)
+        return;
+    m_resuming = resuming;
+    emit resumingChanged();
+}
+
 QCoro::Task<void> HomePageState::resumeLearning()
 {
+    if (m_resuming)
+        co_return;
     QPointer<HomePageState> self(this);
+    setResuming(true);
+    // However the run ends, the next press may start one.
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->setResuming(false);
+    });
     QSetRepository &repository = homeQSetRepositoryProvider();
     const std::optional<HomePayload> payload = homeDataProvider().get();
     const QList<QSet> shown = payload ? payload->qsets : QList<QSet>{};

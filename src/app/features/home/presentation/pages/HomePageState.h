@@ -27,6 +27,8 @@ class HomePageState : public QObject
     Q_PROPERTY(morvane::HomeNotifier *home READ home CONSTANT)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
+    // "继续学习" runs one at a time: a press while it runs does nothing.
+    Q_PROPERTY(bool resuming READ resuming NOTIFY resumingChanged)
     // The first five owned badges while signed in and loaded; empty otherwise.
     Q_PROPERTY(morvane::BadgeListModel *recentBadges READ recentBadges CONSTANT)
 public:
@@ -42,6 +44,7 @@ public:
     HomeNotifier *home() const;
     int selectedIndex() const { return m_selectedIndex; }
     bool signedIn() const { return m_signedIn; }
+    bool resuming() const { return m_resuming; }
     BadgeListModel *recentBadges() { return &m_recentBadges; }
 
     // The page has closed.
@@ -72,14 +75,17 @@ signals:
     void routerChanged();
     void selectedIndexChanged();
     void signedInChanged();
+    void resumingChanged();
 
 private:
     void followUser();
     void fillRecentBadges();
+    void setResuming(bool resuming);
 
     bool m_open = true;
     int m_selectedIndex = 0;
     bool m_signedIn = false;
+    bool m_resuming = false;
     QPointer<AppRouter> m_router;
     BadgeListModel m_recentBadges{5};
     QMetaObject::Connection m_ownedConnection;

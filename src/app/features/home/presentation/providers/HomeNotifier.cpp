@@ -70,18 +70,11 @@ void HomeNotifier::build()
 {
     m_user = m_userSource ? m_userSource() : std::nullopt;
     setState(HomeInitial{});
-    m_pendingStart = true;
-}
-
-void HomeNotifier::ensureStarted()
-{
-    if (m_pendingStart)
-        loadHomeData();
+    waitForReader();
 }
 
 void HomeNotifier::loadHomeData()
 {
-    m_pendingStart = false;
     loadHomeDataAsync();
 }
 
@@ -119,6 +112,7 @@ QCoro::Task<std::optional<HomeLoaded>> HomeNotifier::fetchAll()
 
 QCoro::Task<void> HomeNotifier::loadHomeDataAsync()
 {
+    loadStarted();
     const Ticket ticket = this->ticket();
     setState(HomeLoading{});
     qCInfo(lcHomeProvider) << "Loading home data";

@@ -49,8 +49,6 @@ public:
     const HomeLoaded *loaded() const { return std::get_if<HomeLoaded>(&m_state.get()); }
     const std::optional<User> &user() const { return m_user; }
 
-    // The first load of a fresh build; the holder's readers call it.
-    Q_INVOKABLE void ensureStarted();
     Q_INVOKABLE void loadHomeData();
     // Pull-to-refresh: completes when the refresh does.
     Q_INVOKABLE QCoro::QmlTask refresh();
@@ -78,6 +76,7 @@ signals:
 
 protected:
     void build() override;
+    void startLoad() override { loadHomeData(); }
 
 private:
     // Steps 2 to 4 of a load: the five sources at once. Throws what the set
@@ -91,7 +90,6 @@ private:
     UserSource m_userSource;
     std::optional<User> m_user;
     StateCell<HomeState> m_state;
-    bool m_pendingStart = false;
     HomeListModel m_banners;
     HomeListModel m_qsets;
     HomeListModel m_articles;

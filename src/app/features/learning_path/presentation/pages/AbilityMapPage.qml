@@ -25,6 +25,11 @@ MainScaffold {
             root.path.load(code)
     }
 
+    HolderWatch {
+        holder: root.path
+        active: root.visible
+    }
+
     BindsMenu {
         id: bindsMenu
     }

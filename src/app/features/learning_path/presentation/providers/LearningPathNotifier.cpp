@@ -34,19 +34,12 @@ void LearningPathNotifier::build()
     m_calls.supersede();
     m_groups.reset({});
     m_state.set(initialState());
-    m_pendingStart = true;
-}
-
-void LearningPathNotifier::ensureStarted()
-{
-    if (!m_pendingStart)
-        return;
-    load();
+    waitForReader();
 }
 
 QCoro::Task<void> LearningPathNotifier::fetch(std::optional<QString> pathCode)
 {
-    m_pendingStart = false;
+    loadStarted();
     const Ticket ticket = this->ticket();
     const LatestCall::Id call = m_calls.begin();
     LearningPathRepository &repository = m_repository;

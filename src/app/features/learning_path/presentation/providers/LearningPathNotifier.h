@@ -46,7 +46,6 @@ public:
     Q_INVOKABLE void load() { fetch(std::nullopt); }
     Q_INVOKABLE void load(const QString &pathCode) { fetch(pathCode); }
     QCoro::Task<void> fetch(std::optional<QString> pathCode);
-    void ensureStarted();
 
     Kind kind() const { return Kind(m_state->index()); }
     QString message() const;
@@ -62,6 +61,7 @@ public:
 
 protected:
     void build() override;
+    void startLoad() override { load(); }
 
 private:
     const LearningPathLoaded *loaded() const { return std::get_if<LearningPathLoaded>(&m_state.get()); }
@@ -69,7 +69,6 @@ private:
     LearningPathRepository &m_repository;
     StateCell<LearningPathState> m_state;
     LatestCall m_calls;
-    bool m_pendingStart = false;
     AbilityGroupModel m_groups;
 };
 

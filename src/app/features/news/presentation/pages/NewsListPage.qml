@@ -24,6 +24,11 @@ MainScaffold {
         root.activeRouter.push(RouteNames.newsDetail(id))
     }
 
+    HolderWatch {
+        holder: root.news
+        active: root.visible
+    }
+
     titleItem: BackTitle {
         text: root.title
         router: root.activeRouter

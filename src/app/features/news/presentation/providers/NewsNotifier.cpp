@@ -48,20 +48,12 @@ void NewsNotifier::build()
 {
     m_model.reset({});
     m_state.set(initialState());
-    m_pendingStart = true;
-}
-
-void NewsNotifier::ensureStarted()
-{
-    if (!m_pendingStart)
-        return;
-    m_pendingStart = false;
-    load();
+    waitForReader();
 }
 
 void NewsNotifier::load()
 {
-    m_pendingStart = false;
+    loadStarted();
     fetchFirstPage();
 }
 

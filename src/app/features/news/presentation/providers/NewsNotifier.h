@@ -35,7 +35,6 @@ public:
     Q_INVOKABLE void load();
     // The next page, only when loaded with a next page and none loading.
     Q_INVOKABLE void loadMore();
-    void ensureStarted();
 
     QCoro::Task<void> fetchFirstPage();
     QCoro::Task<void> fetchNextPage();
@@ -55,6 +54,7 @@ signals:
 
 protected:
     void build() override;
+    void startLoad() override { load(); }
 
 private:
     const NewsLoaded *loaded() const { return std::get_if<NewsLoaded>(&m_state.get()); }
@@ -73,7 +73,6 @@ private:
     StateCell<NewsState> m_state;
     // Bumped by every first-page load: a further page asked for before it is dropped.
     quint64 m_loadGeneration = 0;
-    bool m_pendingStart = false;
     NewsListModel m_model;
     Shown m_shown;
 };

@@ -23,6 +23,11 @@ MainScaffold {
         onOpenRequested: location => root.activeRouter.push(location)
     }
 
+    HolderWatch {
+        holder: root.notices
+        active: root.visible
+    }
+
     titleItem: BackTitle {
         text: root.title
         router: root.activeRouter

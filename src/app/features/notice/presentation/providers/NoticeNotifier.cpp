@@ -48,20 +48,12 @@ void NoticeNotifier::build()
     setRefreshing(false);
     m_model.reset({});
     m_state.set(initialState());
-    m_pendingStart = true;
-}
-
-void NoticeNotifier::ensureStarted()
-{
-    if (!m_pendingStart)
-        return;
-    m_pendingStart = false;
-    load();
+    waitForReader();
 }
 
 void NoticeNotifier::load()
 {
-    m_pendingStart = false;
+    loadStarted();
     fetch();
 }
 

@@ -36,7 +36,6 @@ public:
     // Loads again once loaded or failed, keeping a loaded list shown until
     // the reply; before the first load it does nothing.
     Q_INVOKABLE void refresh();
-    void ensureStarted();
     QCoro::Task<void> fetch(bool quiet = false);
     // Best effort: every failure is swallowed and the state stays as it is.
     QCoro::Task<void> markRead(qint64 id);
@@ -57,6 +56,7 @@ signals:
 
 protected:
     void build() override;
+    void startLoad() override { load(); }
 
 private:
     void notifyChanges();
@@ -72,7 +72,6 @@ private:
     NoticeRepository &m_repository;
     StateCell<NoticeState> m_state;
     quint64 m_loadGeneration = 0;
-    bool m_pendingStart = false;
     bool m_refreshing = false;
     NoticeListModel m_model;
     Shown m_shown;

@@ -326,8 +326,10 @@ QCoro::Task<void> MembershipPageState::startPurchase(std::optional<MemberGroupPl
     m_purchasingKey = membershipTierName(tier) + QLatin1Char(':') + period;
     refresh();
     std::exception_ptr failure;
+    bool creating = true;
     try {
         const PaymentCreateResult created = co_await repository.createOrder(group->groupId);
+        creating = false;
         if (!self || !m_open)
             co_return;
         const auto result = co_await launchPaymentFlow(created);
@@ -346,9 +348,16 @@ QCoro::Task<void> MembershipPageState::startPurchase(std::optional<MemberGroupPl
     }
     if (!self || !m_open)
         co_return;
+    m_purchasingKey.clear();
+    if (failure && creating && outcomeUnknown(failure)) {
+        // The order may exist, unpaid: nothing was charged, and it is not
+        // created again by itself. The page shows the service's view anew.
+        say(QStringLiteral("网络异常，会员订单可能已经创建，但尚未支付，不会扣款。页面已刷新，请确认会员状态后再购买。"));
+        reload();
+        co_return;
+    }
     if (failure)
         say(paymentFailureMessage(failure, QStringLiteral("支付流程执行失败。")));
-    m_purchasingKey.clear();
     refresh();
 }
 

@@ -42,6 +42,10 @@ Item {
         onInviteCodeRequested: root.showInviteCodeDialog()
     }
 
+    HolderWatch {
+        holder: root.detail
+        active: root.visible
+    }
     Component.onDestruction: pageState.close()
 
     MainScaffold {

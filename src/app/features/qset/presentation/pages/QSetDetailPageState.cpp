@@ -53,8 +53,10 @@ void QSetDetailPageState::componentComplete()
     m_breathController.start();
     if (!m_breathing)
         m_breathController.pause();
-    // After the first frame the set is reloaded, also when the holder still
-    // held a loaded state from an earlier visit.
+    // A set still holding what an earlier visit loaded is reloaded after the
+    // first frame; a first visit's read has just started its one load.
+    if (m_detail->kind() == QSetDetailNotifier::Loading)
+        return;
     QTimer::singleShot(0, this, [this] {
         if (m_open)
             refreshDetail();

@@ -65,7 +65,10 @@ MainScaffold {
         root.navigator().push(RouteNames.qsetDetail(id))
     }
 
-    Component.onCompleted: root.list.ensureStarted()
+    HolderWatch {
+        holder: root.list
+        active: root.visible
+    }
 
     component FilterChip: AbstractButton {
         id: chip

@@ -47,13 +47,7 @@ QSetDetailNotifier::QSetDetailNotifier(QSetRepository &repository, qint64 setId)
 void QSetDetailNotifier::build()
 {
     m_state.set(initialState());
-    m_pendingStart = true;
-}
-
-void QSetDetailNotifier::ensureStarted()
-{
-    if (m_pendingStart)
-        loadDetail();
+    waitForReader();
 }
 
 void QSetDetailNotifier::loadDetail()
@@ -63,7 +57,7 @@ void QSetDetailNotifier::loadDetail()
 
 QCoro::Task<void> QSetDetailNotifier::fetchDetail()
 {
-    m_pendingStart = false;
+    loadStarted();
     const Ticket ticket = this->ticket();
     const LatestCall::Id load = m_load.begin();
     QSetRepository &repository = m_repository;

@@ -38,7 +38,6 @@ public:
     const std::shared_ptr<const QSetDetailState> &statePtr() const { return m_state.ptr(); }
 
     Q_INVOKABLE void loadDetail();
-    Q_INVOKABLE void ensureStarted();
     // The set becomes joined and current on screen only; the page keeps the
     // set the service named locally.
     Q_INVOKABLE void markCurrentLearning();
@@ -64,6 +63,7 @@ signals:
 
 protected:
     void build() override;
+    void startLoad() override { loadDetail(); }
 
 private:
     QCoro::Task<JoinResult> runJoin(std::optional<QString> inviteCode);
@@ -72,7 +72,6 @@ private:
     const qint64 m_setId;
     StateCell<QSetDetailState> m_state;
     LatestCall m_load;
-    bool m_pendingStart = false;
 };
 
 } // namespace morvane

@@ -67,15 +67,7 @@ void QSetListNotifier::build()
         m_filter = std::make_shared<const QSetFilter>();
     m_model.reset({});
     m_state.set(initialState());
-    m_pendingStart = true;
-}
-
-void QSetListNotifier::ensureStarted()
-{
-    if (!m_pendingStart)
-        return;
-    m_pendingStart = false;
-    loadQSets();
+    waitForReader();
 }
 
 void QSetListNotifier::restart()
@@ -86,7 +78,7 @@ void QSetListNotifier::restart()
 
 void QSetListNotifier::loadQSets()
 {
-    m_pendingStart = false;
+    loadStarted();
     fetchFirstPage();
 }
 

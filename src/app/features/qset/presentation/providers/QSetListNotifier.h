@@ -50,8 +50,6 @@ public:
     // The next page, only when loaded with a next page and none loading.
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void markCurrentLearning(qint64 setId);
-    // Starts the first load of a fresh build; the holder's readers call it.
-    Q_INVOKABLE void ensureStarted();
     // A new filter: the list starts over as if new.
     void restart();
 
@@ -79,6 +77,7 @@ signals:
 
 protected:
     void build() override;
+    void startLoad() override { loadQSets(); }
 
 private:
     const QSetListLoaded *loaded() const { return std::get_if<QSetListLoaded>(&m_state.get()); }
@@ -101,7 +100,6 @@ private:
     StateCell<QSetListState> m_state;
     // Bumped by every first-page load: older replies, next pages included, are dropped.
     LatestCall m_load;
-    bool m_pendingStart = false;
     QSetListModel m_model;
     Shown m_shown;
     mutable std::shared_ptr<const QSetListState> m_variantOf;

@@ -285,15 +285,27 @@ QCoro::Task<void> StoreCartPageState::runCheckout(QString couponCode, QString bu
     std::optional<PaymentInProgress> inProgress;
     inProgress.emplace();
     std::optional<StoreOrderCreateResult> order;
+    bool creating = false;
+    std::exception_ptr failure;
     try {
         co_await repository.selectCartItems(ids, true);
+        creating = true;
         order = co_await repository.createOrder(addressId, buyerMessage, ids, couponCode);
     } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
         if (!self)
             co_return;
-        showMessage(storeFailureMessage(std::current_exception(), QStringLiteral("下单失败")));
+        const bool unknown = creating && outcomeUnknown(failure);
+        // No answer: the order may exist. Saying it failed would invite a
+        // second one; the cart as the service now has it is shown instead.
+        showMessage(unknown ? orderOutcomeUnknownMessage()
+                            : storeFailureMessage(failure, QStringLiteral("下单失败")));
         inProgress.reset();
         setCheckingOut(false);
+        if (unknown)
+            co_await load();
         co_return;
     }
     if (!self || !flow)

@@ -117,8 +117,6 @@ void StoreOrderDetailPageState::setBusy(bool busy)
         return;
     m_busy = busy;
     emit busyChanged();
-    // The page is rebuilt, which requests the order again.
-    reload();
 }
 
 void StoreOrderDetailPageState::reload()
@@ -185,19 +183,21 @@ QCoro::Task<void> StoreOrderDetailPageState::runPay(StoreOrderDetail order)
                 co_await runPaymentDialog(*flow, prepay.amount, order.productTitle, prepay.trxNo);
         if (!self)
             co_return;
-        if (result && result->succeeded()) {
+        if (result && result->succeeded())
             showMessage(QStringLiteral("支付成功"));
-            reload();
-        } else if (result && result->failed()) {
+        else if (result && result->failed())
             showMessage(QStringLiteral("支付失败"));
-        }
     } catch (...) {
         if (self)
             showMessage(storeFailureMessage(std::current_exception(), QStringLiteral("拉起支付失败")));
     }
     inProgress.reset();
-    if (self)
-        setBusy(false);
+    if (!self)
+        co_return;
+    setBusy(false);
+    // Once the payment has ended, however it did, the order is read anew:
+    // once, not again for each change of the busy mark.
+    reload();
 }
 
 void StoreOrderDetailPageState::runAction(OrderCall call, const QString &doneText, const QString &failText)
