@@ -119,10 +119,8 @@ private slots:
         const auto unread = env.service().requestsTo("/api/v1/sysnotice/unread");
         QCOMPARE(unread.size(), 1);
         QCOMPARE(unread.first().header("Jwt"), expected.token);
-        // One load for the new session, none for the session that ended; the
-        // rail's points and the dashboard's streak come from one request.
+        // One load for the new session, none for the session that ended.
         QCOMPARE(env.service().countOf("/api/v1/qsets"), 1);
-        QCOMPARE(env.service().countOf("/api/v1/users/stats"), 1);
     }
 
     // Right after a sign-in, each of the dashboard's requests failing each

@@ -269,8 +269,7 @@ Item {
             const spinner = findChild(page, "refreshSpinner")
             verify(spinner.parent !== pull.contentItem)
             mouseDrag(pull, pull.width / 2, 100, 0, 300, Qt.LeftButton, Qt.NoModifier, 20)
-            tryCompare(page, "kind", HomeNotifier.Loading, 1000)
-            compare(testCase.service.count("/qsets"), 2)
+            tryVerify(() => testCase.service.count("/qsets") === 2, 1000)
             tryCompare(page, "kind", HomeNotifier.Loaded, 3000)
             tryVerify(() => !spinner.visible, 3000)
 

@@ -2,7 +2,6 @@
 
 #include "core/json/JsonPage.h"
 #include "core/network/ApiClient.h"
-#include "core/network/SharedGet.h"
 
 #include <cmath>
 #include <limits>
@@ -72,8 +71,7 @@ QCoro::Task<UserLearningStats> HomeRepository::getUserStats()
 {
     ApiClient &client = m_client;
     try {
-        // Joins the rail's request for its points when that one is on its way.
-        const Response reply = co_await sharedGet(client, QStringLiteral("/users/stats"));
+        const Response reply = co_await client.get(QStringLiteral("/users/stats"));
         const json::object *data = json::objectField(reply.body, "data");
         if (!data)
             co_return UserLearningStats{};

@@ -1,7 +1,6 @@
 #include "features/auth/presentation/providers/AuthProviders.h"
 
 #include "core/network/Logging.h"
-#include "core/network/SharedGet.h"
 #include "core/state/QmlAccess.h"
 #include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
@@ -285,8 +284,7 @@ AsyncValue<std::optional<UserStatsSnapshot>> &userStatsProvider()
                     if (!currentUserProvider().hasUser())
                         co_return std::nullopt;
                     try {
-                        const Response response =
-                                co_await sharedGet(ApiClient::sharedClient(), QStringLiteral("/users/stats"));
+                        const Response response = co_await ApiClient::sharedClient().get(QStringLiteral("/users/stats"));
                         co_return UserStatsSnapshot::fromBody(response.body);
                     } catch (...) {
                         co_return std::nullopt;
