@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
     });
     const double models = medianMs(runs, [&] {
         const auto parsed = json::parse(bytes);
-        const auto page = QSetListResponse::fromJson(parsed->as_object().at("data"));
+        const auto page = QSetListResponse::fromJson(parsed->as_object().at("data"), 2000);
         sink += page.list.size();
     });
 
