@@ -162,7 +162,10 @@ private slots:
         const Journey &path = journeys().at(journey);
         const QVariant value = path.read(itemOf(path.item, id));
         QVERIFY2(value.isValid(), "no id read");
-        QCOMPARE(value.toLongLong(), id);
+        // An id QML reads as a number is a double; QVariant would round it
+        // on the way to an integer, so it is read back exactly.
+        const qint64 read = value.typeId() == QMetaType::Double ? qint64(value.toDouble()) : value.toLongLong();
+        QCOMPARE(read, id);
         QCOMPARE(value.toDouble(), double(id));
     }
 

@@ -29,9 +29,9 @@ import sys
 
 # The app's own HTML/Markdown path: the only items that may draw rich text.
 RICH_TEXT_FILES = {
-    "shared/widgets/HtmlArticle.qml",
+    "shared/widgets/HtmlTextBlock.qml",
+    "shared/widgets/HtmlBlocksView.qml",
     "features/ai/presentation/widgets/MessageBubble.qml",
-    "features/question/presentation/widgets/HtmlTextBlock.qml",
     "features/store/presentation/widgets/StoreHtmlDescription.qml",
 }
 
@@ -196,7 +196,10 @@ def main():
             text = own.get("text")
             dynamic = text is not None and not is_fixed(text)
             text_format = bindings.get("textFormat", "")
-            if "textFormat" in own and RICH_FORMATS.search(own["textFormat"]) and name not in RICH_TEXT_FILES:
+            # A fixed text of the app may mark itself up (an underlined word);
+            # anything else rich belongs to the HTML/Markdown path.
+            if ("textFormat" in own and RICH_FORMATS.search(own["textFormat"]) and name not in RICH_TEXT_FILES
+                    and (text is None or dynamic)):
                 report("rich text outside the app's HTML/Markdown path")
             if base in LABELS and dynamic and not re.fullmatch(r"(Text|Label)\.PlainText", text_format):
                 report(f"text '{text}' needs textFormat: Text.PlainText")

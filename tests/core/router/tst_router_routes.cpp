@@ -26,7 +26,8 @@ private slots:
         row("set, negative id", "/qsets/-3", "qset-detail", {{u"id"_qs, -3}});
         row("set, id not a number", "/qsets/abc", "");
         row("set, id with space", "/qsets/1%202", "");
-        row("set, id beyond int", "/qsets/99999999999", "");
+        row("set, id beyond int", "/qsets/99999999999", "qset-detail", {{u"id"_qs, 99999999999LL}});
+        row("set, id beyond what a page holds exactly", "/qsets/9007199254740993", "");
         row("set, trailing slash", "/qsets/", "");
         row("set, extra segment", "/qsets/12/x", "");
         row("question alone", "/questions/5", "question-detail",
@@ -120,7 +121,7 @@ private slots:
                                        << u"/questions/5"_qs << u"question-detail"_qs;
         QTest::newRow("qml: fraction is no set") << qml.questionDetail(5, 9.5) << u"/questions/5"_qs
                                                  << u"question-detail"_qs;
-        QTest::newRow("qml: huge is no set") << qml.questionDetail(5, 1e12) << u"/questions/5"_qs
+        QTest::newRow("qml: huge is no set") << qml.questionDetail(5, 1e17) << u"/questions/5"_qs
                                              << u"question-detail"_qs;
     }
 

@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(env.service().countOf("/api/v1/feedback"), 0);
         QVERIFY(shown.shown.isEmpty());
 
-        env.service().on("POST", "/api/v1/feedback", ScriptedReply::closed());
+        env.service().on("POST", "/api/v1/feedback", ScriptedReply::failure(1500, QStringLiteral("服务繁忙")));
         page.setTitle(" 建议 ");
         page.setContent("多一些题目\n");
         await(page.submitAsync());

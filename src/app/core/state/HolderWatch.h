@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariant>
+
 #include "core/state/Holder.h"
 
 #include <QObject>
@@ -17,7 +19,9 @@ class HolderWatch : public QObject, public QQmlParserStatus
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(morvane::Holder *holder READ holder WRITE setHolder NOTIFY holderChanged)
+    // Any notifier: QML's tools do not see the pages' notifier types as
+    // holders, so the property takes a value and keeps it when it is one.
+    Q_PROPERTY(QVariant holder READ holderValue WRITE setHolderValue NOTIFY holderChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
 public:
     explicit HolderWatch(QObject *parent = nullptr);
@@ -25,6 +29,8 @@ public:
 
     Holder *holder() const { return m_holder; }
     void setHolder(Holder *holder);
+    QVariant holderValue() const { return QVariant::fromValue<QObject *>(m_holder.data()); }
+    void setHolderValue(const QVariant &holder) { setHolder(qobject_cast<Holder *>(holder.value<QObject *>())); }
     bool active() const { return m_active; }
     void setActive(bool active);
 

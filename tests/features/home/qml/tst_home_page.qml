@@ -194,7 +194,8 @@ Item {
         }
 
         // Signed in on a desktop: banners and summary share a 220 row 3 : 2;
-        // the bell counts "99+"; two rows of four sets.
+        // the bell counts "99+"; the six sets home asks for, however many
+        // the service sends.
         function test_desktopLayout() {
             testCase.signIn()
             testCase.script(2, 9)
@@ -208,7 +209,7 @@ Item {
             compare(findChild(opened.page, "notificationCount").visible, true)
             compare(findChild(opened.page, "homeBell").countText, "99+")
             verify(!findChild(opened.page, "mobileAccount").visible)
-            compare(testCase.visibleCards(opened.page), 8)
+            compare(testCase.visibleCards(opened.page), 6)
             tryCompare(findChild(opened.page, "recentBadgeStrip"), "count", 5, 3000)
             mouseClick(findChild(opened.page, "seeAllQsets"))
             compare(opened.router.currentLocation, "/qsets")

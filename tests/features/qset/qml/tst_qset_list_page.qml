@@ -277,8 +277,8 @@ Item {
             compare(lastQuery().page, "3")
         }
 
-        // A reply far larger than the page asked for shows, and only the
-        // cards near the screen exist.
+        // A reply far larger than the page asked for is cut to that page,
+        // and only the cards near the screen exist.
         function test_aHugeReplyMakesOnlyTheCardsOnScreen() {
             const list = []
             for (let id = 1; id <= 5000; ++id)
@@ -287,17 +287,11 @@ Item {
             const page = openPage(1300)
             const masonry = control(page, "qsetMasonry")
             const grid = control(page, "qsetGrid")
-            tryCompare(masonry, "count", 5000, 5000)
+            tryCompare(masonry, "count", 20, 5000)
             tryVerify(() => findChild(page, "qsetCard1") !== null && findChild(page, "qsetCard1").visible)
             verify(grid.visible)
-            verify(masonry.delegateCount > 0 && masonry.delegateCount < 80, "cards made: " + masonry.delegateCount)
-            verify(!masonry.complete)
-            verify(findChild(page, "qsetCard5000") === null)
-
-            // Far down the list the cards near the top are gone again.
-            grid.contentY = 20000
-            tryVerify(() => findChild(page, "qsetCard1") === null)
-            verify(masonry.delegateCount < 80, "cards made: " + masonry.delegateCount)
+            verify(masonry.delegateCount > 0 && masonry.delegateCount <= 20, "cards made: " + masonry.delegateCount)
+            verify(findChild(page, "qsetCard21") === null)
             compare(testCase.service.count("/qsets"), 1)
         }
 

@@ -249,9 +249,21 @@ Item {
             AppTheme.isDark = false
         }
 
+        // The content's blocks are made by a list view: items of the visual tree.
+        function itemNamed(item, name) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                const found = child.objectName === name ? child : itemNamed(child, name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
         function test_questionPanelShowsContentAndSamples() {
             const page = openPage(root.questions["1"], 1280)
-            const content = findChild(findChild(page, "questionContent"), "htmlTextBlock")
+            tryVerify(() => itemNamed(findChild(page, "questionContent"), "htmlText") !== null)
+            const content = itemNamed(findChild(page, "questionContent"), "htmlText")
             verify(content.selectByMouse && content.readOnly)
             const text = content.getText(0, content.length)
             verify(text.indexOf("a&b") >= 0 && text.indexOf("item") > 0, text)
