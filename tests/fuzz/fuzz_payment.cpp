@@ -12,7 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const json::value body = fuzz::bodyOf(fuzz::bytesOf(data, size));
     fuzz::readRefusing([&] { PaymentRepository::throwIfRequestFailed(body); });
-    const json::value &payload = PaymentRepository::unwrapResponseData(body);
+    // A body the client refuses as a whole ends the reading there.
+    const json::value *unwrapped = nullptr;
+    fuzz::readRefusing([&] { unwrapped = &PaymentRepository::unwrapResponseData(body); });
+    if (!unwrapped)
+        return 0;
+    const json::value &payload = *unwrapped;
     MembershipMergedViewData view;
     fuzz::forEachObject(payload, {"list", "groups"}, [&](const json::object &o) {
         fuzz::readRefusing([&] { (void)WechatNativePayResult::fromJson(o); });

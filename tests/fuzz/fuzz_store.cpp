@@ -11,7 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const json::value body = fuzz::bodyOf(fuzz::bytesOf(data, size));
     if (const json::object *o = body.if_object())
         fuzz::readRefusing([&] { StoreRepository::throwIfFailed(*o); });
-    const json::value &payload = StoreRepository::unwrapData(body);
+    // A body the client refuses as a whole ends the reading there.
+    const json::value *unwrapped = nullptr;
+    fuzz::readRefusing([&] { unwrapped = &StoreRepository::unwrapData(body); });
+    if (!unwrapped)
+        return 0;
+    const json::value &payload = *unwrapped;
     fuzz::readRefusing([&] { (void)StoreRepository::parseOptionalAddress(payload); });
     fuzz::forEachObject(payload, {"list", "items"}, [](const json::object &o) {
         fuzz::readRefusing([&] { (void)StoreCategory::fromJson(o); });
