@@ -69,8 +69,6 @@ struct FlickScreen {
     const char *name;
     const char *route;
     const char *view;
-    // The bare side: a view of 2,000 cards with the same pictures.
-    const char *bareQml;
 };
 
 // Cards of about the app's size, each a rounded frame, a picture decoded at
@@ -184,9 +182,9 @@ QByteArray bareQmlFor(const QString &screen)
 const std::vector<FlickScreen> &flickScreens()
 {
     static const std::vector<FlickScreen> list{
-        { "store", "/store", "storeGrid", nullptr },
-        { "qsets", "/qsets", "qsetGrid", nullptr },
-        { "news", "/news", "newsList", nullptr },
+        { "store", "/store", "storeGrid" },
+        { "qsets", "/qsets", "qsetGrid" },
+        { "news", "/news", "newsList" },
     };
     return list;
 }
