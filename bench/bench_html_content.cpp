@@ -77,12 +77,13 @@ long peakKib()
     return -1;
 }
 
+// Runs the event loop for `ms`: a loop of its own, as the app's, so that
+// objects put away with deleteLater() are deleted.
 void spin(int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 QByteArray articleHtml(const QString &origin, int pictures)
@@ -147,14 +148,23 @@ int main(int argc, char **argv)
         QJsonObject message{{"id", "m2"}, {"role", "assistant"}, {"content", QString::fromUtf8(reply)}};
         QJsonObject data{{"conversation", QJsonObject{{"conversationId", "c1"}, {"title", "长回复"}}},
                          {"messages", QJsonArray{QJsonObject{{"id", "m1"}, {"role", "user"}, {"content", "讲讲"}}, message}}};
-        server.on("GET", "/api/v1/ai/conversations/detail",
-                  service::ScriptedReply::ok(QJsonDocument(data).toJson(QJsonDocument::Compact)));
+        QJsonObject shortData = data;
+        shortData["messages"] = QJsonArray{QJsonObject{{"id", "m1"}, {"role", "assistant"}, {"content", "短回复"}}};
+        shortData["conversation"] = QJsonObject{{"conversationId", "c0"}, {"title", "短回复"}};
+        const service::ScriptedReply shortReply = service::ScriptedReply::ok(QJsonDocument(shortData).toJson(QJsonDocument::Compact));
+        const service::ScriptedReply longReply = service::ScriptedReply::ok(QJsonDocument(data).toJson(QJsonDocument::Compact));
+        server.on("GET", "/api/v1/ai/conversations/detail", [=](const service::RecordedRequest &request) {
+            return request.query.toString().contains(QLatin1String("c0")) ? shortReply : longReply;
+        });
     } else {
         const QByteArray html = articleHtml(server.origin(), 50000 / share);
         size = html.size();
         QJsonObject data{{"id", 15}, {"title", "长文"}, {"content", QString::fromUtf8(html)}};
-        server.on("GET", "/api/v1/article/detail",
-                  service::ScriptedReply::ok(QJsonDocument(data).toJson(QJsonDocument::Compact)));
+        QJsonObject shortData = data;
+        shortData["content"] = QStringLiteral("<p>短文</p>");
+        server.onSequence("GET", "/api/v1/article/detail",
+                          {service::ScriptedReply::ok(QJsonDocument(shortData).toJson(QJsonDocument::Compact)),
+                           service::ScriptedReply::ok(QJsonDocument(data).toJson(QJsonDocument::Compact))});
         service::ScriptedReply picture;
         picture.body = pngBytes();
         picture.contentType = "image/png";
@@ -168,32 +178,66 @@ int main(int argc, char **argv)
     window.show();
     spin(500);
 
-    StallMeter meter;
-    QElapsedTimer clock;
-    clock.start();
     QQmlComponent component(&engine);
     component.setData(ai ? "import Morvane\nAiChatPage { width: 1200; height: 800 }"
                          : "import Morvane\nNewsDetailPage { width: 1200; height: 800 }",
                       QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("bench_html_content.qml"))));
     if (!component.isReady())
         qFatal("%s", qPrintable(component.errorString()));
-    const QVariantMap initial = ai ? QVariantMap{{"conversationId", "c1"}} : QVariantMap{{"id", 15}};
-    auto *page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(initial));
-    if (!page)
-        qFatal("%s", qPrintable(component.errorString()));
-    page->setParentItem(window.contentItem());
+    QVariantMap initial = ai ? QVariantMap{{"conversationId", "c0"}} : QVariantMap{{"id", 15}};
+    StallMeter meter;
 
-    // Open: until the content shows, then a second more.
+    // The most delegates its list held at once: each one made is a child
+    // of the list's content item as long as it lives.
+    int mostAtOnce = 0;
+    QQuickItem *watched = nullptr;
+    QQuickItem *page = nullptr;
+    const auto watchList = [&] {
+        QQuickItem *list = qobject_cast<QQuickItem *>(findNamed(page, ai ? "messageList" : "htmlBlocks"));
+        QQuickItem *content = list ? list->property("contentItem").value<QQuickItem *>() : nullptr;
+        if (!content || content == watched)
+            return;
+        watched = content;
+        QObject::connect(content, &QQuickItem::childrenChanged, content, [&mostAtOnce, content] {
+            mostAtOnce = std::max(mostAtOnce, int(content->childItems().size()));
+        });
+    };
+
+    // Opens the page: until the content shows, then a second more.
     QObject *view = nullptr;
-    while (clock.elapsed() < 600000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        view = findNamed(page, ai ? "messageList" : "detailScroll");
-        if (view && view->property("visible").toBool() && view->property("contentHeight").toDouble() > 800)
-            break;
-    }
-    const double openedMs = clock.elapsed();
-    spin(1000);
-    const double openStall = meter.longestMs();
+    const auto open = [&](double &openedMs, double &stallMs) {
+        meter.reset();
+        QElapsedTimer clock;
+        clock.start();
+        page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(initial));
+        if (!page)
+            qFatal("%s", qPrintable(component.errorString()));
+        page->setParentItem(window.contentItem());
+        while (clock.elapsed() < 600000) {
+            spin(5);
+            watchList();
+            view = findNamed(page, ai ? "messageList" : "detailScroll");
+            QObject *list = findNamed(page, ai ? "messageList" : "htmlBlocks");
+            if (view && view->property("visible").toBool() && list && list->property("count").toInt() > 0)
+                break;
+        }
+        openedMs = clock.elapsed();
+        spin(1000);
+        stallMs = meter.longestMs();
+    };
+    // First the page with a short reply, as a learner meets it first; then
+    // the same page again with the long one.
+    double shortOpenedMs = 0;
+    double shortStall = 0;
+    open(shortOpenedMs, shortStall);
+    delete page;
+    watched = nullptr;
+    spin(500);
+    if (ai)
+        initial[QStringLiteral("conversationId")] = QStringLiteral("c1");
+    double openedMs = 0;
+    double openStall = 0;
+    open(openedMs, openStall);
     // Items of blocks (or bubbles) that exist, found through the item tree.
     const std::function<qsizetype(QQuickItem *)> made = [&](QQuickItem *item) -> qsizetype {
         qsizetype found = 0;
@@ -225,9 +269,11 @@ int main(int argc, char **argv)
     const double scrollStall = meter.longestMs();
 
     std::printf("%s: %lld characters%s\n", ai ? "AI reply" : "article", size, share > 1 ? " (a tenth)" : "");
+    std::printf("short reply first: opened in %.0f ms, longest UI stall %.1f ms\n", shortOpenedMs, shortStall);
     std::printf("opened in %.0f ms; longest UI stall opening %.1f ms, scrolling (%d screens) %.1f ms\n", openedMs,
                 openStall, steps, scrollStall);
-    std::printf("items made: %lld at opening, %lld after scrolling\n", (long long)madeOpen, (long long)made(page));
+    std::printf("items made: %lld at opening, %lld after scrolling; at most %d rows in the list at once\n",
+                (long long)madeOpen, (long long)made(page), mostAtOnce);
     std::printf("peak memory %.0f MB\n", peakKib() / 1024.0);
     std::printf("figure stall_%s: %.1f ms (goal < 100)\n", ai ? "ai" : "article", std::max(openStall, scrollStall));
     std::printf("figure peak_%s: %.0f MB (goal < 400)\n", ai ? "ai" : "article", peakKib() / 1024.0);

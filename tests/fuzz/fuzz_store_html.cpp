@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString shown = storeDescriptionHtml(html);
     HtmlBlockModel model;
     model.setHtml(shown);
+    model.finishSplitting();
     for (int row = 0; row < model.rowCount(); ++row) {
         for (int role = HtmlBlockModel::KindRole; role <= HtmlBlockModel::PictureHeightRole; ++role)
             (void)model.data(model.index(row), role);

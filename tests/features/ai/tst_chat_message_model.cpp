@@ -146,6 +146,27 @@ private slots:
         model.sync({});
         QCOMPARE(model.rowCount(), 0);
     }
+
+    // A message being sent shows its first 14 characters, white space
+    // collapsed, however long it is.
+    void sendingPreview_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("preview");
+        QTest::newRow("short") << u"讲讲"_qs << u"讲讲...发送中"_qs;
+        QTest::newRow("only space") << u" \n\t "_qs << u"发送中"_qs;
+        QTest::newRow("runs of space") << u"  a \n\n b\tc  "_qs << u"a b c...发送中"_qs;
+        QTest::newRow("cut at 14") << u"一二三四五六七八九十甲乙丙丁戊己"_qs << u"一二三四五六七八九十甲乙丙丁...发送中"_qs;
+        QTest::newRow("a pair counts once") << u"😀"_qs.repeated(20) << u"😀"_qs.repeated(14) + u"...发送中"_qs;
+        QTest::newRow("space as the 14th") << u"一二三四五六七八九十甲乙丙 丁"_qs << u"一二三四五六七八九十甲乙丙 ...发送中"_qs;
+        QTest::newRow("ten million characters") << u"长 "_qs.repeated(5'000'000) << u"长 长 长 长 长 长 长 ...发送中"_qs;
+    }
+
+    void sendingPreview()
+    {
+        QFETCH(QString, content);
+        QTEST(ChatMessageModel::sendingPreview(content), "preview");
+    }
 };
 
 QTEST_MAIN(ChatMessageModelTest)

@@ -1,5 +1,6 @@
 #include "shared/html/HtmlBlocks.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 
@@ -215,6 +216,7 @@ private slots:
         HtmlBlockModel model;
         model.setHtml(u"<p>"_qs + QString(maxShownTextLength, u'z') + u"</p><p>end</p>"_qs);
         QVERIFY(model.cut());
+        model.finishSplitting();
         QString all;
         for (const HtmlBlock &block : model.blocks())
             all += block.html;
@@ -252,6 +254,40 @@ private slots:
             return a.html.size() < b.html.size();
         });
         QVERIFY2(longest->html.size() < 500, qPrintable(longest->html.left(200)));
+    }
+    // A long text is split between turns of the event loop: its first
+    // blocks at once, the rest appended, the same blocks as split whole.
+    void longTextGrowsBetweenTurns()
+    {
+        QString html;
+        for (int i = 0; i < 20000; ++i)
+            html += u"<p>段 "_qs + QString::number(i) + u"</p><img src=\"https://p/"_qs + QString::number(i) + u".png\">"_qs;
+        HtmlBlockModel model;
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        model.setHtml(html);
+        QVERIFY(!model.cut());
+        QVERIFY(model.splitting());
+        QVERIFY(model.rowCount() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.splitting(), 20000);
+        QVERIFY(!inserted.isEmpty());
+        QCOMPARE(model.blocks(), splitHtmlBlocks(html));
+        // A new text while splitting starts over from it.
+        model.setHtml(html);
+        model.setHtml(u"<p>短</p>"_qs);
+        QVERIFY(!model.splitting());
+        QCOMPARE(model.rowCount(), 1);
+    }
+
+    // Addresses are made absolute in tags only: text that reads like an
+    // attribute stays as written.
+    void addressesResolveInTagsOnly()
+    {
+        HtmlBlockModel model;
+        model.setResolveAddresses(true);
+        model.setHtml(u"<p>写 src=\"/a.png\" 或 href=/b</p><img src=\"//cdn.example.com/c.png\">"_qs);
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY2(model.blocks().at(0).html.contains(u"写 src=\"/a.png\" 或 href=/b"_qs), qPrintable(model.blocks().at(0).html));
+        QCOMPARE(model.data(model.index(1), HtmlBlockModel::SourceRole).toString(), u"https://cdn.example.com/c.png"_qs);
     }
 };
 

@@ -3,10 +3,12 @@
 #include "core/utils/ResourceUrl.h"
 #include "core/utils/UrlLauncher.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace morvane {
 
@@ -257,30 +259,43 @@ struct OpenElement
     QString startTag;
 };
 
-class Splitter
+} // namespace
+
+// Cuts one HTML text into blocks, a part at a time: it can stop after any
+// markup and go on later from there.
+class HtmlSplitter
 {
 public:
-    Splitter(QStringView html, const QStringList &elementTags, const QString &linkColor)
+    HtmlSplitter(QStringView html, const QStringList &elementTags, const QString &linkColor,
+                 ResourceResolver resolve = {})
         : m_html(html)
         , m_elementTags(elementTags)
         , m_linkColor(linkColor)
+        , m_resolve(std::move(resolve))
     {
     }
 
-    QList<HtmlBlock> run()
+    // Splits until the text ends (true) or `keepGoing` says to stop; the
+    // blocks made so far are taken with takeBlocks().
+    template<typename KeepGoing>
+    bool run(KeepGoing &&keepGoing)
     {
         const qsizetype size = m_html.size();
-        qsizetype i = 0;
-        while (i < size) {
-            const qsizetype lt = m_html.indexOf(u'<', i);
-            appendText(i, lt < 0 ? size : lt);
-            if (lt < 0)
-                break;
-            i = step(lt);
+        while (m_at < size) {
+            if (!keepGoing())
+                return false;
+            const qsizetype lt = m_html.indexOf(u'<', m_at);
+            appendText(m_at, lt < 0 ? size : lt);
+            m_at = lt < 0 ? size : step(lt);
         }
-        flushText(false);
-        return std::move(m_blocks);
+        if (!m_done) {
+            flushText(false);
+            m_done = true;
+        }
+        return true;
     }
+
+    QList<HtmlBlock> takeBlocks() { return std::exchange(m_blocks, {}); }
 
 private:
     // Handles the markup at `lt`; returns where scanning goes on.
@@ -301,9 +316,11 @@ private:
             const qsizetype close = m_html.indexOf(u'>', lt);
             return close < 0 ? size : close + 1;
         }
-        const Tag tag = readTag(m_html, lt);
+        Tag tag = readTag(m_html, lt);
         if (tag.name.isEmpty())
             return tag.end;
+        if (m_resolve && !tag.closing)
+            resolveAddresses(tag);
         if (tag.closing) {
             const QString name = shownName(tag.name);
             if (!name.isEmpty()) {
@@ -335,6 +352,19 @@ private:
         else
             endBlock(name);
         return tag.end;
+    }
+
+    // The tag's resource addresses made absolute; one the rule keeps as it
+    // is stays as written.
+    void resolveAddresses(Tag &tag) const
+    {
+        for (const QString &key : {QStringLiteral("src"), QStringLiteral("href")}) {
+            const auto found = tag.attributes.find(key);
+            if (found == tag.attributes.end())
+                continue;
+            if (const std::optional<QString> resolved = m_resolve(*found))
+                *found = *resolved;
+        }
     }
 
     void openElement(const QString &name, const QString &startTag)
@@ -446,13 +476,18 @@ private:
     }
 
     QStringView m_html;
-    const QStringList &m_elementTags;
-    const QString &m_linkColor;
+    const QStringList m_elementTags;
+    const QString m_linkColor;
+    const ResourceResolver m_resolve;
     QList<HtmlBlock> m_blocks;
     QList<OpenElement> m_open;
     QString m_text; // the text block being written, from what may be shown
+    qsizetype m_at = 0; // where splitting goes on
     bool m_shows = false;
+    bool m_done = false;
 };
+
+namespace {
 
 // A width or height attribute: a number of pixels, whole or not, with or
 // without "px"; a percentage or anything else is unknown (0).
@@ -482,7 +517,9 @@ QString decodeHtmlEntities(QString text)
 
 QList<HtmlBlock> splitHtmlBlocks(QStringView html, const QStringList &elementTags, const QString &linkColor)
 {
-    return Splitter(html, elementTags, linkColor).run();
+    HtmlSplitter splitter(html, elementTags, linkColor);
+    splitter.run([] { return true; });
+    return splitter.takeBlocks();
 }
 
 QString rewriteStartTags(QStringView html, QStringView tag, const TagRebuilder &rebuild)
@@ -569,6 +606,16 @@ BoundedText boundPlainText(const QString &text, qsizetype limit)
     return {text.left(line > limit / 2 ? line : characterBoundary(text, limit)), true};
 }
 
+HtmlBlockModel::HtmlBlockModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+    m_more.setSingleShot(true);
+    m_more.setInterval(0);
+    connect(&m_more, &QTimer::timeout, this, [this] { splitMore(sliceMs); });
+}
+
+HtmlBlockModel::~HtmlBlockModel() = default;
+
 void HtmlBlockModel::setHtml(const QString &html)
 {
     if (html == m_html)
@@ -603,13 +650,64 @@ void HtmlBlockModel::rebuild()
 {
     if (!m_complete)
         return;
+    const bool wasSplitting = splitting();
+    m_more.stop();
     beginResetModel();
     const BoundedText shown = boundHtml(m_html);
     m_cut = shown.cut;
-    m_blocks = splitHtmlBlocks(m_resolveAddresses ? normalizeHtmlResourceUrls(shown.text) : shown.text,
-                               {QStringLiteral("img")}, m_linkColor);
+    m_shown = shown.text;
+    ResourceResolver resolve;
+    if (m_resolveAddresses) {
+        resolve = [base = resourceHostBase(), origin = siteOrigin()](const QString &value) {
+            return resolveHtmlResourceUrlOn(base, origin, value);
+        };
+    }
+    m_splitter = std::make_unique<HtmlSplitter>(m_shown, QStringList{QStringLiteral("img")}, m_linkColor,
+                                                std::move(resolve));
+    m_blocks.clear();
+    const bool done = runSplitter(sliceMs);
+    m_blocks = m_splitter->takeBlocks();
     endResetModel();
+    if (done)
+        m_splitter.reset();
+    else
+        m_more.start();
     emit htmlChanged();
+    emit countChanged();
+    if (wasSplitting != splitting())
+        emit splittingChanged();
+}
+
+void HtmlBlockModel::finishSplitting()
+{
+    if (m_splitter)
+        splitMore(-1);
+}
+
+bool HtmlBlockModel::runSplitter(int budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    return m_splitter->run([&] { return budgetMs < 0 || clock.elapsed() < budgetMs; });
+}
+
+void HtmlBlockModel::splitMore(int budgetMs)
+{
+    m_more.stop();
+    const bool done = runSplitter(budgetMs);
+    QList<HtmlBlock> more = m_splitter->takeBlocks();
+    if (done)
+        m_splitter.reset();
+    else
+        m_more.start();
+    if (!more.isEmpty()) {
+        beginInsertRows({}, int(m_blocks.size()), int(m_blocks.size() + more.size()) - 1);
+        m_blocks.append(std::move(more));
+        endInsertRows();
+        emit countChanged();
+    }
+    if (done)
+        emit splittingChanged();
 }
 
 int HtmlBlockModel::rowCount(const QModelIndex &parent) const

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <QQmlParserStatus>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 namespace morvane {
 
@@ -71,8 +73,12 @@ bool isOpenableLink(const QString &link);
 // The entities the service writes, decoded ("&amp;" last).
 QString decodeHtmlEntities(QString text);
 
+class HtmlSplitter;
+
 // The blocks of an HTML text as a list model, so a view creates the items of
-// the blocks on screen only.
+// the blocks on screen only. A long text is split a slice at a time between
+// turns of the event loop, its first blocks shown at once and the rest
+// appended as they are made, so no turn waits on the whole text.
 class HtmlBlockModel : public QAbstractListModel, public QQmlParserStatus
 {
     Q_OBJECT
@@ -83,14 +89,17 @@ class HtmlBlockModel : public QAbstractListModel, public QQmlParserStatus
     Q_PROPERTY(QString linkColor READ linkColor WRITE setLinkColor NOTIFY htmlChanged)
     // Resource addresses made absolute by the service's rule first.
     Q_PROPERTY(bool resolveAddresses READ resolveAddresses WRITE setResolveAddresses NOTIFY htmlChanged)
-    Q_PROPERTY(int count READ count NOTIFY htmlChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
     // The HTML was longer than is shown: only its first part is.
     Q_PROPERTY(bool cut READ cut NOTIFY htmlChanged)
+    // Blocks of the text are still being made.
+    Q_PROPERTY(bool splitting READ splitting NOTIFY splittingChanged)
 
 public:
     enum Role { KindRole = Qt::UserRole + 1, HtmlRole, TagRole, SourceRole, AltRole, PictureWidthRole, PictureHeightRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit HtmlBlockModel(QObject *parent = nullptr);
+    ~HtmlBlockModel() override;
 
     const QString &html() const { return m_html; }
     void setHtml(const QString &html);
@@ -100,7 +109,10 @@ public:
     void setResolveAddresses(bool resolve);
     int count() const { return int(m_blocks.size()); }
     bool cut() const { return m_cut; }
+    bool splitting() const { return m_splitter != nullptr; }
     const QList<HtmlBlock> &blocks() const { return m_blocks; }
+    // Makes every block still to come now, for a reader that needs them all.
+    void finishSplitting();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -112,15 +124,25 @@ public:
 
 signals:
     void htmlChanged();
+    void countChanged();
+    void splittingChanged();
 
 private:
+    // The longest one slice of splitting takes.
+    static constexpr int sliceMs = 6;
+
     void rebuild();
+    bool runSplitter(int budgetMs); // a negative budget runs to the end
+    void splitMore(int budgetMs);
 
     QString m_html;
     QString m_linkColor;
     bool m_resolveAddresses = false;
     bool m_cut = false;
     bool m_complete = true;
+    QString m_shown; // the part shown, which the splitter reads
+    std::unique_ptr<HtmlSplitter> m_splitter;
+    QTimer m_more;
     QList<HtmlBlock> m_blocks;
 };
 

@@ -3,8 +3,6 @@
 #include "features/ai/presentation/utils/ChatMarkdown.h"
 #include "features/ai/presentation/utils/MarkdownPlainText.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace morvane {
@@ -106,15 +104,32 @@ void ChatMessageModel::setDark(bool dark)
 
 QString ChatMessageModel::sendingPreview(const QString &content)
 {
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    const QString collapsed = QString(content).replace(spaces, QStringLiteral(" ")).trimmed();
-    if (collapsed.isEmpty())
+    // Its first 14 characters with runs of white space as one space: read
+    // no further than they need, as a message may be very long.
+    constexpr qsizetype shown = 14;
+    QString head;
+    qsizetype taken = 0; // characters, a surrogate pair counting once
+    bool space = false;
+    for (qsizetype i = 0; i < content.size() && taken < shown; ++i) {
+        const QChar c = content.at(i);
+        if (c.isSpace()) {
+            space = !head.isEmpty();
+            continue;
+        }
+        if (space) {
+            head += u' ';
+            space = false;
+            if (++taken == shown)
+                break;
+        }
+        head += c;
+        if (c.isHighSurrogate() && i + 1 < content.size() && content.at(i + 1).isLowSurrogate())
+            head += content.at(++i);
+        ++taken;
+    }
+    if (head.isEmpty())
         return QStringLiteral("发送中");
-    // Cut by characters, never inside a surrogate pair.
-    const QList<uint> characters = collapsed.toUcs4();
-    const QList<uint> head = characters.mid(0, 14);
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(head.constData()), head.size())
-            + QStringLiteral("...发送中");
+    return head + QStringLiteral("...发送中");
 }
 
 QVariantList ChatMessageModel::segmentsOf(const QList<MarkdownSegment> &segments, bool dark)
