@@ -185,6 +185,12 @@ private slots:
         QTest::newRow("expireAt of another type") << QByteArray(R"({"code":"c","expireAt":true,"expiresIn":60.9})")
                                                   << "c" << "c" << now + 60000;
         QTest::newRow("expiresIn null") << QByteArray(R"({"code":"c","expiresIn":null})") << "c" << "c" << now + 600000;
+        QTest::newRow("expiresIn past a century")
+                << QByteArray(R"({"code":"c","expiresIn":333333333333333383})") << "c" << "c"
+                << now + 100LL * 366 * 24 * 3600 * 1000;
+        QTest::newRow("expiresIn far below zero")
+                << QByteArray(R"({"code":"c","expiresIn":-9223372036854775807})") << "c" << "c"
+                << now - 100LL * 366 * 24 * 3600 * 1000;
     }
 
     void readsAnInviteCode()

@@ -3,6 +3,8 @@
 #include "core/utils/IsoDateTime.h"
 #include "features/family/data/models/FamilyMember.h"
 
+#include <algorithm>
+
 namespace morvane {
 
 namespace {
@@ -46,7 +48,11 @@ InviteCode InviteCode::fromJson(const json::value &json, qint64 nowMs)
         }
     }
 
-    const qint64 expiresIn = optionalTruncatedNumber(o, "expiresIn").value_or(defaultExpiresInSeconds);
+    // A lifetime past a century is held to one, so the arithmetic below
+    // stays in range whatever the number sent.
+    constexpr qint64 century = 100LL * 366 * 24 * 3600;
+    const qint64 expiresIn = std::clamp<qint64>(
+            optionalTruncatedNumber(o, "expiresIn").value_or(defaultExpiresInSeconds), -century, century);
     // "expiresAt" is only the spelling used when "expireAt" is not sent.
     const json::value *expiry = present(o, "expireAt");
     if (!expiry)
