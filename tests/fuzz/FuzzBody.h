@@ -27,12 +27,13 @@ inline json::value bodyOf(const QByteArray &raw)
     return nullptr;
 }
 
-// `data` of an envelope, as Response::data() reads it.
+// `data` of an envelope, as Response::data() reads it. An input without
+// one is read as the data itself: most seeds are a reader's object alone,
+// and the readers are the part under test.
 inline const json::value &dataOf(const json::value &body)
 {
-    static const json::value null;
     const json::value *found = json::field(body, "data");
-    return found ? *found : null;
+    return found ? *found : body;
 }
 
 // Runs a strict reader: its own type error is the expected answer to bad

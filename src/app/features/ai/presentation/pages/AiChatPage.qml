@@ -265,6 +265,10 @@ Item {
                 topMargin: 8
                 bottomMargin: 8
                 model: root.chat ? root.chat.model : null
+                // No current message: the view's own highlight would follow
+                // the first bubble's size for seconds, drawing every frame.
+                currentIndex: -1
+                highlightFollowsCurrentItem: false
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
                 // A sent message shows at once at the end.
