@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build/release}"
 shift || true
 benches=("$@")
-[ ${#benches[@]} -gt 0 ] || benches=(bench_startup bench_list_memory bench_core bench_editor_highlight bench_terminal_throughput)
+[ ${#benches[@]} -gt 0 ] || benches=(bench_startup bench_list_memory bench_screens bench_core bench_editor_highlight bench_terminal_throughput)
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 log="$(mktemp)"

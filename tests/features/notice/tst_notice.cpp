@@ -65,6 +65,7 @@ private slots:
                  QStringLiteral("2024-05-01 20:00:00.123400"));
         QCOMPARE(item(R"({"id":5,"publish_time":"明天"})").publishTimeText(shanghai), QString());
         QCOMPARE(item(R"({"id":5,"publish_time":1.5})").publishTimeText(shanghai), QString());
+        QCOMPARE(item(R"({"id":5,"publish_time":1.7e52})").publishTimeText(shanghai), QString());
         for (const char *bad : {R"({"title":"x"})", R"({"id":null})", R"({"id":"5"})"})
             QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, item(bad));
     }

@@ -41,7 +41,8 @@ void readPublishTime(const json::value *value, NoticeItem &item)
     }
     if (value->is_double()) {
         const double ms = value->as_double();
-        if (std::isfinite(ms) && std::trunc(ms) == ms)
+        // A whole number of milliseconds within 64 bits; anything else is no time.
+        if (std::isfinite(ms) && std::trunc(ms) == ms && std::fabs(ms) < 0x1p63)
             item.publishTime = QDateTime::fromMSecsSinceEpoch(qint64(ms));
     }
 }
