@@ -89,6 +89,7 @@ private slots:
         QTest::newRow("questionId text") << QByteArray(R"({"questionId":"101"})");
         QTest::newRow("messageCount fraction") << QByteArray(R"({"messageCount":2.5})");
         QTest::newRow("messageCount text") << QByteArray(R"({"messageCount":"2"})");
+        QTest::newRow("messageCount past 64 bits") << QByteArray(R"({"messageCount":8.9e110})");
         QTest::newRow("last message content") << QByteArray(R"({"lastMessage":{"content":1}})");
     }
     void strictTypesFail()

@@ -59,7 +59,7 @@ std::optional<qint64> wholeNumber(const json::object &o, std::string_view key)
         return std::nullopt;
     if (const json::value *v = json::field(o, key); v && v->is_int64())
         return v->get_int64();
-    if (std::trunc(*number) != *number)
+    if (std::trunc(*number) != *number || std::fabs(*number) >= 0x1p63)
         throw json::JsonTypeError("field '" + std::string(key) + "' must be a whole number or null");
     return qint64(*number);
 }
