@@ -36,6 +36,16 @@ inline const json::value &dataOf(const json::value &body)
     return found ? *found : body;
 }
 
+// A reply as the client receives it: an input without a `data` field is
+// taken as the data of a successful envelope, so a seed that is a reader's
+// object alone reaches the reader behind the envelope rule.
+inline json::value envelopeOf(const json::value &body)
+{
+    if (json::field(body, "data"))
+        return body;
+    return json::object{{"ok", true}, {"code", 0}, {"msg", "ok"}, {"data", body}};
+}
+
 // Runs a strict reader: its own type error is the expected answer to bad
 // input; anything else escapes and counts as a crash.
 template<typename Read>

@@ -5,10 +5,22 @@
 
 using namespace morvane;
 
+namespace {
+
+void readReply(const json::value &body)
+{
+    fuzz::readRefusing([&] { (void)UserRepository::readUser(body).avatarUrlText(); });
+    fuzz::readRefusing([&] { (void)UserRepository::readAvatarAddress(body); });
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const json::value body = fuzz::bodyOf(fuzz::bytesOf(data, size));
-    fuzz::readRefusing([&] { (void)UserRepository::readUser(body).avatarUrlText(); });
-    fuzz::readRefusing([&] { (void)UserRepository::readAvatarAddress(body); });
+    readReply(body);
+    // A seed that is a reader's object alone, read behind a successful envelope too.
+    if (const json::value reply = fuzz::envelopeOf(body); reply != body)
+        readReply(reply);
     return 0;
 }

@@ -6,16 +6,17 @@
 
 using namespace morvane;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+namespace {
+
+void readReply(const json::value &body)
 {
-    const json::value body = fuzz::bodyOf(fuzz::bytesOf(data, size));
     if (const json::object *o = body.if_object())
         fuzz::readRefusing([&] { StoreRepository::throwIfFailed(*o); });
     // A body the client refuses as a whole ends the reading there.
     const json::value *unwrapped = nullptr;
     fuzz::readRefusing([&] { unwrapped = &StoreRepository::unwrapData(body); });
     if (!unwrapped)
-        return 0;
+        return;
     const json::value &payload = *unwrapped;
     fuzz::readRefusing([&] { (void)StoreRepository::parseOptionalAddress(payload); });
     fuzz::forEachObject(payload, {"list", "items"}, [](const json::object &o) {
@@ -35,5 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::readRefusing([&] { (void)StoreAddress::fromJson(o).fullAddress(); });
         fuzz::readRefusing([&] { (void)StoreOrderCreateResult::fromJson(o); });
     });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const json::value body = fuzz::bodyOf(fuzz::bytesOf(data, size));
+    readReply(body);
+    // A seed that is a reader's object alone, read behind a successful envelope too.
+    if (const json::value reply = fuzz::envelopeOf(body); reply != body)
+        readReply(reply);
     return 0;
 }
