@@ -46,6 +46,18 @@ inline json::value envelopeOf(const json::value &body)
     return json::object{{"ok", true}, {"code", 0}, {"msg", "ok"}, {"data", body}};
 }
 
+// Runs `read` on an input as a reply, and again behind a successful
+// envelope when it has none.
+template<typename Read>
+int readAsReplies(const uint8_t *data, size_t size, Read &&read)
+{
+    const json::value body = bodyOf(bytesOf(data, size));
+    read(body);
+    if (const json::value reply = envelopeOf(body); reply != body)
+        read(reply);
+    return 0;
+}
+
 // Runs a strict reader: its own type error is the expected answer to bad
 // input; anything else escapes and counts as a crash.
 template<typename Read>

@@ -42,10 +42,5 @@ void readReply(const json::value &body)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const json::value body = fuzz::bodyOf(fuzz::bytesOf(data, size));
-    readReply(body);
-    // A seed that is a reader's object alone, read behind a successful envelope too.
-    if (const json::value reply = fuzz::envelopeOf(body); reply != body)
-        readReply(reply);
-    return 0;
+    return fuzz::readAsReplies(data, size, readReply);
 }
