@@ -42,6 +42,11 @@ public:
         m_timer.start(5);
     }
     double longestMs() const { return double(m_longestNs) / 1e6; }
+    void reset()
+    {
+        m_lastNs = m_clock.nsecsElapsed();
+        m_longestNs = 0;
+    }
 
 private:
     QTimer m_timer;
@@ -190,7 +195,10 @@ int main(int argc, char **argv)
 
     const QString binds = TestEnvironment::apiPath(QStringLiteral("/learningpath/binds"));
     int bindsShown = service.countOf(binds);
+    const double openingMs = clock.longestMs();
+    double scrollingMs = 0;
     if (name == "map" && !shown.isEmpty()) {
+        clock.reset();
         // Scroll through three groups, a screen at a time.
         QQuickItem *list = findVisible(window->contentItem(), QStringLiteral("mapList"));
         QQuickItem *group = findVisible(window->contentItem(), QStringLiteral("groupCard1"));
@@ -200,10 +208,14 @@ int main(int argc, char **argv)
             waitMs(400);
         }
         waitMs(2000);
+        scrollingMs = clock.longestMs();
     }
 
-    std::printf("%s of %d (%.1f MB): longest UI stall %.1f ms; %lld items shown", name.constData(), count,
-                double(body.size()) / 1e6, clock.longestMs(), qlonglong(shown.size()));
+    std::printf("%s of %d (%.1f MB): longest UI stall %.1f ms", name.constData(), count, double(body.size()) / 1e6,
+                std::max(openingMs, scrollingMs));
+    if (name == "map")
+        std::printf(" (opening %.1f ms, scrolling %.1f ms)", openingMs, scrollingMs);
+    std::printf("; %lld items shown", qlonglong(shown.size()));
     for (QQuickItem *error : std::as_const(errors)) {
         const QString text = error->property("text").toString();
         if (!text.isEmpty())
