@@ -5,74 +5,25 @@
 // `/usr/bin/time -v` (bench/README.md).
 //
 //   bench_big_replies store|notices|map|badges [count]
+#include "BenchSupport.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowSearch.h"
 
 #include "app/AppEngine.h"
 #include "core/router/AppRouterProvider.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
 
 using namespace morvane;
+using namespace morvane::bench;
 using namespace morvane::test;
 
 namespace {
-
-// Fires every 5 ms; a late tick is time the event loop did not run.
-class StallClock : public QObject
-{
-public:
-    StallClock()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longestNs = std::max(m_longestNs, now - m_lastNs);
-            m_lastNs = now;
-        });
-        m_clock.start();
-        m_timer.start(5);
-    }
-    double longestMs() const { return double(m_longestNs) / 1e6; }
-    void reset()
-    {
-        m_lastNs = m_clock.nsecsElapsed();
-        m_longestNs = 0;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_lastNs = 0;
-    qint64 m_longestNs = 0;
-};
-
-void waitMs(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        waitMs(20);
-    }
-    return true;
-}
 
 // Every visible item under `item` whose name starts with `prefix`.
 void collect(QQuickItem *item, const QString &prefix, QList<QQuickItem *> &found)
@@ -177,14 +128,14 @@ int main(int argc, char **argv)
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     window->resize(1280, 860);
     AppRouter &router = appRouterProvider();
-    if (!waitFor([&] { return router.currentLocation() == u"/"; }))
+    if (!waitFor([&] { return router.currentLocation() == u"/"; }, 60000))
         return 3;
     waitMs(1000);
 
     const QString endpoint = TestEnvironment::apiPath(QString::fromLatin1(row.endpoint));
-    StallClock clock;
+    StallMeter clock;
     router.go(QString::fromLatin1(row.route));
-    if (!waitFor([&] { return service.countOf(endpoint) > 0; }))
+    if (!waitFor([&] { return service.countOf(endpoint) > 0; }, 60000))
         return 4;
     waitMs(3000);
     QList<QQuickItem *> shown;

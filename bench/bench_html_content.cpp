@@ -6,6 +6,8 @@
 // resident memory (also what /usr/bin/time -v reports as its maximum).
 //
 //   bench_html_content article|ai [--tenth]
+#include "BenchSupport.h"
+
 #include "app/AppEngine.h"
 #include "core/network/ApiClient.h"
 #include "core/state/RootScope.h"
@@ -15,7 +17,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -25,66 +26,14 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
 
 using namespace morvane;
+using namespace morvane::bench;
 
 namespace {
-
-// The longest gap between two ticks of a 5 ms timer since the last reset.
-class StallMeter : public QObject
-{
-public:
-    StallMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-        m_clock.start();
-        reset();
-        m_timer.start();
-    }
-    void reset()
-    {
-        m_last = m_clock.nsecsElapsed();
-        m_longest = 0;
-    }
-    double longestMs() const { return std::max(m_longest, m_clock.nsecsElapsed() - m_last) / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
-
-long peakKib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
-// Runs the event loop for `ms`: a loop of its own, as the app's, so that
-// objects put away with deleteLater() are deleted.
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 QByteArray articleHtml(const QString &origin, int pictures)
 {
@@ -176,7 +125,7 @@ int main(int argc, char **argv)
     QQuickWindow window;
     window.resize(1200, 800);
     window.show();
-    spin(500);
+    waitMs(500);
 
     QQmlComponent component(&engine);
     component.setData(ai ? "import Morvane\nAiChatPage { width: 1200; height: 800 }"
@@ -214,7 +163,7 @@ int main(int argc, char **argv)
             qFatal("%s", qPrintable(component.errorString()));
         page->setParentItem(window.contentItem());
         while (clock.elapsed() < 600000) {
-            spin(5);
+            waitMs(5);
             watchList();
             view = findNamed(page, ai ? "messageList" : "detailScroll");
             QObject *list = findNamed(page, ai ? "messageList" : "htmlBlocks");
@@ -222,7 +171,7 @@ int main(int argc, char **argv)
                 break;
         }
         openedMs = clock.elapsed();
-        spin(1000);
+        waitMs(1000);
         stallMs = meter.longestMs();
     };
     // First the page with a short reply, as a learner meets it first; then
@@ -232,7 +181,7 @@ int main(int argc, char **argv)
     open(shortOpenedMs, shortStall);
     delete page;
     watched = nullptr;
-    spin(500);
+    waitMs(500);
     if (ai)
         initial[QStringLiteral("conversationId")] = QStringLiteral("c1");
     double openedMs = 0;
@@ -261,10 +210,10 @@ int main(int argc, char **argv)
                 break;
             y = std::min(end, y + 800);
             view->setProperty("contentY", y);
-            spin(16);
+            waitMs(16);
             ++steps;
         }
-        spin(1000);
+        waitMs(1000);
     }
     const double scrollStall = meter.longestMs();
 
@@ -274,9 +223,9 @@ int main(int argc, char **argv)
                 openStall, steps, scrollStall);
     std::printf("items made: %lld at opening, %lld after scrolling; at most %d rows in the list at once\n",
                 (long long)madeOpen, (long long)made(page), mostAtOnce);
-    std::printf("peak memory %.0f MB\n", peakKib() / 1024.0);
+    std::printf("peak memory %.0f MB\n", processStatusKb("VmHWM") / 1024.0);
     std::printf("figure stall_%s: %.1f ms (goal < 100)\n", ai ? "ai" : "article", std::max(openStall, scrollStall));
-    std::printf("figure peak_%s: %.0f MB (goal < 400)\n", ai ? "ai" : "article", peakKib() / 1024.0);
+    std::printf("figure peak_%s: %.0f MB (goal < 400)\n", ai ? "ai" : "article", processStatusKb("VmHWM") / 1024.0);
     delete page;
     RootScope::reset();
     ApiClient::releaseSharedClient();

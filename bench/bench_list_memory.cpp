@@ -69,24 +69,12 @@ std::vector<ListScreen> lists()
     };
 }
 
-qint64 rssAnonKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("RssAnon:"))
-            return line.mid(8).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 // What the child prints for its measurement, then a picture of what it
 // measured (BENCH_SHOT_DIR, bench-shots/ by default); BENCH_SMAPS_DIR also
 // keeps /proc/self/smaps there (both after RssAnon is read).
 void report(const QString &name, QQuickWindow *window)
 {
-    std::printf("rss-anon-kb %lld\n", rssAnonKb());
+    std::printf("rss-anon-kb %lld\n", processStatusKb("RssAnon"));
     std::fflush(stdout);
     if (const QString dir = qEnvironmentVariable("BENCH_SMAPS_DIR"); !dir.isEmpty()) {
         QFile in(QStringLiteral("/proc/self/smaps"));

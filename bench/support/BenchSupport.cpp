@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -128,6 +129,45 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
         waitMs(5);
     }
     return true;
+}
+
+qint64 processStatusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+StallMeter::StallMeter()
+{
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longestNs = std::max(m_longestNs, now - m_lastNs);
+        m_lastNs = now;
+    });
+    m_clock.start();
+    reset();
+    m_timer.start();
+}
+
+void StallMeter::reset()
+{
+    m_lastNs = m_clock.nsecsElapsed();
+    m_longestNs = 0;
+}
+
+double StallMeter::longestMs() const
+{
+    // A stall still going on counts too.
+    return double(std::max(m_longestNs, m_clock.nsecsElapsed() - m_lastNs)) / 1e6;
 }
 
 bool waitForFrame(QQuickWindow *window)

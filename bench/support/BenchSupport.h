@@ -3,9 +3,12 @@
 // What the benchmarks that run the app's screens share: the demo service at
 // the app's built-in origin, a signed-in learner, a child process per
 // measurement, and waiting for frames and items of the window.
+#include <QElapsedTimer>
+#include <QObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -59,6 +62,25 @@ int runSignedInApp(const std::function<int(QQuickWindow *, AppRouter &)> &body);
 std::vector<QByteArray> runChild(const QStringList &arguments, const QString &token, int timeoutMs = 300000);
 
 double median(std::vector<double> values);
+
+// A field of /proc/self/status in KiB ("RssAnon", "VmHWM"), -1 when unread.
+qint64 processStatusKb(const char *field);
+
+// The longest gap between two ticks of a 5 ms timer on this thread since it
+// was made or reset: time the event loop did not run.
+class StallMeter : public QObject
+{
+public:
+    StallMeter();
+    void reset();
+    double longestMs() const;
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+    qint64 m_longestNs = 0;
+};
 
 // The main of a bench whose measurements run in child processes: with
 // `--child <what> [argument]` it runs `child`; otherwise it starts the demo

@@ -140,14 +140,4 @@ std::optional<QString> resolveResourceUrl(const std::optional<QString> &path)
     return resolveResourceUrlOn(resourceHostBase(), path);
 }
 
-std::optional<QString> resolveHtmlResourceUrl(const std::optional<QString> &value)
-{
-    return resolveHtmlResourceUrlOn(resourceHostBase(), siteOrigin(), value);
-}
-
-QString normalizeHtmlResourceUrls(const QString &html)
-{
-    return normalizeHtmlResourceUrlsOn(resourceHostBase(), siteOrigin(), html);
-}
-
 } // namespace morvane
