@@ -152,9 +152,11 @@ int main(int argc, char **argv)
         clock.reset();
         // Scroll through three groups, a screen at a time.
         QQuickItem *list = findVisible(window->contentItem(), QStringLiteral("mapList"));
-        QQuickItem *group = findVisible(window->contentItem(), QStringLiteral("groupCard1"));
-        const qreal end = list->property("contentY").toReal() + 3 * group->height();
-        while (list->property("contentY").toReal() < end) {
+        const auto fourthGroupShown = [&] {
+            QQuickItem *group = findVisible(window->contentItem(), QStringLiteral("groupCard4"));
+            return group && group->mapToItem(list, QPointF()).y() < list->height();
+        };
+        while (!fourthGroupShown()) {
             list->setProperty("contentY", list->property("contentY").toReal() + list->height());
             waitMs(400);
         }

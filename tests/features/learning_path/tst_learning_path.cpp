@@ -2,6 +2,7 @@
 
 #include "core/json/Json.h"
 #include "core/state/RootScope.h"
+#include "features/learning_path/presentation/providers/AbilityMapLines.h"
 #include "features/learning_path/presentation/providers/LearningPathProviders.h"
 
 #include <QSignalSpy>
@@ -34,6 +35,43 @@ LearningPathMapData mapFrom(const QByteArray &data)
 AbilityNode nodeFrom(const QByteArray &node)
 {
     return AbilityNode::fromJson(json::parse(node)->as_object());
+}
+
+QList<AbilityGroup> groupsOf(const QList<int> &nodeCounts)
+{
+    QList<AbilityGroup> groups;
+    qint64 id = 0;
+    for (int count : nodeCounts) {
+        AbilityGroup group;
+        group.id = int(groups.size()) + 1;
+        for (int n = 0; n < count; ++n) {
+            AbilityNode node;
+            node.id = ++id;
+            group.nodes.append(node);
+        }
+        groups.append(group);
+    }
+    return groups;
+}
+
+// Each line as "group:first node id-last node id", "group:" for a head alone.
+QStringList linesOf(const AbilityMapLines &lines)
+{
+    QStringList shown;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const QModelIndex index = lines.index(row);
+        const QVariantList nodes = index.data(AbilityMapLines::NodesRole).toList();
+        QString text = QString::number(index.data(AbilityMapLines::GroupIdRole).toLongLong()) + u':';
+        if (!nodes.isEmpty())
+            text += QString::number(nodes.first().value<AbilityNode>().id) + u'-'
+                    + QString::number(nodes.last().value<AbilityNode>().id);
+        if (index.data(AbilityMapLines::FirstLineRole).toBool())
+            text += u'^';
+        if (index.data(AbilityMapLines::LastLineRole).toBool())
+            text += u'$';
+        shown.append(text);
+    }
+    return shown;
 }
 
 const LearningPathLoaded &loadedOf(const LearningPathNotifier &notifier)
@@ -168,6 +206,60 @@ private slots:
         QVERIFY(await(repository.getNodeBinds(1)).isEmpty());
         QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, await(repository.getNodeBinds(1)));
         QCOMPARE(env.service().countOf(detailPath), 0);
+    }
+
+    void mapLines_data()
+    {
+        QTest::addColumn<QList<int>>("nodeCounts");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("not laid out") << QList<int>{3} << 0 << QStringList{};
+        QTest::newRow("one line") << QList<int>{3} << 5 << QStringList{"1:1-3^$"};
+        QTest::newRow("full lines") << QList<int>{4} << 2 << QStringList{"1:1-2^", "1:3-4$"};
+        QTest::newRow("a short last line, one column")
+                << QList<int>{5, 1} << 1 << QStringList{"1:1-1^", "1:2-2", "1:3-3", "1:4-4", "1:5-5$", "2:6-6^$"};
+        QTest::newRow("a group without nodes") << QList<int>{0, 3} << 2 << QStringList{"1:^$", "2:1-2^", "2:3-3$"};
+    }
+    void mapLines()
+    {
+        QFETCH(QList<int>, nodeCounts);
+        QFETCH(int, columns);
+        AbilityGroupModel groups;
+        groups.reset(groupsOf(nodeCounts));
+        AbilityMapLines lines;
+        lines.setGroups(&groups);
+        lines.setColumns(columns);
+        QTEST(linesOf(lines), "lines");
+        if (!lines.rowCount())
+            return;
+        QCOMPARE(lines.index(lines.rowCount() - 1).data(AbilityMapLines::LastGroupRole).toBool(), true);
+        QCOMPARE(lines.index(0).data(AbilityMapLines::LastGroupRole).toBool(), nodeCounts.size() == 1);
+    }
+
+    // The node at the top of a line is found again after the line width
+    // changes, and a new map gives new lines.
+    void aPlaceOutlivesNewColumnsAndANewMapGivesNewLines()
+    {
+        AbilityGroupModel groups;
+        groups.reset(groupsOf({2, 10}));
+        AbilityMapLines lines;
+        lines.setColumns(3);
+        lines.setGroups(&groups);
+        QCOMPARE(linesOf(lines), (QStringList{"1:1-2^$", "2:3-5^", "2:6-8", "2:9-11", "2:12-12$"}));
+        const QVariantMap place = lines.placeOf(3); // the 7th node of group 2
+        lines.setColumns(4);
+        QCOMPARE(linesOf(lines), (QStringList{"1:1-2^$", "2:3-6^", "2:7-10", "2:11-12$"}));
+        QCOMPARE(lines.lineOf(place), 2);
+        lines.setColumns(2);
+        QCOMPARE(lines.lineOf(place), 4); // the line of nodes 9 and 10
+        QCOMPARE(lines.lineOf(lines.placeOf(0)), 0);
+        QCOMPARE(lines.lineOf(lines.placeOf(99)), -1);
+
+        QSignalSpy reset(&lines, &QAbstractItemModel::modelReset);
+        groups.reset(groupsOf({1}));
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(linesOf(lines), QStringList{"1:1-1^$"});
+        QCOMPARE(lines.lineOf(place), -1);
     }
 
     void loadPicksThePathCode()

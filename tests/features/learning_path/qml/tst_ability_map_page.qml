@@ -291,6 +291,60 @@ Item {
             compare(testCase.service.mostAtOnce("/learningpath/binds"), 4)
         }
 
+        // Nodes wrap into more lines on a narrower page: the view stays at
+        // its top, or keeps the node it showed at its top on screen.
+        function test_aWidthChangeKeepsThePlace() {
+            const groups = []
+            for (let g = 1; g <= 6; ++g) {
+                const nodes = []
+                for (let n = 0; n < 30; ++n)
+                    nodes.push({ id: g * 1000 + n, name: "节点" + n, description: n % 3 ? "" : "一段较长的说明文字，占两行" })
+                groups.push({ id: g, name: "组" + g, description: "说明" + g, nodes: nodes })
+            }
+            testCase.service.onOk("GET", "/learningpath/map", JSON.stringify({ code: "core", name: "核心能力", abilities: groups }))
+            testCase.service.onOk("GET", "/learningpath/binds", JSON.stringify({ list: [] }))
+            const page = createTemporaryObject(pageComponent, root, { width: 1200, height: 800 })
+            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded, 3000)
+            const list = findChild(page, "mapList")
+            waitForRendering(page)
+            const lines = list.count
+
+            page.width = 700
+            tryVerify(() => list.count > lines)
+            waitForRendering(page)
+            compare(list.contentY, list.originY - list.topMargin)
+            page.width = 1200
+            tryCompare(list, "count", lines)
+            waitForRendering(page)
+            compare(list.contentY, list.originY - list.topMargin)
+
+            list.contentY += 2500
+            waitForRendering(page)
+            const firstNodeAtTop = () => {
+                const line = list.itemAtIndex(list.indexAt(list.width / 2, list.contentY + 40))
+                const cards = []
+                const walk = item => {
+                    if (item.objectName.startsWith("nodeCard"))
+                        cards.push(item.node.id)
+                    else
+                        for (let i = 0; i < item.children.length; ++i)
+                            walk(item.children[i])
+                }
+                walk(line)
+                return cards[0]
+            }
+            const shown = firstNodeAtTop()
+            verify(shown > 1000)
+            for (const width of [700, 1200, 900]) {
+                page.width = width
+                waitForRendering(page)
+                const card = node(page, shown)
+                verify(card, width)
+                const y = card.mapToItem(list, 0, 0).y
+                verify(y + card.height > 0 && y < list.height, width + ": " + y)
+            }
+        }
+
         function test_pullToRefreshKeepsThePath() {
             const page = openPage(1200, null)
             const box = findChild(page, "pathBox")

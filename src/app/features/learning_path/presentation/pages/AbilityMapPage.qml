@@ -81,18 +81,44 @@ MainScaffold {
             visible: root.path.kind === LearningPathNotifier.Loaded
             clip: true
             boundsBehavior: Flickable.DragAndOvershootBounds
-            model: root.path.groups
-            spacing: 24
+            model: AbilityMapLines {
+                id: lines
+                groups: root.path.groups
+            }
             readonly property real margin: root.mobile ? 16 : 24
             readonly property real contentWidth: Math.min(list.width - 2 * list.margin, 1200)
+            // How many node cards a line of a group holds: its nodes wrap,
+            // 12 apart.
+            readonly property int columns: list.contentWidth <= 0 ? 0
+                : Math.max(1, Math.floor((list.contentWidth - 2 * (root.compact ? 16 : 20) + 12) / ((root.compact ? 156 : 176) + 12)))
+            onColumnsChanged: list.relayout()
+            Component.onCompleted: lines.columns = list.columns
+
+            // New lines for a new width, with the nodes at the top of the
+            // view still there.
+            function relayout() {
+                const top = list.indexAt(list.width / 2, list.contentY)
+                const into = top >= 0 ? list.contentY - list.itemAtIndex(top).y : 0
+                const place = lines.placeOf(top)
+                lines.columns = list.columns
+                const line = lines.lineOf(place)
+                if (line < 0)
+                    return
+                list.positionViewAtIndex(line, ListView.Beginning)
+                list.contentY += Math.min(into, list.itemAtIndex(line).height - 1)
+            }
             // The header card and the empty card sit in the content above and
             // below the rows (a ListView header of a bound file cannot be
             // built in Qt 6.4).
             topMargin: list.margin + headerCard.height + 24
-            // The header's height is known only once it is laid out: the
-            // view still starts at its top.
+            // The header's height is known only once it is laid out, and
+            // changes with the width: a view at its top stays there, one
+            // scrolled down keeps its rows where they are.
+            property real shownTopMargin: 0
             onTopMarginChanged: {
-                if (!list.moving)
+                const atTop = list.contentY <= list.originY - list.shownTopMargin + 1
+                list.shownTopMargin = list.topMargin
+                if (atTop && !list.moving)
                     list.contentY = list.originY - list.topMargin
             }
             bottomMargin: list.margin + (emptyCard.visible ? emptyCard.height : 0)
@@ -112,8 +138,6 @@ MainScaffold {
             }
 
             delegate: AbilityGroupCard {
-                required property double groupId
-                objectName: "groupCard" + groupId
                 x: list.margin + (list.width - 2 * list.margin - list.contentWidth) / 2
                 width: list.contentWidth
                 shownTop: list.contentY - y

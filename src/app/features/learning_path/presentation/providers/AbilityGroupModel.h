@@ -26,6 +26,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void reset(const QList<AbilityGroup> &groups);
+    const QList<AbilityGroup> &all() const { return m_groups; }
 
 private:
     QList<AbilityGroup> m_groups;
