@@ -104,9 +104,16 @@ Item {
             x: line.padding
             y: line.firstLine ? head.y + head.height + (line.nodes.length > 0 ? 12 : 0) : 0
             spacing: 12
-            // Until the first layout every node sits at the left.
+            // Until the first layout every node sits at the left, and until
+            // the frame's layout settles (a taller header above moves the
+            // lines) a node on screen may not stay there.
             property bool placed: false
-            onPositioningComplete: nodeRow.placed = true
+            onPositioningComplete: settled.start()
+            Timer {
+                id: settled
+                interval: 0
+                onTriggered: nodeRow.placed = true
+            }
             Repeater {
                 model: line.nodes
                 delegate: NodeCard {

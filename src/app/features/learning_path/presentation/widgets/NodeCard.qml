@@ -30,9 +30,7 @@ Rectangle {
     // it); the card lives as long as its node.
     property AsyncHolder binds: null
     property bool shown: card.placed && card.y + card.height > card.shownTop && card.y < card.shownBottom
-    // Asked once the frame's layout has settled: a card the first layout
-    // shows and the next (a taller header above it) moves away never asks.
-    onShownChanged: Qt.callLater(card.watchBinds)
+    onShownChanged: card.watchBinds()
     readonly property bool bindsLoading: !card.binds || card.binds.loading
     readonly property bool bindsFailed: card.binds !== null && card.binds.hasError
     readonly property var bindList: card.binds && card.binds.hasValue ? card.binds.value : []
@@ -84,7 +82,7 @@ Rectangle {
     border.color: card.nodeColor
     border.width: 1
 
-    Component.onCompleted: Qt.callLater(card.watchBinds)
+    Component.onCompleted: card.watchBinds()
     Component.onDestruction: {
         if (card.menuOpen)
             card.menu.close()
