@@ -7,7 +7,7 @@ import Morvane
 // most as wide as the text (or its width attribute), decoded no larger than
 // shown. Until it is there, or when it never comes, its place shows: with
 // its alternative text, or, framed, as a light box with a spinner and then
-// a broken-picture mark.
+// a broken-picture mark. A framed one is drawn with rounded corners.
 Item {
     id: root
 
@@ -93,7 +93,9 @@ Item {
         horizontalAlignment: Image.AlignLeft
         // Decoded at the shown width when larger; a smaller picture keeps its size.
         sourceSize.width: Math.max(1, Math.ceil(root.boxWidth))
-        source: slot.granted ? root.src : ""
+        // Framed, its corners are rounded in its pixels (a plain texture,
+        // where a clip would cut it square).
+        source: !slot.granted ? "" : root.framed ? "image://cover/" + encodeURIComponent(root.src) + "/16" : root.src
         onStatusChanged: {
             if (picture.status === Image.Ready || picture.status === Image.Error)
                 slot.finish()

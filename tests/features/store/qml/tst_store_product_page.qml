@@ -121,8 +121,10 @@ Item {
             compare(pictures[0].width, 200)
             compare(pictures[1].width, description.width)
             compare(pictures[2].width, description.width)
-            tryCompare(pictures[0], "source", StoreProviders.resolveStoreImageUrl("/uploads/x.png"))
-            tryCompare(pictures[1], "source", StoreProviders.resolveStoreImageUrl("/uploads/y.png"))
+            // Through the picture provider, its corners rounded by 16.
+            const rounded = path => "image://cover/" + encodeURIComponent(StoreProviders.resolveStoreImageUrl(path)) + "/16"
+            tryCompare(pictures[0], "source", rounded("/uploads/x.png"))
+            tryCompare(pictures[1], "source", rounded("/uploads/y.png"))
             verify(!visibleChild(page, "noDescription"))
 
             const blank = createTemporaryObject(pageComponent, root, { id: 6, width: data.width })
@@ -149,7 +151,7 @@ Item {
             compare(texts[1].trim(), "后记")
             const picture = findChild(itemsNamed(description, "htmlPicture")[0], "picture")
             compare(picture.width, 200.5)
-            tryCompare(picture, "source", StoreProviders.resolveStoreImageUrl("/uploads/x.png"))
+            tryCompare(picture, "source", "image://cover/" + encodeURIComponent(StoreProviders.resolveStoreImageUrl("/uploads/x.png")) + "/16")
             tryVerify(() => picture.status === Image.Error || picture.status === Image.Ready, 3000)
             wait(200)
             compare(testCase.service.requests().filter(r => r.path.indexOf("/probe/") === 0).length, 0)
