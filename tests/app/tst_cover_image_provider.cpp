@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -203,6 +204,31 @@ private slots:
         for (const auto &image : images)
             QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), ready, 10000);
         QCOMPARE(service.requests().size(), 10);
+    }
+
+    // Qt Quick cancels the picture of an item that goes before it loads and
+    // deletes the response only once it has finished: a cancelled one,
+    // downloading or waiting its turn, finishes without a picture.
+    void aCancelledResponseFinishes()
+    {
+        FakeService service;
+        QVERIFY(service.start() != 0);
+        serveCovers(service, columnsPng(400, 225), 3000);
+        CoverImageProvider provider;
+        std::vector<std::unique_ptr<QQuickImageResponse>> responses;
+        for (int set = 1; set <= 5; ++set) {
+            const QString address = service.origin() + QStringLiteral("/res/cover.png?set=%1").arg(set);
+            responses.emplace_back(provider.requestImageResponse(QString::fromLatin1(QUrl::toPercentEncoding(address)),
+                                                                 QSize(239, 263)));
+        }
+        QTRY_COMPARE(service.requests().size(), 4);
+        for (QQuickImageResponse *response : { responses.front().get(), responses.back().get() }) {
+            QSignalSpy finished(response, &QQuickImageResponse::finished);
+            response->cancel();
+            QVERIFY(finished.wait(1000));
+            QVERIFY(!response->errorString().isEmpty());
+            QCOMPARE(std::unique_ptr<QQuickTextureFactory>(response->textureFactory()), nullptr);
+        }
     }
 
     // The frame that uploads a cover is followed by one more, so the pixels

@@ -132,7 +132,14 @@ public:
         return m_image.isNull() ? nullptr : new CoverTextureFactory(m_image);
     }
     QString errorString() const override { return m_error; }
-    void cancel() override { stop(); }
+    // Qt Quick deletes a response only once it has finished, a cancelled one
+    // too: without it, every picture whose item went before it loaded (most
+    // of a list scrolled past) stayed behind.
+    void cancel() override
+    {
+        stop();
+        finishWith(QStringLiteral("cancelled"));
+    }
 
     void start(QNetworkAccessManager &manager)
     {
