@@ -98,8 +98,7 @@ void AppEngine::applyDrawingSettings()
     for (const auto &[name, value] : sceneGraph)
         OwnEnvironment::setDefault(name, value);
     // Hinted glyphs drawn at their size: sharper than distance fields on a
-    // desktop screen, and the font is not opened again in the render thread
-    // for them (1 MB a Han face).
+    // desktop screen.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 }
 
