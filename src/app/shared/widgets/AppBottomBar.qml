@@ -36,6 +36,9 @@ Rectangle {
                 readonly property bool selected: index === bar.selectedIndex
 
                 objectName: "bottomEntry" + index
+                // Equal shares: the selected label is larger, and a cell
+                // sized by its label would move every entry on each tap.
+                Layout.preferredWidth: 1
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 onClicked: bar.destinationSelected(index)

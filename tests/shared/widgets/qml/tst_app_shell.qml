@@ -250,6 +250,17 @@ Item {
             }
         }
 
+        // The five entries share the bar equally whichever one is selected.
+        function test_bottomBarEntriesShareTheWidth_data() {
+            return [{ tag: "selected 0", index: 0 }, { tag: "selected 1", index: 1 }, { tag: "selected 4", index: 4 }]
+        }
+        function test_bottomBarEntriesShareTheWidth(data) {
+            const scaffold = makeScaffold(767, { selectedIndex: data.index })
+            waitForRendering(scaffold)
+            for (let i = 0; i < 5; ++i)
+                fuzzyCompare(findChild(scaffold, "bottomEntry" + i).width, 767 / 5, 1)
+        }
+
         function test_actionsAndTitleMoveBetweenLayouts() {
             const scaffold = createTemporaryObject(scaffoldWithAction, root, { width: 600 })
             const action = findChild(scaffold, "testAction")
