@@ -203,6 +203,24 @@ Item {
             compare(router.stack, ["/learning-path", "/qsets/4"])
         }
 
+        // The menu lies over its card: scrolling the map closes it instead
+        // of leaving it where the card was.
+        function test_scrollingClosesTheMenu() {
+            const page = createTemporaryObject(pageComponent, root, { width: 1200, height: 500 })
+            tryVerify(() => node(page, 100) !== null && findChild(node(page, 100), "bindsLine").text === "绑定题表 2 个", 3000)
+            waitForRendering(page)
+            const list = findChild(page, "mapList")
+            const menu = findChild(page, "bindsMenu")
+            mouseMove(findChild(page, "mapHeader"), 10, 10)
+            wait(100)
+            mouseMove(node(page, 100), 20, 20)
+            tryCompare(menu, "opened", true, 2000)
+            const before = list.contentY
+            mouseWheel(findChild(page, "mapHeader"), 10, 10, 0, -120)
+            tryVerify(() => list.contentY > before, 2000, "the map scrolls")
+            tryCompare(menu, "opened", false, 2000)
+        }
+
         // Phones: hovering does nothing, a tap opens the sheet.
         function test_mobileSheet() {
             const router = signedInRouter()

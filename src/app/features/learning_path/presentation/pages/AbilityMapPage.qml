@@ -129,6 +129,9 @@ MainScaffold {
             onContentYChanged: {
                 if (list.contentY < list.originY - list.topMargin - list.pullToRefresh && list.dragging)
                     list.refreshArmed = true
+                // The menu lies over its card: it would stay behind as the card scrolls away.
+                if (list.moving && bindsMenu.opened)
+                    bindsMenu.close()
             }
             onDraggingChanged: {
                 if (!list.dragging && list.refreshArmed) {
