@@ -31,9 +31,12 @@ bool isQmlWarning(const QMessageLogContext &context, const QString &message)
     // is still a fault, in Qt's English or its Chinese.
     static const QRegularExpression pictureNotFetched(
             QStringLiteral(R"(: QML (?:Image|QQuickImage|AnimatedImage|BorderImage): (?!Cannot open|无法打开))"));
+    // An inline component (a view's header, a delegate) that failed to
+    // build says only this, without a file.
+    static const QString componentNotReady = QStringLiteral("QQmlComponent: Component is not ready");
     const QLatin1StringView category(context.category ? context.category : "");
     const bool fromQml = category == QLatin1StringView("qml") || category == QLatin1StringView("js")
-            || located.match(message).hasMatch();
+            || located.match(message).hasMatch() || message == componentNotReady;
     return fromQml && !pictureNotFetched.match(message).hasMatch();
 }
 

@@ -77,6 +77,8 @@ Item {
             tryVerify(() => view.notices.refreshing, 2000)
             verify(findChild(view, "noticeTile5"))
             verify(list.visible)
+            const spinner = findChild(view, "noticeRefreshing")
+            verify(spinner !== null && spinner.visible, "spinner above the rows")
             tryVerify(() => findChild(view, "noticeTile7") !== null, 3000)
             verify(!view.notices.refreshing)
             compare(testCase.service.count("/sysnotice/list"), 2)

@@ -213,16 +213,6 @@ Item {
                             }
                         }
 
-                        header: Item {
-                            width: conversationList.width
-                            height: pageState.refreshing ? 40 : 0
-                            LoadingIndicator {
-                                anchors.centerIn: parent
-                                visible: pageState.refreshing
-                                scale: 0.6
-                            }
-                        }
-
                         delegate: ConversationTile {
                             width: conversationList.width
                             timeText: pageState.formatTime(time)

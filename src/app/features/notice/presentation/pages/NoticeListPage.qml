@@ -91,15 +91,15 @@ MainScaffold {
                 }
             }
 
-            header: Item {
-                width: list.width
-                height: root.notices.refreshing ? 40 : 0
-                LoadingIndicator {
-                    objectName: "noticeRefreshing"
-                    anchors.centerIn: parent
-                    visible: root.notices.refreshing
-                    scale: 0.6
-                }
+            // Room above the rows for the spinner while a pull reloads: a
+            // ListView header of a bound file cannot be built in Qt 6.4.
+            topMargin: root.notices.refreshing ? 40 : 0
+            LoadingIndicator {
+                objectName: "noticeRefreshing"
+                x: (list.width - width) / 2
+                y: -20 - height / 2
+                visible: root.notices.refreshing
+                scale: 0.6
             }
 
             delegate: Column {

@@ -153,11 +153,9 @@ Item {
                     spacing: 16
                     model: pageState.model
                     boundsBehavior: Flickable.StopAtBounds
-                    // Keeps the last card clear of the floating button.
-                    footer: Item {
-                        width: addressList.width
-                        height: 72
-                    }
+                    // Keeps the last card clear of the floating button (a ListView
+                    // footer of a bound file cannot be built in Qt 6.4).
+                    bottomMargin: 72
                     ScrollBar.vertical: ScrollBar {}
 
                     delegate: AppCard {
