@@ -273,6 +273,24 @@ Item {
             verify(bubbles(page).length < 40, bubbles(page).length)
         }
 
+        // A long conversation opens with its latest reply whole on screen,
+        // though the bubbles' heights are known only once they are made.
+        function test_longConversationOpensAtItsEnd() {
+            const messages = []
+            for (let k = 0; k < 300; ++k)
+                messages.push(k % 2 === 0 ? { id: "m" + k, role: "user", content: "第 " + k + " 个问题" }
+                                          : assistant("m" + k, k % 6 === 5 ? testCase.reply : "- 次数已知用 `for`；\n- 条件决定用 `while`。"))
+            const page = openLoaded(messages)
+            const list = findChild(page, "messageList")
+            tryVerify(() => bubbleOf(page, "m299") !== undefined, 3000)
+            waitForRendering(page)
+            wait(100)
+            const last = bubbleOf(page, "m299")
+            tryVerify(() => last.mapToItem(list, 0, last.height).y <= list.height - list.bottomMargin + 1, 3000,
+                      "the last reply ends on screen")
+            verify(list.atYEnd)
+        }
+
         function test_readAloudNeedsSvip_data() {
             return [{ tag: "free", level: "FREE" }, { tag: "vip", level: "VIP" }]
         }

@@ -58,11 +58,20 @@ Item {
         pageState.sendQuickPrompt(text)
     }
 
+    // The end of the list, its bottom margin included (positionViewAtEnd
+    // leaves the margin out).
+    function showEnd() {
+        messageList.positionViewAtEnd()
+        messageList.contentY = Math.max(messageList.originY - messageList.topMargin,
+                                        messageList.originY + messageList.contentHeight
+                                        + messageList.bottomMargin - messageList.height)
+    }
+
     function scrollToBottom() {
         if (!messageList.visible || messageList.count === 0)
             return
         const from = messageList.contentY
-        messageList.positionViewAtEnd()
+        root.showEnd()
         const to = messageList.contentY
         messageList.contentY = from
         scrollAnimation.to = to
@@ -81,11 +90,33 @@ Item {
         }
         interval: 0
         onTriggered: {
-            if (scrollTimer.animated)
+            if (scrollTimer.animated) {
                 root.scrollToBottom()
-            else
-                messageList.positionViewAtEnd()
+            } else {
+                root.showEnd()
+                endTimer.passes = 0
+                endTimer.start()
+            }
         }
+    }
+
+    // The rows made on the way to the end change the list's length: on
+    // opening, the view goes to the end again until it stays there a few
+    // frames, or the learner moves it.
+    Timer {
+        id: endTimer
+        property int passes: 0
+        property int still: 0
+        interval: 16
+        repeat: true
+        onTriggered: {
+            const before = messageList.contentY
+            root.showEnd()
+            endTimer.still = messageList.contentY === before ? endTimer.still + 1 : 0
+            if (endTimer.still >= 3 || ++endTimer.passes >= 40 || !messageList.visible)
+                endTimer.stop()
+        }
+        onRunningChanged: endTimer.still = 0
     }
 
     AiChatPageState {
@@ -281,6 +312,7 @@ Item {
                     if (visible)
                         scrollTimer.later(false)
                 }
+                onMovementStarted: endTimer.stop()
 
                 delegate: MessageBubble {
                     width: messageList.width
