@@ -221,6 +221,18 @@ Item {
             verify(input.width - input.leftPadding - input.rightPadding >= metrics.advanceWidth, "run input hint fits")
         }
 
+        // Widened from a phone while its code tab is hidden, the run input
+        // takes the desktop width, as it does when the page opens wide.
+        function test_runInputWidensWithThePage() {
+            const page = openPage(root.questions["1"], 767)
+            const input = findChild(page, "runInputField")
+            verify(!input.visible, "the code tab is hidden")
+            page.width = 1280
+            tryVerify(() => visibleChild(page, "splitLayout") !== null)
+            waitForRendering(page)
+            tryCompare(input, "width", 280, 2000)
+        }
+
         // WCAG contrast of `front` on `back`, the front laid over the back.
         function contrast(front, back) {
             const over = c => Qt.rgba(c.r * c.a + back.r * (1 - c.a), c.g * c.a + back.g * (1 - c.a),

@@ -40,100 +40,116 @@ Rectangle {
         anchors.margins: 10
         spacing: 8
 
-        RowLayout {
+        // Rows, not a RowLayout: a layout inside the column, laid out while
+        // the phone's code tab was hidden, kept the run input's phone width
+        // once the page widened (Qt 6.4).
+        Item {
             Layout.fillWidth: true
-            spacing: 8
+            implicitHeight: Math.max(inputRow.implicitHeight, statusRow.implicitHeight)
 
-            Text {
-                objectName: "outputLabel"
-                text: root.view.label
-                textFormat: Text.PlainText
-                color: AppTheme.consoleMuted
-                font.family: AppTheme.fontFamily
-                font.pixelSize: 12
-            }
+            Row {
+                id: inputRow
+                height: parent.height
+                spacing: 8
 
-            TextField {
-                id: runInput
-                objectName: "runInputField"
-                // 170 on phones, yet never narrower than its hint.
-                Layout.preferredWidth: root.mobile ? Math.max(170, Math.ceil(hintMetrics.advanceWidth) + leftPadding + rightPadding + 2) : 280
-                Layout.preferredHeight: 30
-                text: root.runInputText
-                enabled: !root.view.busy
-                placeholderText: "在此输入需要键盘输入的内容"
-                placeholderTextColor: AppTheme.consoleHint
-                color: AppTheme.consoleText
-                font.family: AppTheme.monoFontFamily
-                font.pixelSize: 12
-                leftPadding: 8
-                rightPadding: 8
-                topPadding: 4
-                bottomPadding: 4
-                selectByMouse: true
-                onTextChanged: {
-                    if (runInput.text !== root.runInputText)
-                        root.runInputEdited(runInput.text)
-                }
-                background: Rectangle {
-                    radius: 6
-                    color: AppTheme.consoleField
-                    opacity: runInput.enabled ? 1 : 0.6
-                    border.width: runInput.activeFocus ? 1 : 0
-                    border.color: AppTheme.consoleAccent
-                }
-            }
-
-            TextMetrics {
-                id: hintMetrics
-                font: runInput.font
-                text: runInput.placeholderText
-            }
-
-            AppIcon {
-                id: inputInfo
-                objectName: "runInputInfo"
-                icon: "\ue88f" // info_outline
-                size: 16
-                color: AppTheme.consoleMuted
-                readonly property string tip: "只支持一次读取输入数据。多次会报错 EOFError: EOF when reading a line"
-                PlainToolTip {
-                    visible: infoHover.hovered
-                    text: inputInfo.tip
-                }
-
-                HoverHandler {
-                    id: infoHover
-                }
-            }
-
-            Item {
-                Layout.fillWidth: true
-            }
-
-            RunBadge {
-                objectName: "runBadge"
-                visible: root.view.hasBadge
-                text: root.view.badgeText
-                tone: root.view.badgeTone
-            }
-
-            ToolButton {
-                id: clearButton
-                objectName: "clearOutputButton"
-                visible: !root.view.idle
-                Layout.leftMargin: 0
-                implicitHeight: 30
-                text: "清空"
-                font: AppTheme.labelMedium
-                onClicked: root.clearRequested()
-                contentItem: Text {
-                    text: clearButton.text
+                Text {
+                    objectName: "outputLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.view.label
                     textFormat: Text.PlainText
-                    font: clearButton.font
-                    color: AppTheme.consoleAccent
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
+                    color: AppTheme.consoleMuted
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 12
+                }
+
+                TextField {
+                    id: runInput
+                    objectName: "runInputField"
+                    // 170 on phones, yet never narrower than its hint.
+                    width: root.mobile ? Math.max(170, Math.ceil(hintMetrics.advanceWidth) + leftPadding + rightPadding + 2) : 280
+                    height: 30
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.runInputText
+                    enabled: !root.view.busy
+                    placeholderText: "在此输入需要键盘输入的内容"
+                    placeholderTextColor: AppTheme.consoleHint
+                    color: AppTheme.consoleText
+                    font.family: AppTheme.monoFontFamily
+                    font.pixelSize: 12
+                    leftPadding: 8
+                    rightPadding: 8
+                    topPadding: 4
+                    bottomPadding: 4
+                    selectByMouse: true
+                    onTextChanged: {
+                        if (runInput.text !== root.runInputText)
+                            root.runInputEdited(runInput.text)
+                    }
+                    background: Rectangle {
+                        radius: 6
+                        color: AppTheme.consoleField
+                        opacity: runInput.enabled ? 1 : 0.6
+                        border.width: runInput.activeFocus ? 1 : 0
+                        border.color: AppTheme.consoleAccent
+                    }
+                }
+
+                TextMetrics {
+                    id: hintMetrics
+                    font: runInput.font
+                    text: runInput.placeholderText
+                }
+
+                AppIcon {
+                    id: inputInfo
+                    objectName: "runInputInfo"
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "\ue88f" // info_outline
+                    size: 16
+                    color: AppTheme.consoleMuted
+                    readonly property string tip: "只支持一次读取输入数据。多次会报错 EOFError: EOF when reading a line"
+                    PlainToolTip {
+                        visible: infoHover.hovered
+                        text: inputInfo.tip
+                    }
+
+                    HoverHandler {
+                        id: infoHover
+                    }
+                }
+            }
+
+            Row {
+                id: statusRow
+                anchors.right: parent.right
+                height: parent.height
+                spacing: 8
+
+                RunBadge {
+                    objectName: "runBadge"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.view.hasBadge
+                    text: root.view.badgeText
+                    tone: root.view.badgeTone
+                }
+
+                ToolButton {
+                    id: clearButton
+                    objectName: "clearOutputButton"
+                    visible: !root.view.idle
+                    anchors.verticalCenter: parent.verticalCenter
+                    implicitHeight: 30
+                    text: "清空"
+                    font: AppTheme.labelMedium
+                    onClicked: root.clearRequested()
+                    contentItem: Text {
+                        text: clearButton.text
+                        textFormat: Text.PlainText
+                        font: clearButton.font
+                        color: AppTheme.consoleAccent
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
                 }
             }
         }
