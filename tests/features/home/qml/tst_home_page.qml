@@ -319,6 +319,26 @@ Item {
             compare(findChild(findChild(card, "todayStat"), "statValue").text, "2题")
         }
 
+        // A set's picture keeps to its card's rounded corners: the page
+        // shows at each corner, the picture in the middle.
+        function test_setPictureIsRounded() {
+            testCase.signIn()
+            testCase.script(1, 1)
+            testCase.service.on("GET", "/red.svg",
+                                '<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#ff0000"/></svg>')
+            testCase.service.onOk("GET", "/qsets", JSON.stringify({ list: [{ id: 1, title: "题集", thumbnail: testCase.service.origin + "/api/v1/red.svg" }],
+                                                                   total: 1, page: 1, hasNext: false }))
+            const page = testCase.open(1200).page
+            const card = Array.from(findChild(page, "qsetCards").children).find(child => child.qsetId === 1)
+            tryVerify(() => { const picture = findChild(page, "qsetPicture"); return picture && picture.status === Image.Ready }, 3000)
+            waitForRendering(page)
+            const image = grabImage(page)
+            const at = (x, y) => { const p = card.mapToItem(page, x, y); return image.pixel(Math.round(p.x), Math.round(p.y)) }
+            for (const corner of [[1, 1], [card.width - 2, 1]])
+                verify(!Qt.colorEqual(at(corner[0], corner[1]), "#ff0000"), "no picture at " + corner)
+            verify(Qt.colorEqual(at(card.width / 2, 20), "#ff0000"), "picture in the middle")
+        }
+
         // A card's colour follows its place: the 8th takes the second.
         function test_setCardTints_data() {
             return [{ tag: "7", index: 7, tint: 1 }, { tag: "0", index: 0, tint: 0 }, { tag: "5", index: 5, tint: 5 }]

@@ -30,10 +30,14 @@ Item {
 
     visible: card.shown
 
+    // The picture is cut to these corners as it is decoded: the shade over
+    // it is rounded, and a square picture would show past it.
+    readonly property int radius: 16
+
     // Behind a picture that covers it whole, the colour would only be drawn.
     Rectangle {
         anchors.fill: parent
-        radius: 16
+        radius: card.radius
         color: card.tint
         visible: !picture.visible
     }
@@ -53,7 +57,7 @@ Item {
         // Decoded at the size shown and cut to it: a landscape cover on this
         // portrait card would otherwise keep twice the pixels it shows.
         source: card.shown && pictureSize.ready && card.thumbnail !== ""
-                ? "image://cover/" + encodeURIComponent(card.thumbnail) : ""
+                ? "image://cover/" + encodeURIComponent(card.thumbnail) + "/" + card.radius : ""
         visible: card.visible && picture.status === Image.Ready
 
         SettledSize {
@@ -101,7 +105,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: parent.height * 0.6
-        radius: 16
+        radius: card.radius
         gradient: Gradient {
             GradientStop { position: 0; color: AppTheme.pictureShadeClear }
             GradientStop { position: 1; color: AppTheme.pictureShade }
