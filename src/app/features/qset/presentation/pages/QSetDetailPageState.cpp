@@ -71,9 +71,9 @@ void QSetDetailPageState::setBreathing(bool breathing)
     emit breathingChanged();
     if (!m_open || !m_complete)
         return;
-    if (breathing)
+    if (breathing && m_breathController.state() == QAbstractAnimation::Paused)
         m_breathController.resume();
-    else
+    else if (!breathing && m_breathController.state() == QAbstractAnimation::Running)
         m_breathController.pause();
 }
 
