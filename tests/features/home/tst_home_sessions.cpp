@@ -123,6 +123,41 @@ private slots:
         QCOMPARE(env.service().countOf("/api/v1/qsets"), 1);
     }
 
+    // The dashboard's summary and the rail's points read the learner's
+    // figures at the same moment: one request between them, at a signed-in
+    // start and at a sign-in, with the new session's token.
+    void figuresAskedOncePerSession()
+    {
+        TestEnvironment env;
+        scriptService(env.service());
+        env.service().on("GET", "/api/v1/users/me",
+                         ScriptedReply::ok(R"({"id":3,"nickname":"learner","vipLevel":"VIP"})"));
+        env.storeToken(QString::fromLatin1(learners[0].token));
+        AppEngine engine;
+        QQuickWindow *window = openApp(engine);
+        QVERIFY(window);
+        // Read from the window: reading the holders here would load them
+        // before the page does.
+        const auto shownEverything = [window] {
+            QQuickItem *score = findVisible(window->contentItem(), QStringLiteral("railScore"));
+            return score && score->property("text").toString() == QStringLiteral("积分：5")
+                    && !shownStreak(window).isEmpty();
+        };
+        QTRY_COMPARE(appRouterProvider().currentLocation(), QString("/"));
+        QTRY_VERIFY(shownEverything());
+        QCOMPARE(env.service().countOf("/api/v1/users/stats"), 1);
+
+        authProvider().signOut();
+        QTRY_COMPARE(appRouterProvider().currentLocation(), QString("/login"));
+        env.service().clearRequests();
+        signIn("svip");
+        QTRY_VERIFY(shownEverything());
+        QTRY_COMPARE(shownStreak(window), QString::number(learners[1].streakDays) + "天");
+        const auto stats = env.service().requestsTo("/api/v1/users/stats");
+        QCOMPARE(stats.size(), 1);
+        QCOMPARE(stats.first().header("Jwt"), learners[1].token);
+    }
+
     // Right after a sign-in, each of the dashboard's requests failing each
     // way: the set list's failure gives the error view, whose 重试 loads it;
     // any other request's failure leaves its section empty.

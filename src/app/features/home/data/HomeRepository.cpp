@@ -2,6 +2,7 @@
 
 #include "core/json/JsonPage.h"
 #include "core/network/ApiClient.h"
+#include "features/user/data/UserStatsRequest.h"
 
 #include <cmath>
 #include <limits>
@@ -71,7 +72,7 @@ QCoro::Task<UserLearningStats> HomeRepository::getUserStats()
 {
     ApiClient &client = m_client;
     try {
-        const Response reply = co_await client.get(QStringLiteral("/users/stats"));
+        const Response reply = co_await fetchUserStats(client);
         const json::object *data = json::objectField(reply.body, "data");
         if (!data)
             co_return UserLearningStats{};

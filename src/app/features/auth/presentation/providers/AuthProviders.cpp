@@ -4,6 +4,7 @@
 #include "core/state/QmlAccess.h"
 #include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
+#include "features/user/data/UserStatsRequest.h"
 
 namespace morvane {
 
@@ -284,7 +285,7 @@ AsyncValue<std::optional<UserStatsSnapshot>> &userStatsProvider()
                     if (!currentUserProvider().hasUser())
                         co_return std::nullopt;
                     try {
-                        const Response response = co_await ApiClient::sharedClient().get(QStringLiteral("/users/stats"));
+                        const Response response = co_await fetchUserStats(ApiClient::sharedClient());
                         co_return UserStatsSnapshot::fromBody(response.body);
                     } catch (...) {
                         co_return std::nullopt;
