@@ -104,6 +104,24 @@ private slots:
         QVERIFY(homeDataProvider().get());
     }
 
+    // The page learns of the summary before the banners are made: whether
+    // it sits beside them decides the size their pictures are decoded for.
+    void summaryAnnouncedBeforeTheBanners()
+    {
+        TestEnvironment env;
+        signIn(env);
+        scriptDashboard(env.service());
+        HomeNotifier &home = homeProvider();
+        QStringList order;
+        QObject::connect(&home, &HomeNotifier::userSummaryChanged, &home, [&order] { order << "summary"; });
+        QObject::connect(home.banners(), &QAbstractItemModel::modelReset, &home, [&order, &home] {
+            if (home.banners()->count() > 0)
+                order << "banners";
+        });
+        QTRY_COMPARE(home.kind(), HomeNotifier::Loaded);
+        QCOMPARE(order, (QStringList{"summary", "banners"}));
+    }
+
     void signedOutSendsNoLearnerRequests()
     {
         TestEnvironment env;

@@ -19,14 +19,34 @@ Item {
     property bool keepShape: false
     readonly property alias status: picture.status
 
-    // The box the picture is decoded for, in the screen's pixels.
+    // The box the picture is decoded for, in the screen's pixels: the size
+    // the item is made with, so that the picture loads while the frame
+    // that first shows it is drawn; a later size once the bindings that
+    // gave it have run, so that the sizes a layout passes through are not
+    // each a decode.
     readonly property real pixelRatio: root.keepShape ? 1 : Screen.devicePixelRatio
-    readonly property int boxWidth: Math.ceil(root.width * root.pixelRatio)
-    readonly property int boxHeight: root.keepShape ? 0 : Math.ceil(root.height * root.pixelRatio)
+    readonly property int shownWidth: Math.ceil(root.width * root.pixelRatio)
+    readonly property int shownHeight: root.keepShape ? 0 : Math.ceil(root.height * root.pixelRatio)
+    property int boxWidth: 0
+    property int boxHeight: 0
     readonly property string corners: Math.round(root.radius * root.pixelRatio) + (root.topCornersOnly ? "t" : "")
 
     implicitWidth: picture.implicitWidth
     implicitHeight: picture.implicitHeight
+
+    function takeBox() {
+        root.boxWidth = root.shownWidth
+        root.boxHeight = root.shownHeight
+    }
+    onShownWidthChanged: laterBox.restart()
+    onShownHeightChanged: laterBox.restart()
+    Component.onCompleted: root.takeBox()
+
+    Timer {
+        id: laterBox
+        interval: 0
+        onTriggered: root.takeBox()
+    }
 
     Image {
         id: picture

@@ -339,6 +339,19 @@ Item {
             verify(Qt.colorEqual(at(card.width / 2, 20), "#ff0000"), "picture in the middle")
         }
 
+        // A card made with its size asks for its picture at once, at that
+        // size; later sizes wait until the card has kept one.
+        function test_setCardPictureAtOnce() {
+            const card = createTemporaryObject(cardComponent, root, { title: "集", index: 0, thumbnail: "http://127.0.0.1:9/cover.png" })
+            const picture = findChild(card, "qsetPicture")
+            compare(picture.source.toString(), "image://cover/" + encodeURIComponent("http://127.0.0.1:9/cover.png") + "/" + card.radius)
+            compare(picture.sourceSize, Qt.size(200, 220))
+            card.width = 180
+            wait(50)
+            compare(picture.sourceSize, Qt.size(200, 220))
+            tryCompare(picture, "sourceSize", Qt.size(180, 220), 1000)
+        }
+
         // A card's colour follows its place: the 8th takes the second.
         function test_setCardTints_data() {
             return [{ tag: "7", index: 7, tint: 1 }, { tag: "0", index: 0, tint: 0 }, { tag: "5", index: 5, tint: 5 }]

@@ -194,13 +194,16 @@ void HomeNotifier::setState(HomeState next)
     const int unreadBefore = unreadCount();
     const QVariant summaryBefore = userSummaryValue();
     m_state.set(std::move(next));
+    // The summary first: whether it sits beside the banners decides their
+    // size, and a banner made at the size it then leaves is a picture
+    // decoded for nothing.
+    if (userSummaryValue() != summaryBefore)
+        emit userSummaryChanged();
     fillModels();
     if (kind() != before)
         emit kindChanged();
     if (unreadCount() != unreadBefore)
         emit unreadCountChanged();
-    if (userSummaryValue() != summaryBefore)
-        emit userSummaryChanged();
 }
 
 void HomeNotifier::fillModels()
