@@ -1,6 +1,7 @@
 #include "app/AppEngine.h"
 
 #include "core/router/AppRouterProvider.h"
+#include "core/router/RouteTable.h"
 #include "app/CoverImageProvider.h"
 #include "app/DeferredCredentialStore.h"
 #include "app/ImageCache.h"
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQuickStyle>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -124,11 +126,29 @@ void AppEngine::startUp()
     appRouterProvider();
 }
 
+// Home is the page a start opens next: once the session check has found
+// the learner, or after the sign-in. Its page's types (the page, the shell,
+// every section) load in the engine's loader thread while the window waits
+// for the keychain and the service, instead of after, when the page is
+// made. Not before the first frame, which they would only delay.
+void AppEngine::loadHomeTypesAfterFirstFrame(QQuickWindow *window)
+{
+    const std::optional<RouteMatch> home = matchLocation(QStringLiteral("/"));
+    if (!window || !home)
+        return;
+    const QUrl page(QStringLiteral("qrc:/Morvane/") + home->route->page);
+    connect(window, &QQuickWindow::frameSwapped, this, [this, page] {
+        // Kept by the engine: the router's own load of the page finds it done.
+        new QQmlComponent(this, page, QQmlComponent::Asynchronous, this);
+    }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
 bool AppEngine::load()
 {
     startUp();
     QQmlApplicationEngine::load(QUrl(QStringLiteral("qrc:/Morvane/app/TavlixApp.qml")));
     trimHeapWhenSettled(qobject_cast<QQuickWindow *>(rootObjects().value(0)));
+    loadHomeTypesAfterFirstFrame(qobject_cast<QQuickWindow *>(rootObjects().value(0)));
     // The session check waits for the desktop's keychain, which opens once
     // the window has its first frame.
     PlatformServices &services = PlatformServices::instance();

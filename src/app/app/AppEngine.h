@@ -27,6 +27,9 @@ public:
     static void configureEngine(QQmlEngine &engine);
     // Reads the first holders in start-up order.
     static void startUp();
+
+private:
+    void loadHomeTypesAfterFirstFrame(QQuickWindow *window);
 };
 
 } // namespace morvane
