@@ -15,6 +15,10 @@ Timer {
     property int height: 0
     readonly property bool ready: settled.width > 0 && settled.height > 0
     readonly property size current: Qt.size(Math.ceil(settled.item.width), Math.ceil(settled.item.height))
+    // False for a card of a long list, made as it scrolls into view: its
+    // first size waits too, so the cards a fast scroll passes by decode
+    // nothing.
+    property bool firstAtOnce: true
 
     // The sizes an item passes through while it is laid out are not its
     // own: a first size given after it was made is taken once those
@@ -31,12 +35,14 @@ Timer {
     }
 
     interval: 250
-    onCurrentChanged: settled.ready ? settled.restart() : settled.firstSize.restart()
+    onCurrentChanged: settled.ready || !settled.firstAtOnce ? settled.restart() : settled.firstSize.restart()
     onTriggered: settled.take()
     // Made with its size: taken at once, so that the picture loads while
     // the frame that first shows the item is drawn.
     Component.onCompleted: {
-        if (settled.current.width > 0 && settled.current.height > 0)
+        if (!settled.firstAtOnce)
+            settled.restart()
+        else if (settled.current.width > 0 && settled.current.height > 0)
             settled.take()
     }
 }

@@ -109,6 +109,7 @@ Item {
                 SettledSize {
                     id: thumbnailSize
                     item: thumbnail
+                    firstAtOnce: false
                 }
             }
 
