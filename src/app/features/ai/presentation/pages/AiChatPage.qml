@@ -94,8 +94,7 @@ Item {
                 root.scrollToBottom()
             } else {
                 root.showEnd()
-                endTimer.passes = 0
-                endTimer.start()
+                endTimer.begin()
             }
         }
     }
@@ -107,6 +106,11 @@ Item {
         id: endTimer
         property int passes: 0
         property int still: 0
+        function begin() {
+            endTimer.passes = 0
+            endTimer.still = 0
+            endTimer.restart()
+        }
         interval: 16
         repeat: true
         onTriggered: {
@@ -116,7 +120,6 @@ Item {
             if (endTimer.still >= 3 || ++endTimer.passes >= 40 || !messageList.visible)
                 endTimer.stop()
         }
-        onRunningChanged: endTimer.still = 0
     }
 
     AiChatPageState {
