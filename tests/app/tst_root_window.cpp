@@ -23,12 +23,6 @@ void click(QQuickWindow *window, const QString &name)
     QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
 }
 
-QString shownTitle(QQuickWindow *window)
-{
-    QQuickItem *label = findVisible(window->contentItem(), QStringLiteral("placeholderName"));
-    return label ? label->property("text").toString() : QString();
-}
-
 } // namespace
 
 // The root window as the app opens it, on the offscreen platform (whose
@@ -84,50 +78,19 @@ private slots:
         QGuiApplication::setPalette(QPalette());
     }
 
-    // Pages not built yet are no dead ends: one in the shell shows its title
-    // and a way back; the privacy agreement, read signed out, leads back too.
-    void unbuiltPagesLeadBack()
+    // The privacy agreement, read signed out, leads back to the sign-in.
+    void privacyAgreementSignedOutLeadsBack()
     {
-        {
-            TestEnvironment env;
-            env.storeToken("tok");
-            env.service().on("GET", "/api/v1/users/me", ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
-            AppEngine engine;
-            QVERIFY(engine.load());
-            auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-            AppRouter &router = appRouterProvider();
-            QTRY_COMPARE(router.currentLocation(), QString("/"));
-            // The first of these pages still to be built.
-            const QList<std::pair<QString, QString>> unbuilt{
-                    {"/badges", "徽章墙"}, {"/notices", "通知"}, {"/learning-path", "能力图谱"}, {"/store", "商城"}};
-            QString title;
-            for (const auto &[location, pageTitle] : unbuilt) {
-                router.push(location);
-                if (router.entriesForView().last().toMap().value("url").toString().endsWith("RoutePlaceholderPage.qml")) {
-                    title = pageTitle;
-                    break;
-                }
-                router.pop();
-            }
-            if (title.isEmpty())
-                QSKIP("every page of the shell is built");
-            QTRY_COMPARE(shownTitle(window), title);
-            QVERIFY(findVisible(window->contentItem(), "placeholderShell"));
-            click(window, "placeholderBack");
-            QTRY_COMPARE(router.stack(), QStringList{"/"});
-        }
-        {
-            TestEnvironment env;
-            AppEngine engine;
-            QVERIFY(engine.load());
-            auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-            AppRouter &router = appRouterProvider();
-            QTRY_COMPARE(router.currentLocation(), QString("/login"));
-            click(window, "privacyLinkArea");
-            QTRY_VERIFY(findVisible(window->contentItem(), "newsDetailPage"));
-            click(window, "backButton");
-            QTRY_COMPARE(router.stack(), QStringList{"/login"});
-        }
+        TestEnvironment env;
+        AppEngine engine;
+        QVERIFY(engine.load());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        AppRouter &router = appRouterProvider();
+        QTRY_COMPARE(router.currentLocation(), QString("/login"));
+        click(window, "privacyLinkArea");
+        QTRY_VERIFY(findVisible(window->contentItem(), "newsDetailPage"));
+        click(window, "backButton");
+        QTRY_COMPARE(router.stack(), QStringList{"/login"});
     }
 };
 

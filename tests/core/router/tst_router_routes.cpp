@@ -1,6 +1,7 @@
 #include "core/router/RouteNames.h"
 #include "core/router/RouteTable.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -88,6 +89,13 @@ private slots:
         }
         QCOMPARE(routeByName(u"membership-price"_qs)->page, routeByName(u"membership"_qs)->page);
         QCOMPARE(routeByName(u"profile-favorites"_qs)->parent, u"/me"_qs);
+    }
+
+    // A mistyped or missing page fails here rather than showing an error page.
+    void everyRoutesPageIsInTheModule()
+    {
+        for (const RouteDef &route : routeTable())
+            QVERIFY2(QFile::exists(u":/Morvane/"_qs + route.page), qPrintable(route.name + u' ' + route.page));
     }
 
     void routeNamesBuildLocations_data()

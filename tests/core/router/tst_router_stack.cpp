@@ -272,15 +272,9 @@ private slots:
         const QVariantMap question = entries[1].toMap();
         QCOMPARE(question[u"name"_qs], u"question-detail"_qs);
         QCOMPARE(question[u"kind"_qs], u"page"_qs);
-        const bool built = !question[u"builtIn"_qs].toBool();
-        if (built) {
-            QCOMPARE(question[u"url"_qs],
-                     u"qrc:/Morvane/features/question/presentation/pages/QuestionDetailPage.qml"_qs);
-            QCOMPARE(question[u"properties"_qs].toMap()[u"id"_qs], 5);
-        } else {
-            QCOMPARE(question[u"url"_qs], u"qrc:/Morvane/core/router/RoutePlaceholderPage.qml"_qs);
-            QCOMPARE(question[u"properties"_qs].toMap()[u"routeName"_qs], u"question-detail"_qs);
-        }
+        QCOMPARE(question[u"url"_qs],
+                 u"qrc:/Morvane/features/question/presentation/pages/QuestionDetailPage.qml"_qs);
+        QCOMPARE(question[u"properties"_qs].toMap()[u"id"_qs], 5);
 
         const QVariantMap unknown = entries[2].toMap();
         QCOMPARE(unknown[u"kind"_qs], u"notFound"_qs);

@@ -1,7 +1,6 @@
 #include "core/router/AppRouter.h"
 
 #include <QCoro/QCoroSignal>
-#include <QFile>
 #include <QJSEngine>
 #include <QLoggingCategory>
 
@@ -14,10 +13,7 @@ namespace morvane {
 namespace {
 
 const QString kPageUrlPrefix = QStringLiteral("qrc:/Morvane/");
-const QString kPageFilePrefix = QStringLiteral(":/Morvane/");
 const QString kErrorPage = QStringLiteral("qrc:/Morvane/core/router/RouteErrorPage.qml");
-const QString kPlaceholderPage =
-    QStringLiteral("qrc:/Morvane/core/router/RoutePlaceholderPage.qml");
 
 QString kindName(RouteEntry::Kind kind)
 {
@@ -94,20 +90,12 @@ QVariantList AppRouter::entriesForView() const
         };
         if (entry.kind != RouteEntry::Kind::Page) {
             map.insert(u"url"_qs, kErrorPage);
-            map.insert(u"builtIn"_qs, true);
             map.insert(u"properties"_qs,
                        QVariantMap{{u"location"_qs, entry.location},
                                    {u"reason"_qs, kindName(entry.kind)}});
-        } else if (QFile::exists(kPageFilePrefix + entry.route->page)) {
-            map.insert(u"url"_qs, kPageUrlPrefix + entry.route->page);
-            map.insert(u"builtIn"_qs, false);
-            map.insert(u"properties"_qs, entry.params);
         } else {
-            map.insert(u"url"_qs, kPlaceholderPage);
-            map.insert(u"builtIn"_qs, true);
-            map.insert(u"properties"_qs,
-                       QVariantMap{{u"routeName"_qs, entry.route->name},
-                                   {u"location"_qs, entry.location}});
+            map.insert(u"url"_qs, kPageUrlPrefix + entry.route->page);
+            map.insert(u"properties"_qs, entry.params);
         }
         list.append(map);
     }

@@ -41,8 +41,8 @@ class AppRouter : public QObject
     Q_PROPERTY(QStringList stack READ stack NOTIFY stackChanged)
     Q_PROPERTY(bool canPop READ canPop NOTIFY stackChanged)
     // One map per entry, bottom first: key, location, name, kind, params (read
-    // from the location), url and properties (the page to show and what it
-    // is given), builtIn (the router's own error and placeholder pages).
+    // from the location), url and properties (the page to show, the router's
+    // error page for an entry that is no page, and what it is given).
     Q_PROPERTY(QVariantList entries READ entriesForView NOTIFY stackChanged)
     Q_PROPERTY(morvane::AuthPhase authPhase READ authPhase WRITE setAuthPhase NOTIFY
                    authPhaseChanged)

@@ -22,8 +22,7 @@ const QList<RouteParam> kIntId{{QStringLiteral("id"), K::Int}};
 
 QList<RouteDef> buildTable()
 {
-    // A page shows as a placeholder until its file exists; a page kept
-    // elsewhere changes its row here.
+    // A page kept elsewhere changes its row here.
     return {
         {u"/splash"_qs, u"splash"_qs, pages("auth", "SplashPage")},
         {u"/"_qs, u"home"_qs, pages("home", "HomePage")},

@@ -12,9 +12,9 @@ Item {
     // Route name → component URL, taking precedence over the router's table
     // (tests and demos put their own pages here).
     property var pageOverrides: ({})
-    // Every route without an override shows its placeholder: for tests of the
-    // routing itself, whichever pages exist.
-    property bool placeholdersOnly: false
+    // Every route without an override shows this page instead, given the
+    // route's name and location: for tests of the routing itself.
+    property url standInPage
     readonly property alias stackView: stack
 
     property var _shownKeys: []
@@ -23,14 +23,13 @@ Item {
     property bool _pending: false
 
     readonly property string _errorPage: "qrc:/Morvane/core/router/RouteErrorPage.qml"
-    readonly property string _placeholderPage: "qrc:/Morvane/core/router/RoutePlaceholderPage.qml"
 
     function _pageOf(entry) {
         const override = root.pageOverrides[entry.name]
         if (entry.kind === "page" && override)
             return { url: override, properties: entry.params }
-        if (entry.kind === "page" && root.placeholdersOnly)
-            return { url: root._placeholderPage,
+        if (entry.kind === "page" && root.standInPage.toString() !== "")
+            return { url: root.standInPage,
                      properties: { routeName: entry.name, location: entry.location } }
         const properties = Object.assign({}, entry.properties)
         if (entry.kind !== "page")

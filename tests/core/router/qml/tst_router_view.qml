@@ -31,7 +31,7 @@ Item {
             router.setAuthPhase(phase)
             const view = createTemporaryObject(viewComponent, root,
                                                { router: router, pageOverrides: overrides || {},
-                                                 placeholdersOnly: true })
+                                                 standInPage: Qt.resolvedUrl("RouteStandInPage.qml") })
             verify(view)
             return view
         }
@@ -84,19 +84,6 @@ Item {
             compare(view.stackView.depth, 2)
             compare(shownName(view), "edit-profile")
             compare(view.stackView.get(0).routeName, "profile")
-        }
-
-        // A page not built yet shows its own title and leads back.
-        function test_placeholderHasTitleAndBack() {
-            const view = makeView(AuthPhase.Authenticated)
-            view.router.push("/feedback")
-            const page = view.stackView.currentItem
-            compare(findChild(page, "placeholderName").text, "意见反馈")
-            compare(findChild(page, "topBarTitle").text, "意见反馈")
-            const back = findChild(page, "placeholderBack")
-            verify(back.visible)
-            mouseClick(back)
-            compare(view.router.stack, ["/"])
         }
 
         function test_signOutFromPushedSettingsLeavesLoneLogin() {

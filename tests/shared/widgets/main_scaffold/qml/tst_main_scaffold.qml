@@ -29,22 +29,6 @@ Item {
         }
     }
 
-    Component {
-        id: placeholderComponent
-        RoutePlaceholderPage {
-            width: 1300
-            height: 700
-        }
-    }
-
-    Component {
-        id: routerViewComponent
-        RouterView {
-            width: 1300
-            height: 700
-        }
-    }
-
     TestCase {
         id: testCase
         name: "MainScaffold"
@@ -150,46 +134,6 @@ Item {
             shell.width = 700
             mouseClick(findChild(shell, "bottomEntry3"))
             compare(router.stack, ["/membership"])
-        }
-
-        function test_placeholderOfAMainDestinationIsFramed_data() {
-            return [
-                { tag: "home", name: "home", location: "/", index: 0, title: "Morvane" },
-                { tag: "map", name: "learning-path", location: "/learning-path", index: 2, title: "能力图谱" },
-                { tag: "membership", name: "membership", location: "/membership", index: 3, title: "会员中心" },
-                { tag: "me", name: "profile", location: "/me", index: 4, title: "个人中心" },
-                { tag: "not main", name: "store", location: "/store", index: 4, title: "商城" },
-                { tag: "own top bar", name: "edit-profile", location: "/me/edit", index: -1, title: "编辑资料" },
-            ]
-        }
-
-        function test_placeholderOfAMainDestinationIsFramed(data) {
-            signIn()
-            const page = createTemporaryObject(placeholderComponent, root,
-                                               { routeName: data.name, location: data.location })
-            verify(page)
-            compare(findChild(page, "placeholderName").text, data.title)
-            const shell = findChild(page, "placeholderShell")
-            if (data.index < 0) {
-                compare(shell, null)
-                return
-            }
-            verify(shell)
-            compare(shell.selectedIndex, data.index)
-            compare(shell.title, data.title)
-            compare(shell.user.nickname, "小明")
-        }
-
-        // A routing test has no session; its placeholders stay plain.
-        function test_routingTestPlaceholdersStayPlain() {
-            const router = createTemporaryObject(routerComponent, root)
-            router.setAuthPhase(AuthPhase.Authenticated)
-            const view = createTemporaryObject(routerViewComponent, root,
-                                               { router: router, placeholdersOnly: true })
-            const page = view.stackView.currentItem
-            compare(page.routeName, "home")
-            compare(findChild(page, "placeholderName").text, "Morvane")
-            compare(findChild(page, "placeholderShell"), null)
         }
     }
 }
