@@ -4,8 +4,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <memory>
-
 namespace morvane {
 
 // The texts that exist in Chinese and English. The app fixes its locale to
@@ -45,9 +43,6 @@ public:
 
     // The app's locale is fixed to zh.
     static Language fixedLanguage() { return Language::Zh; }
-    // "en" and "zh" are supported (deprecated codes mapped first).
-    static bool isSupported(const QString &languageCode);
-    static std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QString &languageCode);
 
     Language language() const { return m_language; }
     QString login() const { return pick("登录", "Login"); }

@@ -187,20 +187,9 @@ void AuthNotifier::clearUserCache()
     RootScope::instance().invalidateLearnerData();
 }
 
-QCoro::QmlTask AuthNotifier::requestSmsCode(const QString &phone)
-{
-    return sendSmsCode(phone);
-}
-
 QCoro::QmlTask AuthNotifier::requestPasswordResetCode(const QString &channel, const QString &identifier)
 {
     return sendPasswordResetCode(channel, identifier);
-}
-
-QCoro::QmlTask AuthNotifier::requestPasswordReset(const QString &channel, const QString &identifier,
-                                                  const QString &code, const QString &newPassword)
-{
-    return resetPassword(channel, identifier, code, newPassword);
 }
 
 // --- derived holders ------------------------------------------------------

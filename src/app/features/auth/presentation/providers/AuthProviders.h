@@ -60,10 +60,7 @@ public:
     void clearUserCache();
 
     // For QML: the results arrive through the returned task's then().
-    Q_INVOKABLE QCoro::QmlTask requestSmsCode(const QString &phone);
     Q_INVOKABLE QCoro::QmlTask requestPasswordResetCode(const QString &channel, const QString &identifier);
-    Q_INVOKABLE QCoro::QmlTask requestPasswordReset(const QString &channel, const QString &identifier,
-                                                    const QString &code, const QString &newPassword);
     // Signs out; `signOutFailed` carries the failure's message after the state is already signed out.
     Q_INVOKABLE void signOut();
 

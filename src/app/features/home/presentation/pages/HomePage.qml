@@ -166,7 +166,7 @@ Item {
                         }
                         Label {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: "加载数据失败"
+                            text: AppLocalizations.loadFailed
                             font: AppTheme.bodyLarge
                             color: AppTheme.foreground
                         }
@@ -174,7 +174,7 @@ Item {
                             id: retryButton
                             objectName: "retryButton"
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: "重试"
+                            text: AppLocalizations.retry
                             leftPadding: 48
                             onClicked: root.home.loadHomeData()
 

@@ -17,7 +17,7 @@ Column {
 
     SectionHeader {
         width: list.width
-        title: "最新文章"
+        title: AppLocalizations.latestArticles
         buttonName: "seeAllArticles"
         onSeeAll: list.seeAll()
     }

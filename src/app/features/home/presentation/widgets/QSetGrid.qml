@@ -20,7 +20,7 @@ Column {
 
     SectionHeader {
         width: grid.width
-        title: "推荐题集"
+        title: AppLocalizations.recommendedQSets
         buttonName: "seeAllQsets"
         onSeeAll: grid.seeAll()
     }

@@ -31,7 +31,7 @@ Item {
         flat: true
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        text: "查看全部"
+        text: AppLocalizations.seeAll
         font: AppTheme.labelLarge
         onClicked: header.seeAll()
     }

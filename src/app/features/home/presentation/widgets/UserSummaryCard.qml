@@ -29,7 +29,7 @@ Rectangle {
         spacing: 16
 
         Label {
-            text: "用户概览"
+            text: AppLocalizations.userSummary
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.titleMedium.pixelSize
             font.bold: true
@@ -59,7 +59,7 @@ Rectangle {
                     objectName: "streakStat"
                     Layout.fillWidth: true
                     value: card.summary.streakDays + "天"
-                    label: "连续学习"
+                    label: AppLocalizations.dayStreak
                 }
                 Rectangle {
                     implicitWidth: 1
@@ -70,13 +70,13 @@ Rectangle {
                     objectName: "todayStat"
                     Layout.fillWidth: true
                     value: card.summary.todaySolved + "题"
-                    label: "今日完成"
+                    label: AppLocalizations.solvedToday
                 }
             }
 
             AppButton {
                 objectName: "resumeButton"
-                text: "继续学习"
+                text: AppLocalizations.resumeLearning
                 Layout.fillWidth: !card.wide
                 Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
                 onClicked: card.resume()

@@ -3,8 +3,6 @@
 #include "core/network/RequestError.h"
 #include "features/qset/presentation/providers/QSetListNotifier.h"
 
-#include <QPointer>
-
 namespace morvane {
 
 namespace {
@@ -133,46 +131,10 @@ void QSetDetailNotifier::markCurrentLearning()
         m_state.set(QSetDetailLoaded{loaded->qset.copyWith({.joined = true, .isCurrent = true}), loaded->questions});
 }
 
-void QSetDetailNotifier::requestJoin(const QVariant &inviteCode)
-{
-    std::optional<QString> code;
-    if (inviteCode.isValid() && !inviteCode.isNull())
-        code = inviteCode.toString();
-    QPointer<QSetDetailNotifier> self(this);
-    QCoro::Task<JoinResult> joining = join(std::move(code));
-    [](QPointer<QSetDetailNotifier> notifier, QCoro::Task<JoinResult> task) -> QCoro::Task<void> {
-        const JoinResult result = co_await task;
-        if (notifier)
-            emit notifier->joinFinished(result);
-    }(self, std::move(joining));
-}
-
-void QSetDetailNotifier::requestResume()
-{
-    QPointer<QSetDetailNotifier> self(this);
-    QCoro::Task<std::optional<ResumeQSetResponse>> resuming = resume();
-    [](QPointer<QSetDetailNotifier> notifier, QCoro::Task<std::optional<ResumeQSetResponse>> task) -> QCoro::Task<void> {
-        const std::optional<ResumeQSetResponse> response = co_await task;
-        if (notifier)
-            emit notifier->resumeFinished(response ? QVariant::fromValue(*response) : QVariant::fromValue(nullptr));
-    }(self, std::move(resuming));
-}
-
 QSet QSetDetailNotifier::qset() const
 {
     const auto *loaded = std::get_if<QSetDetailLoaded>(&m_state.get());
     return loaded ? loaded->qset : QSet();
-}
-
-QVariantList QSetDetailNotifier::questionsVariant() const
-{
-    QVariantList list;
-    if (const auto *loaded = std::get_if<QSetDetailLoaded>(&m_state.get())) {
-        list.reserve(loaded->questions.size());
-        for (const QSetQuestion &question : loaded->questions)
-            list.append(QVariant::fromValue(question));
-    }
-    return list;
 }
 
 QString QSetDetailNotifier::message() const

@@ -6,7 +6,6 @@
 #include "features/qset/domain/QSetState.h"
 
 #include <QCoro/QCoroTask>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -25,7 +24,6 @@ class QSetDetailNotifier : public Holder
     Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
     // Valid only while loaded.
     Q_PROPERTY(morvane::QSet qset READ qset NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList questions READ questionsVariant NOTIFY stateChanged)
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
 public:
     enum Kind { Initial, Loading, Loaded, Error };
@@ -41,9 +39,6 @@ public:
     // The set becomes joined and current on screen only; the page keeps the
     // set the service named locally.
     Q_INVOKABLE void markCurrentLearning();
-    // QML's way to join and resume: the outcome comes back as a signal.
-    Q_INVOKABLE void requestJoin(const QVariant &inviteCode = {});
-    Q_INVOKABLE void requestResume();
 
     QCoro::Task<void> fetchDetail();
     // A success reloads the detail before it is reported.
@@ -53,13 +48,7 @@ public:
 
     Kind kind() const { return Kind(m_state->index()); }
     QSet qset() const;
-    QVariantList questionsVariant() const;
     QString message() const;
-
-signals:
-    void joinFinished(const morvane::JoinResult &result);
-    // A ResumeQSetResponse, or null.
-    void resumeFinished(const QVariant &response);
 
 protected:
     void build() override;

@@ -174,21 +174,6 @@ QString QSetListNotifier::extractErrorMessage(const std::exception_ptr &error)
     }
 }
 
-QVariantList QSetListNotifier::qsetsVariant() const
-{
-    const QSetListLoaded *current = loaded();
-    if (!current)
-        return {};
-    if (m_variantOf != m_state.ptr()) {
-        m_variant.clear();
-        m_variant.reserve(current->qsets.size());
-        for (const QSet &qset : current->qsets)
-            m_variant.append(QVariant::fromValue(qset));
-        m_variantOf = m_state.ptr();
-    }
-    return m_variant;
-}
-
 int QSetListNotifier::total() const
 {
     const QSetListLoaded *current = loaded();

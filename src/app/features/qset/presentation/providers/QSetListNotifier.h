@@ -7,7 +7,6 @@
 #include "features/qset/presentation/providers/QSetListModel.h"
 
 #include <QCoro/QCoroTask>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
@@ -25,8 +24,6 @@ class QSetListNotifier : public Holder
     QML_ELEMENT
     QML_UNCREATABLE("Holders live in the root scope")
     Q_PROPERTY(Kind kind READ kind NOTIFY kindChanged)
-    // In the service's order.
-    Q_PROPERTY(QVariantList qsets READ qsetsVariant NOTIFY stateChanged)
     // The loaded sets in display order; a further page only inserts rows.
     Q_PROPERTY(morvane::QSetListModel *model READ model CONSTANT)
     Q_PROPERTY(int total READ total NOTIFY pagingChanged)
@@ -61,7 +58,6 @@ public:
     static QString extractErrorMessage(const std::exception_ptr &error);
 
     Kind kind() const { return Kind(m_state->index()); }
-    QVariantList qsetsVariant() const;
     int total() const;
     int page() const;
     bool hasNext() const;
@@ -102,8 +98,6 @@ private:
     LatestCall m_load;
     QSetListModel m_model;
     Shown m_shown;
-    mutable std::shared_ptr<const QSetListState> m_variantOf;
-    mutable QVariantList m_variant;
 };
 
 } // namespace morvane
