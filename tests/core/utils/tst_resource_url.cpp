@@ -60,6 +60,14 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(normalizeHtmlResourceUrlsOn(res, site, html), expected);
     }
+
+    // The entry points callers use: the site origin and the resource host the build set.
+    void builtInBases()
+    {
+        QCOMPARE(normalizeHtmlResourceUrls(R"(<img src="/a.png"><img src=b.png>)"),
+                 u"<img src=\""_qs + siteOrigin() + u"/a.png\"><img src="_qs + resourceHostBase() + u"/b.png>"_qs);
+        QCOMPARE(resolveHtmlResourceUrl(u"data:x"_qs), u"data:x"_qs);
+    }
 };
 
 QTEST_GUILESS_MAIN(ResourceUrlTest)

@@ -1,5 +1,6 @@
 #include "core/utils/ResourceUrl.h"
 
+#include "core/constants/BuildInfo.h"
 #include "core/network/ApiClient.h"
 
 #include <QRegularExpression>
@@ -23,15 +24,19 @@ bool isAbsolute(const QString &text)
 
 QString resourceHostBase()
 {
-    return withoutTrailingSlash(QStringLiteral(MORVANE_RESOURCE_HOST)).toString();
+    return withoutTrailingSlash(buildinfo::resourceHost()).toString();
 }
 
 QString siteOrigin()
 {
-    const QUrl base(ApiClient::defaultBaseUrl());
-    QString origin = base.scheme() + QStringLiteral("://") + base.host();
-    if (base.port() != -1)
-        origin += QLatin1Char(':') + QString::number(base.port());
+    // Fixed by the build; every address inside HTML asks for it.
+    static const QString origin = [] {
+        const QUrl base(ApiClient::defaultBaseUrl());
+        QString text = base.scheme() + QStringLiteral("://") + base.host();
+        if (base.port() != -1)
+            text += QLatin1Char(':') + QString::number(base.port());
+        return text;
+    }();
     return origin;
 }
 
@@ -138,6 +143,16 @@ QString normalizeHtmlResourceUrlsWith(const QString &html, const ResourceResolve
 std::optional<QString> resolveResourceUrl(const std::optional<QString> &path)
 {
     return resolveResourceUrlOn(resourceHostBase(), path);
+}
+
+std::optional<QString> resolveHtmlResourceUrl(const std::optional<QString> &value)
+{
+    return resolveHtmlResourceUrlOn(resourceHostBase(), siteOrigin(), value);
+}
+
+QString normalizeHtmlResourceUrls(const QString &html)
+{
+    return normalizeHtmlResourceUrlsOn(resourceHostBase(), siteOrigin(), html);
 }
 
 } // namespace morvane

@@ -657,11 +657,8 @@ void HtmlBlockModel::rebuild()
     m_cut = shown.cut;
     m_shown = shown.text;
     ResourceResolver resolve;
-    if (m_resolveAddresses) {
-        resolve = [base = resourceHostBase(), origin = siteOrigin()](const QString &value) {
-            return resolveHtmlResourceUrlOn(base, origin, value);
-        };
-    }
+    if (m_resolveAddresses)
+        resolve = [](const QString &value) { return resolveHtmlResourceUrl(value); };
     m_splitter = std::make_unique<HtmlSplitter>(m_shown, QStringList{QStringLiteral("img")}, m_linkColor,
                                                 std::move(resolve));
     m_blocks.clear();
