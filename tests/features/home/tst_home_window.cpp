@@ -1,4 +1,5 @@
 #include "support/TestEnvironment.h"
+#include "support/WindowSearch.h"
 
 #include "app/AppEngine.h"
 #include "core/router/AppRouterProvider.h"
@@ -14,27 +15,6 @@ using namespace morvane;
 using namespace morvane::test;
 
 namespace {
-
-QPalette schemePalette(bool dark)
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xEF, 0xEF, 0xEF));
-    palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-    return palette;
-}
-
-QQuickItem *findVisible(QQuickItem *item, const QString &name)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 bool isDark(const QColor &color)
 {

@@ -5,6 +5,7 @@
 #include "features/question/presentation/providers/QuestionProviders.h"
 #include "features/question/presentation/providers/RunNotifier.h"
 
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -323,10 +324,20 @@ private slots:
         TestEnvironment env;
         env.service().on("POST", path("/submissions/judge"),
                          ScriptedReply::json(R"({"ok":true,"correct":true})").afterMs(50));
+        auto *manager = env.client().findChild<QNetworkAccessManager *>();
+        QVERIFY(manager);
+        QSignalSpy replies(manager, &QNetworkAccessManager::finished);
         Rig rig(env);
         rig.notifier->submitCode(QStringLiteral("1"), 88);
         rig.notifier.reset();
-        QTest::qWait(150);
+        // The reply lands with no notifier left to take it...
+        QTRY_COMPARE(replies.count(), 1);
+        QCOMPARE(rig.kinds, QList<RunNotifier::Kind>{RunNotifier::Submitting});
+        // ...and the next notifier is served as usual.
+        env.service().on("POST", path("/submissions/judge"), ScriptedReply::json(R"({"ok":true,"correct":true})"));
+        Rig next(env);
+        next.notifier->submitCode(QStringLiteral("1"), 88);
+        QTRY_COMPARE(next.notifier->kind(), RunNotifier::JudgeComplete);
     }
 
     void holderEndsWhenNothingWatches()
