@@ -5,6 +5,7 @@
 #include "app/AppEngine.h"
 #include "app/DeferredCredentialStore.h"
 #include "app/DesktopServices.h"
+#include "core/constants/BuildInfo.h"
 #include "core/network/ApiClient.h"
 #include "core/platform/PlatformServices.h"
 #include "core/router/AppRouterProvider.h"
@@ -35,7 +36,7 @@ namespace morvane::bench {
 namespace {
 quint16 builtInPort()
 {
-    return quint16(QUrl(QStringLiteral(MORVANE_SERVICE_ORIGIN)).port(80));
+    return quint16(QUrl(buildinfo::serviceOrigin()).port(80));
 }
 } // namespace
 
@@ -86,7 +87,7 @@ QString DemoService::origin() const
 
 QString serviceOrigin()
 {
-    return QStringLiteral(MORVANE_SERVICE_ORIGIN);
+    return buildinfo::serviceOrigin();
 }
 
 QString DemoService::signIn() const

@@ -4,7 +4,8 @@ import plistlib
 import struct
 import sys
 
-info_path, entitlements_path, icon_path = sys.argv[1], sys.argv[2], sys.argv[3]
+# The id, version and build number the build set.
+info_path, entitlements_path, icon_path, bundle_id, version, build = sys.argv[1:7]
 
 with open(info_path, "rb") as f:
     info = plistlib.load(f)
@@ -13,15 +14,16 @@ expected = {
     "CFBundleDisplayName": "Morvane",
     "CFBundleExecutable": "Morvane",
     "CFBundlePackageType": "APPL",
-    "CFBundleShortVersionString": "1.0.3",
-    "CFBundleVersion": "130",
+    "CFBundleIdentifier": bundle_id,
+    "CFBundleShortVersionString": version,
+    "CFBundleVersion": build,
     "LSMinimumSystemVersion": "10.15",
     "NSPrincipalClass": "NSApplication",
 }
 for key, value in expected.items():
     assert info.get(key) == value, f"{key}: {info.get(key)!r}, expected {value!r}"
 assert info.get("NSHighResolutionCapable") is True
-assert info.get("CFBundleIdentifier"), "no bundle identifier"
+assert bundle_id and version and build, "the build's id, version or build number is empty"
 
 with open(entitlements_path, "rb") as f:
     entitlements = plistlib.load(f)

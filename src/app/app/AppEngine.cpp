@@ -6,6 +6,7 @@
 #include "app/DeferredCredentialStore.h"
 #include "app/ImageCache.h"
 #include "app/OwnEnvironment.h"
+#include "core/constants/BuildInfo.h"
 #include "core/platform/PlatformServices.h"
 #include "core/state/RootScope.h"
 #include "features/settings/presentation/providers/PreferenceProviders.h"
@@ -62,7 +63,7 @@ void AppEngine::prepareApplication()
 {
     QGuiApplication::setApplicationName(QStringLiteral("Morvane"));
     QGuiApplication::setOrganizationName(QStringLiteral("Morvane"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(MORVANE_APP_VERSION));
+    QGuiApplication::setApplicationVersion(buildinfo::appVersion());
     QQuickStyle::setStyle(QStringLiteral("Material"));
     applyDrawingSettings();
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));

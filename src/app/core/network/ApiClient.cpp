@@ -1,5 +1,6 @@
 #include "core/network/ApiClient.h"
 
+#include "core/constants/BuildInfo.h"
 #include "core/network/Logging.h"
 #include "core/network/OneShotBody.h"
 
@@ -88,20 +89,20 @@ public:
     void watch(QNetworkReply *reply, const ApiClient::Timeouts &timeouts, const RequestOptions &options,
                bool hasBody)
     {
-        Watch &watch = m_watches[reply];
-        watch.path = options.path;
-        watch.connectMs = timeouts.connectMs;
-        watch.sendMs = options.sendTimeoutMs.value_or(timeouts.sendMs);
-        watch.receiveMs = options.receiveTimeoutMs.value_or(timeouts.receiveMs);
+        Watch &entry = m_watches[reply];
+        entry.path = options.path;
+        entry.connectMs = timeouts.connectMs;
+        entry.sendMs = options.sendTimeoutMs.value_or(timeouts.sendMs);
+        entry.receiveMs = options.receiveTimeoutMs.value_or(timeouts.receiveMs);
         // Qt signals neither a plain TCP connection nor the sending of a
         // request without a body (no requestSent for those). A bodiless
         // request therefore waits under the receive timeout, except while a
         // TLS connection is being set up, which Qt does report.
         const bool secure = reply->url().scheme() == QLatin1String("https");
         if (hasBody)
-            arm(watch, FailureKind::ConnectTimeout, watch.connectMs);
+            arm(entry, FailureKind::ConnectTimeout, entry.connectMs);
         else
-            arm(watch, FailureKind::ReceiveTimeout, watch.receiveMs);
+            arm(entry, FailureKind::ReceiveTimeout, entry.receiveMs);
         // The clock is the context: a reply it no longer watches is not found.
         if (hasBody || secure) {
             connect(reply, &QNetworkReply::socketStartedConnecting, this, [this, reply] {
@@ -434,7 +435,7 @@ void ApiClient::releaseSharedClient()
 
 QString ApiClient::serviceOrigin()
 {
-    return QStringLiteral(MORVANE_SERVICE_ORIGIN);
+    return buildinfo::serviceOrigin();
 }
 
 QString ApiClient::defaultBaseUrl()
@@ -444,7 +445,7 @@ QString ApiClient::defaultBaseUrl()
 
 QByteArray ApiClient::platformTag()
 {
-    return QByteArrayLiteral(MORVANE_PLATFORM_TAG);
+    return buildinfo::platformTag();
 }
 
 std::unique_ptr<ApiClient> ApiClient::createClient(const QString &baseUrl)

@@ -105,14 +105,14 @@ void RootScope::disposeWhenUnwatched(const HolderKey &holderKey, const QString &
     QObject::connect(&holder, &Holder::unwatched, &holder, [this, name, key, target = &holder] {
         // Later, so a screen that swaps one watcher for another keeps the holder.
         QTimer::singleShot(0, [this, name, key, guard = QPointer<Holder>(target)] {
-            Holder *target = guard.data();
-            if (!target || target->watchers() > 0)
+            Holder *held = guard.data();
+            if (!held || held->watchers() > 0)
                 return;
             auto family = m_keyed.find(name);
             if (family == m_keyed.end())
                 return;
             auto found = family->second.find(key);
-            if (found != family->second.end() && found->second.get() == target)
+            if (found != family->second.end() && found->second.get() == held)
                 family->second.erase(found);
         });
     });

@@ -91,7 +91,7 @@ std::optional<MembershipPricePlan> MembershipMergedViewData::pricePlanFor(Member
 QStringList MembershipMergedViewData::availablePeriods() const
 {
     QStringList periods;
-    for (const QString period : {QStringLiteral("month"), QStringLiteral("quarter"), QStringLiteral("year")}) {
+    for (const QString &period : {QStringLiteral("month"), QStringLiteral("quarter"), QStringLiteral("year")}) {
         if (price.vip.plan(period) || price.svip.plan(period))
             periods << period;
     }

@@ -42,9 +42,9 @@ QuestionAiConversationNotifier &questionAiConversationProvider()
 
 AsyncValue<QStringList> &aiQuickQuestionsProvider()
 {
-    using Holder = AsyncValue<QStringList>;
-    return RootScope::instance().read<Holder>(aiHolders::quickQuestions, [] {
-        return std::make_unique<Holder>([]() -> QCoro::Task<QStringList> {
+    using Questions = AsyncValue<QStringList>;
+    return RootScope::instance().read<Questions>(aiHolders::quickQuestions, [] {
+        return std::make_unique<Questions>([]() -> QCoro::Task<QStringList> {
             ConfigRepository &config = configRepositoryProvider();
             try {
                 co_return co_await config.getAiQuickQuestions();

@@ -255,7 +255,7 @@ std::optional<qint64> HomePageState::resolveBannerArticleId(const HomeBanner &ba
     const QUrl url(action, QUrl::TolerantMode);
     if (url.isValid()) {
         const QUrlQuery query(url);
-        for (const auto key : {QStringLiteral("id"), QStringLiteral("articleId")}) {
+        for (const auto &key : {QStringLiteral("id"), QStringLiteral("articleId")}) {
             if (const auto id = decimal(query.queryItemValue(key, QUrl::FullyDecoded)))
                 return id;
         }

@@ -35,11 +35,11 @@ QVariant AbilityMapLines::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> AbilityMapLines::roleNames() const
 {
     static const QHash<int, QByteArray> names = [] {
-        QHash<int, QByteArray> names = AbilityGroupModel().roleNames();
-        names.insert(FirstLineRole, "firstLine");
-        names.insert(LastLineRole, "lastLine");
-        names.insert(LastGroupRole, "lastGroup");
-        return names;
+        QHash<int, QByteArray> roles = AbilityGroupModel().roleNames();
+        roles.insert(FirstLineRole, "firstLine");
+        roles.insert(LastLineRole, "lastLine");
+        roles.insert(LastGroupRole, "lastGroup");
+        return roles;
     }();
     return names;
 }

@@ -1,5 +1,6 @@
 #include "features/settings/presentation/pages/SettingsPageState.h"
 
+#include "core/constants/BuildInfo.h"
 #include "core/messages/MessageService.h"
 #include "core/network/Logging.h"
 #include "core/utils/ResourceUrl.h"
@@ -17,12 +18,12 @@ namespace morvane {
 
 int LatestVersionStatus::currentBuild()
 {
-    return MORVANE_APP_BUILD;
+    return buildinfo::appBuild();
 }
 
 QString LatestVersionStatus::currentVersion()
 {
-    return QStringLiteral(MORVANE_APP_VERSION);
+    return buildinfo::appVersion();
 }
 
 bool LatestVersionStatus::canUpgrade() const
