@@ -1,5 +1,6 @@
 #include "app/CoverImageProvider.h"
 #include "server/FakeService.h"
+#include "support/TestTiming.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -175,7 +176,7 @@ private slots:
         engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
         const auto image = coverImage(engine, url, radius);
         QVERIFY(image);
-        QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), status, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), status, test::scaledMs(10000));
         if (status == ready) {
             QCOMPARE(image->property("implicitWidth").toReal(), 239.0);
             QCOMPARE(image->property("implicitHeight").toReal(), 263.0);
@@ -202,7 +203,7 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(service.requests().size(), 4);
         for (const auto &image : images)
-            QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), ready, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), ready, test::scaledMs(10000));
         QCOMPARE(service.requests().size(), 10);
     }
 
@@ -261,7 +262,7 @@ private slots:
             QTest::qWait(200);
             const int before = swapped;
             qobject_cast<QQuickItem *>(image.get())->setParentItem(window.contentItem());
-            if (!QTest::qWaitFor([&] { return image->property("status").toInt() == ready; }, 10000))
+            if (!QTest::qWaitFor([&] { return image->property("status").toInt() == ready; }, test::scaledMs(10000)))
                 return -1;
             QTest::qWait(500);
             return swapped - before;

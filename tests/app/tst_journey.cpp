@@ -178,7 +178,7 @@ class JourneyTest : public QObject
         if (!failing.isEmpty())
             m_app->service.failOnce(failing, fault);
         // Short time-outs, so a request that never gets an answer fails soon.
-        m_app->env.client().setTimeouts({1000, 1000, 2000});
+        m_app->env.client().setTimeouts({scaledMs(1000), scaledMs(1000), scaledMs(2000)});
         m_app->env.storeToken(m_app->service.learner(learner).token);
         m_app->engine = std::make_unique<AppEngine>();
         if (!m_app->engine->load())
@@ -186,7 +186,7 @@ class JourneyTest : public QObject
         m_app->window = qobject_cast<QQuickWindow *>(m_app->engine->rootObjects().value(0));
         if (!m_app->window || !QTest::qWaitForWindowExposed(m_app->window))
             return false;
-        return QTest::qWaitFor([this] { return router().currentLocation() == u"/" && topPage(); }, 5000);
+        return QTest::qWaitFor([this] { return router().currentLocation() == u"/" && topPage(); }, scaledMs(5000));
     }
 
     QQuickItem *topPage() const
@@ -248,7 +248,7 @@ class JourneyTest : public QObject
         QTRY_VERIFY2_WITH_TIMEOUT(settled() && shows(text),
                                   qPrintable(QStringLiteral("no \"") + text + QStringLiteral("\" on ")
                                              + router().currentLocation() + QStringLiteral(" but: ") + shownTexts()),
-                                  5000);
+                                  scaledMs(5000));
         const QStringList warnings = takeQmlWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
@@ -258,7 +258,7 @@ class JourneyTest : public QObject
     template<typename Condition>
     bool expectLoadsFault(Condition condition, const char *reason)
     {
-        if (QTest::qWaitFor(condition, 5000))
+        if (QTest::qWaitFor(condition, scaledMs(5000)))
             return true;
         [&] {
             QEXPECT_FAIL("", reason, Abort);
@@ -322,7 +322,7 @@ private slots:
     {
         previousHandler = qInstallMessageHandler(collectQmlWarnings);
         QVERIFY(startApp(QStringLiteral("first")));
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), scaledMs(5000));
         takeQmlWarnings();
     }
 
@@ -407,7 +407,7 @@ private slots:
         controller->setUsername(QStringLiteral("learner"));
         controller->setPassword(QStringLiteral("journey-ssh"));
         controller->connectTerminal();
-        QTRY_COMPARE_WITH_TIMEOUT(controller->status(), ShellTerminalController::Connected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller->status(), ShellTerminalController::Connected, scaledMs(5000));
         // Longer than the terminal is wide on the way between two layouts.
         const QString line = QStringLiteral("journey-") + QString(60, u'x') + QStringLiteral("-end");
         controller->terminal()->sendText(line);
@@ -472,7 +472,7 @@ private slots:
         router().go(QStringLiteral("/login"));
         QTRY_VERIFY(settled());
         router().push(location);
-        QTRY_VERIFY2_WITH_TIMEOUT(settled() && this->shows(shows), qPrintable(location), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(settled() && this->shows(shows), qPrintable(location), scaledMs(5000));
         QVERIFY(takeQmlWarnings().isEmpty());
         if (form)
             typedTextSurvivesWidthClasses(firstTextInput(topPage()));
@@ -528,17 +528,17 @@ private slots:
         const bool home = QByteArrayView(route.location) == "/";
         QVERIFY(startApp(QStringLiteral("first"), home ? load : QString(), route.fault));
         if (!home) {
-            QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), scaledMs(5000));
             const int before = m_app->service.countOf(load);
             m_app->service.failOnce(load, route.fault);
             open(route);
-            QTRY_VERIFY2_WITH_TIMEOUT(m_app->service.countOf(load) > before, "the page sent no request", 3000);
+            QTRY_VERIFY2_WITH_TIMEOUT(m_app->service.countOf(load) > before, "the page sent no request", scaledMs(3000));
         }
         // The error view: no spinner and none of the page's data, for good.
         const QString text = filled(route.shows);
         if (home && !expectLoadsFault([&] { return settled(); }, "home spins for ever when its set list fails (being mended)"))
             return;
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), scaledMs(6000));
         QTest::qWait(500);
         if (QByteArrayView(route.location) == "/qsets/1" && shows(text))
             QEXPECT_FAIL("", "set detail reads its detail twice on one visit (being mended)", Abort);
@@ -551,7 +551,7 @@ private slots:
                 router().pop();
             open(route);
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(settled() && shows(text), qPrintable(QStringLiteral("the retry did not load \"") + text + u'"'), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(settled() && shows(text), qPrintable(QStringLiteral("the retry did not load \"") + text + u'"'), scaledMs(5000));
         const QStringList warnings = takeQmlWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }

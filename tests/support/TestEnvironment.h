@@ -3,6 +3,7 @@
 #include "core/network/ApiClient.h"
 #include "core/storage/SecureStorage.h"
 #include "server/FakeService.h"
+#include "support/TestTiming.h"
 
 #include <QCoro/QCoroTask>
 #include <QEventLoop>

@@ -128,12 +128,12 @@ Item {
             data.script(data.id)
             const opened = openPage(data.page, data.at)
             let card = null
-            tryVerify(() => (card = holding(opened.page, data.role, data.id)) !== null, 3000,
+            tryVerify(() => (card = holding(opened.page, data.role, data.id)) !== null, 3000 * testTimeFactor,
                       "no delegate holds " + data.id)
-            tryVerify(() => card.visible && card.width > 0, 3000)
+            tryVerify(() => card.visible && card.width > 0, 3000 * testTimeFactor)
             waitForRendering(opened.page)
             mouseClick(card)
-            tryCompare(opened.router, "currentLocation", data.location + data.id, 3000)
+            tryCompare(opened.router, "currentLocation", data.location + data.id, 3000 * testTimeFactor)
         }
 
         // A node's bound sets are asked for by the node's id, and the chosen
@@ -151,13 +151,13 @@ Item {
             const opened = openPage(abilityMap, "/learning-path", { width: 1200 })
             let card = null
             tryVerify(() => (card = findChild(opened.page, "nodeCard" + data.id)) !== null
-                      && findChild(card, "bindsLine").text === "绑定题表 1 个", 3000)
+                      && findChild(card, "bindsLine").text === "绑定题表 1 个", 3000 * testTimeFactor)
             compare(testCase.service.requests("/learningpath/binds")[0].query.nodeId, String(data.id))
             card.openBindsMenu()
             const menu = findChild(opened.page, "bindsMenu")
-            tryCompare(menu, "opened", true, 2000)
+            tryCompare(menu, "opened", true, 2000 * testTimeFactor)
             mouseClick(findChild(menu.contentItem, "bindEntry" + data.id))
-            tryCompare(opened.router, "currentLocation", "/qsets/" + data.id, 3000)
+            tryCompare(opened.router, "currentLocation", "/qsets/" + data.id, 3000 * testTimeFactor)
         }
 
         function test_pageAsksForTheFullId_data() {
@@ -180,7 +180,7 @@ Item {
         function test_pageAsksForTheFullId(data) {
             testCase.service.onNever("GET", data.path)
             openPage(data.page, "/", data.props(data.id))
-            tryVerify(() => testCase.service.count(data.path) >= 1, 3000)
+            tryVerify(() => testCase.service.count(data.path) >= 1, 3000 * testTimeFactor)
             compare(testCase.service.requests(data.path)[0].query[data.key], String(data.id))
         }
 
@@ -211,13 +211,13 @@ Item {
             data.script(data.id)
             const opened = openPage(data.page, data.at)
             let card = null
-            tryVerify(() => (card = holding(opened.page, data.role, data.id)) !== null, 3000,
+            tryVerify(() => (card = holding(opened.page, data.role, data.id)) !== null, 3000 * testTimeFactor,
                       "no delegate holds " + data.id)
             const button = findChild(card, data.button)
-            tryVerify(() => button.visible && button.width > 0, 3000)
+            tryVerify(() => button.visible && button.width > 0, 3000 * testTimeFactor)
             waitForRendering(opened.page)
             mouseClick(button)
-            tryVerify(() => testCase.service.count(data.path) === 1, 3000)
+            tryVerify(() => testCase.service.count(data.path) === 1, 3000 * testTimeFactor)
             compare(data.sent(lastBody(data.path)), String(data.id))
         }
     }

@@ -176,7 +176,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, how);
         TestEnvironment env;
-        env.client().setTimeouts({.connectMs = 1000, .sendMs = 1000, .receiveMs = 1000});
+        env.client().setTimeouts({.connectMs = scaledMs(1000), .sendMs = scaledMs(1000), .receiveMs = scaledMs(1000)});
         scriptService(env.service());
         const ScriptedReply failure = how == "closed" ? ScriptedReply::closed()
                 : how == "500"                        ? ScriptedReply::json(R"({"msg":"坏了"})", 500)
@@ -193,7 +193,7 @@ private slots:
         signIn("learner");
         const bool setsFail = path == "/qsets";
         QTRY_VERIFY_WITH_TIMEOUT(homeProvider().kind() == (setsFail ? HomeNotifier::Error : HomeNotifier::Loaded),
-                                 5000);
+                                 scaledMs(5000));
         if (!setsFail)
             return;
         QVERIFY(findVisible(window->contentItem(), "homeError"));

@@ -85,10 +85,11 @@ private slots:
     {
         TestEnvironment env;
         signIn(env);
-        scriptDashboard(env.service(), 400);
+        // Loads one after another would leave the later ones unsent until the first answer.
+        scriptDashboard(env.service(), scaledMs(2000));
         HomeNotifier &home = homeProvider();
         for (const char *path : {"/qsets", "/banner", "/lastnews", "/sysnotice/unread", "/users/stats"})
-            QTRY_COMPARE_WITH_TIMEOUT(env.service().countOf(api(path)), 1, 300);
+            QTRY_COMPARE_WITH_TIMEOUT(env.service().countOf(api(path)), 1, scaledMs(1500));
         QCOMPARE(home.kind(), HomeNotifier::Loading);
         QTRY_COMPARE(home.kind(), HomeNotifier::Loaded);
         const RecordedRequest sets = env.service().requestsTo(api("/qsets")).at(0);

@@ -1,5 +1,6 @@
 #include "shared/editor/CodeEditorController.h"
 #include "shared/editor/LineNumberGutter.h"
+#include "support/TestTiming.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,5 +1,6 @@
 #include "shared/editor/CodeHighlighter.h"
 #include "shared/editor/EditorTheme.h"
+#include "support/TestTiming.h"
 
 #include <QTest>
 #include <QTextBlock>

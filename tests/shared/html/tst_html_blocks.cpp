@@ -1,4 +1,5 @@
 #include "shared/html/HtmlBlocks.h"
+#include "support/TestTiming.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -268,7 +269,7 @@ private slots:
         QVERIFY(!model.cut());
         QVERIFY(model.splitting());
         QVERIFY(model.rowCount() > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!model.splitting(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.splitting(), test::scaledMs(20000));
         QVERIFY(!inserted.isEmpty());
         QCOMPARE(model.blocks(), splitHtmlBlocks(html));
         // A new text while splitting starts over from it.

@@ -1,6 +1,7 @@
 #include "shared/terminal/HostKeyStore.h"
 #include "shared/terminal/IoSshTerminalClient.h"
 #include "support/ssh/SshTestServer.h"
+#include "support/TestTiming.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

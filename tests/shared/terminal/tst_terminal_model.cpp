@@ -1,4 +1,5 @@
 #include "shared/terminal/TerminalModel.h"
+#include "support/TestTiming.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -179,14 +180,14 @@ private slots:
         QVERIFY(model.backlog() > 0);
         model.sourceDrained();
         QCOMPARE(caughtUp.count(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(caughtUp.count(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(caughtUp.count(), 2, test::scaledMs(20000));
         QCOMPARE(model.backlog(), 0);
         QCOMPARE(model.lineText(model.cursorRow()), QStringLiteral("last"));
 
         model.writeBytes(lines);
         model.sourceDrained();
         model.writeBytes("more");
-        QTRY_COMPARE_WITH_TIMEOUT(model.backlog(), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(model.backlog(), 0, test::scaledMs(20000));
         QTest::qWait(10);
         QCOMPARE(caughtUp.count(), 2);
     }

@@ -1,4 +1,5 @@
 #include "shared/terminal/TerminalView.h"
+#include "support/TestTiming.h"
 
 #include <QInputMethodEvent>
 #include <QQuickWindow>

@@ -5,8 +5,10 @@
 #include "core/state/RootScope.h"
 #include "support/qml/QmlFakeAudio.h"
 #include "support/qml/QmlFakeService.h"
+#include "support/TestTiming.h"
 
 #include <QCoreApplication>
+#include <QQmlContext>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -86,6 +88,8 @@ void QmlTestSetup::applicationAvailable()
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     AppEngine::configureEngine(*engine);
+    // Time-outs in the tests scale by this, as the C++ tests' do.
+    engine->rootContext()->setContextProperty(QStringLiteral("testTimeFactor"), timeFactor());
     registerQmlFakeService();
     registerQmlFakeAudio();
     static HandlerOnTop *const onTop = [] {

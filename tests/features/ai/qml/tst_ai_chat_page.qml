@@ -69,7 +69,7 @@ Item {
             testCase.service.onOk("POST", "/auth/login",
                                   JSON.stringify({ user: { id: 7, nickname: "小明", vipLevel: level } }))
             AuthProviders.authProvider.login("learner", "morvane123")
-            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000)
+            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000 * testTimeFactor)
         }
 
         function scriptChat(messages) {
@@ -92,7 +92,7 @@ Item {
         function openLoaded(messages, properties) {
             scriptChat(messages)
             const page = openPage(properties)
-            tryCompare(page.chat, "kind", ChatNotifier.Loaded, 3000)
+            tryCompare(page.chat, "kind", ChatNotifier.Loaded, 3000 * testTimeFactor)
             return page
         }
 
@@ -167,18 +167,18 @@ Item {
             input.text = longText
             keyClick(Qt.Key_Return)
             compare(input.text, "")
-            tryCompare(page, "isSending", true, 1000)
+            tryCompare(page, "isSending", true, 1000 * testTimeFactor)
             verify(!input.enabled)
             verify(!findChild(page, "sendButton").enabled)
             compare(findChild(page, "sendButton").text, "发送中")
-            tryVerify(() => findChild(page, "quickPromptChip") !== null, 2000)
+            tryVerify(() => findChild(page, "quickPromptChip") !== null, 2000 * testTimeFactor)
             verify(!findChild(page, "quickPromptChip").enabled)
-            tryVerify(() => bubbleOf(page, "temp") !== undefined, 1000)
+            tryVerify(() => bubbleOf(page, "temp") !== undefined, 1000 * testTimeFactor)
             compare(findChild(bubbleOf(page, "temp"), "sendingText").text, "一二三四五六七八九十甲乙丙丁...发送中")
 
-            tryCompare(page, "isSending", false, 3000)
+            tryCompare(page, "isSending", false, 3000 * testTimeFactor)
             verify(input.enabled)
-            tryVerify(() => bubbleOf(page, "m3") !== undefined, 1000)
+            tryVerify(() => bubbleOf(page, "m3") !== undefined, 1000 * testTimeFactor)
             verify(bubbleOf(page, "temp") === undefined)
             compare(sentBodies()[0].content, longText.trim())
             // Without a question's context only the conversation and the text go.
@@ -189,7 +189,7 @@ Item {
             const page = openLoaded([], { promptContext: { questionId: 101, language: " CPP17 ", code: "  int x;\n" } })
             testCase.service.onOk("POST", "/ai/message", JSON.stringify({
                 userMessage: { id: "m2" }, assistantMessage: { id: "m3", content: "答" } }))
-            tryVerify(() => findChild(page, "quickQuestions").visible, 2000)
+            tryVerify(() => findChild(page, "quickQuestions").visible, 2000 * testTimeFactor)
             const row = findChild(page, "quickQuestions")
             const chips = []
             const repeater = row.contentItem.children[0]
@@ -201,7 +201,7 @@ Item {
             const input = findChild(page, "chatInput")
             input.text = "留着"
             mouseClick(chips[1])
-            tryVerify(() => testCase.service.count("/ai/message") === 1, 2000)
+            tryVerify(() => testCase.service.count("/ai/message") === 1, 2000 * testTimeFactor)
             const body = sentBodies()[0]
             compare(body.content, "我的代码哪里错了？")
             compare(body.questionId, 101)
@@ -232,7 +232,7 @@ Item {
         // "#include <iostream>" stays whole, inline and in a code block.
         function test_markdownKeepsCodeAsWritten() {
             const page = openLoaded([assistant("m1", testCase.reply)])
-            tryVerify(() => bubbleOf(page, "m1") !== undefined, 2000)
+            tryVerify(() => bubbleOf(page, "m1") !== undefined, 2000 * testTimeFactor)
             const bubble = bubbleOf(page, "m1")
             const code = visibleIn(bubble, "codeText")[0]
             compare(code.text, "#include <iostream>\nint main() { std::vector<int> v; }")
@@ -253,23 +253,23 @@ Item {
             const block = "先看 `vector<int>`。\n\n```cpp\n" + "std::cout << v[i] << '\\n';\n".repeat(8) + "```\n\n"
             const page = openLoaded([{ id: "m1", role: "user", content: "讲讲" }, assistant("m2", block.repeat(4500))])
             const list = findChild(page, "messageList")
-            tryVerify(() => bubbles(page).length > 0, 3000)
+            tryVerify(() => bubbles(page).length > 0, 3000 * testTimeFactor)
             verify(list.count > 100, list.count)
             verify(bubbles(page).length < 40, bubbles(page).length)
             const pieces = () => bubbles(page).filter(b => b.messageId === "m2")
             // The list opens at the end: the last piece, with the actions and the cut line.
-            tryVerify(() => pieces().some(b => b.lastPart), 3000)
+            tryVerify(() => pieces().some(b => b.lastPart), 3000 * testTimeFactor)
             const last = pieces().find(b => b.lastPart)
             verify(findChild(last, "copyButton").visible)
             verify(findChild(last, "replyCut").visible)
             compare(findChild(last, "replyCut").text, "内容过长，仅显示前一部分")
             list.positionViewAtIndex(50, ListView.Center)
-            tryVerify(() => pieces().some(b => !b.firstPart && !b.lastPart), 3000)
+            tryVerify(() => pieces().some(b => !b.firstPart && !b.lastPart), 3000 * testTimeFactor)
             const middle = pieces().find(b => !b.firstPart && !b.lastPart)
             verify(!findChild(middle, "copyButton").visible)
             verify(!findChild(middle, "replyCut").visible)
             list.positionViewAtBeginning()
-            tryVerify(() => pieces().some(b => b.firstPart), 3000)
+            tryVerify(() => pieces().some(b => b.firstPart), 3000 * testTimeFactor)
             verify(bubbles(page).length < 40, bubbles(page).length)
         }
 
@@ -282,11 +282,11 @@ Item {
                                           : assistant("m" + k, k % 6 === 5 ? testCase.reply : "- 次数已知用 `for`；\n- 条件决定用 `while`。"))
             const page = openLoaded(messages)
             const list = findChild(page, "messageList")
-            tryVerify(() => bubbleOf(page, "m299") !== undefined, 3000)
+            tryVerify(() => bubbleOf(page, "m299") !== undefined, 3000 * testTimeFactor)
             waitForRendering(page)
             wait(100)
             const last = bubbleOf(page, "m299")
-            tryVerify(() => last.mapToItem(list, 0, last.height).y <= list.height - list.bottomMargin + 1, 3000,
+            tryVerify(() => last.mapToItem(list, 0, last.height).y <= list.height - list.bottomMargin + 1, 3000 * testTimeFactor,
                       "the last reply ends on screen")
             verify(list.atYEnd)
         }
@@ -297,12 +297,12 @@ Item {
         function test_readAloudNeedsSvip(data) {
             signIn(data.level)
             const page = openLoaded([assistant("m1", "你好")])
-            tryVerify(() => bubbleOf(page, "m1") !== undefined, 2000)
+            tryVerify(() => bubbleOf(page, "m1") !== undefined, 2000 * testTimeFactor)
             mouseClick(findChild(bubbleOf(page, "m1"), "ttsButton"))
-            tryVerify(() => page.svipDialog.opened, 1000)
+            tryVerify(() => page.svipDialog.opened, 1000 * testTimeFactor)
             compare(testCase.service.count("/ai/tts"), 0)
             mouseClick(findChild(page.svipDialog, "dismissButton"))
-            tryVerify(() => !page.svipDialog.visible, 1000)
+            tryVerify(() => !page.svipDialog.visible, 1000 * testTimeFactor)
         }
 
         // One message plays at a time; "停止" stops it, and so does the end
@@ -311,21 +311,21 @@ Item {
             signIn("SVIP")
             const page = openLoaded([assistant("m1", "第一段"), assistant("m2", "第二段")])
             testCase.service.onOk("POST", "/ai/tts", JSON.stringify({ url: testCase.service.origin + "/res/a.wav" }))
-            tryVerify(() => bubbleOf(page, "m2") !== undefined, 2000)
+            tryVerify(() => bubbleOf(page, "m2") !== undefined, 2000 * testTimeFactor)
             const first = findChild(bubbleOf(page, "m1"), "ttsButton")
             const second = findChild(bubbleOf(page, "m2"), "ttsButton")
             mouseClick(first)
-            tryCompare(first, "text", "停止", 2000)
+            tryCompare(first, "text", "停止", 2000 * testTimeFactor)
             compare(testCase.audio.lastUrl, testCase.service.origin + "/res/a.wav")
             compare(JSON.parse(testCase.service.requests("/ai/tts")[0].body).text, "第一段")
             mouseClick(second)
-            tryCompare(second, "text", "停止", 2000)
+            tryCompare(second, "text", "停止", 2000 * testTimeFactor)
             compare(first.text, "朗读")
             mouseClick(second)
             compare(second.text, "朗读")
             verify(!testCase.audio.playing)
             mouseClick(first)
-            tryCompare(first, "text", "停止", 2000)
+            tryCompare(first, "text", "停止", 2000 * testTimeFactor)
             testCase.audio.finish()
             compare(first.text, "朗读")
         }
@@ -337,19 +337,19 @@ Item {
             testCase.service.onOk("POST", "/ai/tts", JSON.stringify({ url: testCase.service.origin + "/res/a.wav" }))
             testCase.audio.autoStart = false
             page.pageState.playStartTimeoutMs = 300
-            tryVerify(() => bubbleOf(page, "m1") !== undefined, 2000)
+            tryVerify(() => bubbleOf(page, "m1") !== undefined, 2000 * testTimeFactor)
             const button = findChild(bubbleOf(page, "m1"), "ttsButton")
             mouseClick(button)
-            tryCompare(testCase.audio, "playCount", 1, 2000)
+            tryCompare(testCase.audio, "playCount", 1, 2000 * testTimeFactor)
             compare(button.text, "生成中")
             verify(!button.enabled)
-            tryCompare(button, "text", "朗读", 2000)
+            tryCompare(button, "text", "朗读", 2000 * testTimeFactor)
             compare(root.messages[root.messages.length - 1].text, "语音播放失败，请稍后重试")
             compare(root.messages[root.messages.length - 1].durationMs, 4000)
 
             testCase.service.onOk("POST", "/ai/tts", JSON.stringify({ url: "" }))
             mouseClick(button)
-            tryVerify(() => root.messages[root.messages.length - 1].text === "语音生成失败，请稍后重试", 2000)
+            tryVerify(() => root.messages[root.messages.length - 1].text === "语音生成失败，请稍后重试", 2000 * testTimeFactor)
             compare(testCase.audio.playCount, 1)
         }
 
@@ -358,7 +358,7 @@ Item {
             testCase.service.on("POST", "/ai/message",
                                 JSON.stringify({ ok: false, code: 429, msg: "今日次数已用完" }), 429)
             typeAndSend(page, "为什么超时？")
-            tryVerify(() => page.quotaDialog.opened, 3000)
+            tryVerify(() => page.quotaDialog.opened, 3000 * testTimeFactor)
             compare(findChild(page.quotaDialog, "dialogBody").text,
                     "今日次数已用完\n\n升级 VIP/SVIP 可获得更高每日使用额度与更完整的 AI 权限。")
             compare(testCase.service.count("/ai/quota"), 1)
@@ -367,14 +367,14 @@ Item {
             compare(findChild(page, "chatInput").text, "为什么超时？")
             compare(page.chat.count, 0)
             mouseClick(findChild(page.quotaDialog, "upgradeButton"))
-            tryCompare(page.router, "currentLocation", "/membership/price", 1000)
+            tryCompare(page.router, "currentLocation", "/membership/price", 1000 * testTimeFactor)
         }
 
         function test_otherFailureShowsRedSnackBar() {
             const page = openLoaded([])
             testCase.service.on("POST", "/ai/message", JSON.stringify({ ok: false, code: 500, msg: "服务繁忙" }))
             typeAndSend(page, "为什么超时？")
-            tryVerify(() => root.messages.length > 0, 3000)
+            tryVerify(() => root.messages.length > 0, 3000 * testTimeFactor)
             compare(root.messages[0].text, "服务繁忙")
             compare(root.messages[0].kind, MessageService.Error)
             verify(!page.quotaDialog.visible)
@@ -384,12 +384,12 @@ Item {
         function test_loadErrorAndRetry() {
             testCase.service.on("GET", "/ai/conversations/detail", JSON.stringify({ ok: false, code: 404, msg: "对话不存在" }))
             const page = openPage()
-            tryVerify(() => findChild(page, "chatError").visible, 3000)
+            tryVerify(() => findChild(page, "chatError").visible, 3000 * testTimeFactor)
             compare(findChild(page, "chatErrorText").text, "对话不存在")
             compare(findChild(page, "pageTitle").text, "AI 对话")
             scriptChat([assistant("m1", "你好")])
             mouseClick(findChild(page, "retryButton"))
-            tryCompare(page.chat, "kind", ChatNotifier.Loaded, 3000)
+            tryCompare(page.chat, "kind", ChatNotifier.Loaded, 3000 * testTimeFactor)
             compare(findChild(page, "pageTitle").text, "两数之和")
             compare(testCase.service.count("/ai/conversations/detail"), 2)
         }
@@ -414,7 +414,7 @@ Item {
         function test_themes(data) {
             AppTheme.isDark = data.dark
             const page = openLoaded([{ id: "m0", role: "user", content: "怎么做？" }, assistant("m1", testCase.reply)])
-            tryVerify(() => bubbleOf(page, "m1") !== undefined, 2000)
+            tryVerify(() => bubbleOf(page, "m1") !== undefined, 2000 * testTimeFactor)
             wait(AppTheme.colorAnimationDuration + 100)
             waitForRendering(page)
             const image = grabImage(page)

@@ -56,7 +56,7 @@ Item {
         function signIn() {
             testCase.service.onOk("POST", "/auth/login", JSON.stringify({ user: { id: 7, nickname: "小明", vipLevel: "VIP" } }))
             AuthProviders.authProvider.login("learner", "morvane123")
-            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000)
+            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000 * testTimeFactor)
         }
 
         function ago(minutes) {
@@ -96,21 +96,21 @@ Item {
             scriptList([{ conversationId: "c1", title: "一" }, { conversationId: "c2", title: "二" }])
             testCase.service.onOk("DELETE", "/ai/conversations", "null")
             const page = openPage()
-            tryVerify(() => tiles(page).length === 2, 3000)
+            tryVerify(() => tiles(page).length === 2, 3000 * testTimeFactor)
             wait(50)
             compare(testCase.service.count("/ai/conversations"), 1)
             compare(testCase.service.count("/ai/quota"), 1)
 
             page.pageState.testNowMs = testCase.now + 7999
             page.pageState.deleteConversation("c2")
-            tryVerify(() => tiles(page).length === 1, 3000)
+            tryVerify(() => tiles(page).length === 1, 3000 * testTimeFactor)
             wait(50)
             compare(testCase.service.count("/ai/quota"), 1)
 
             page.pageState.testNowMs = testCase.now + 8000
             page.pageState.deleteConversation("c1")
-            tryVerify(() => testCase.service.count("/ai/quota") === 2, 3000)
-            tryVerify(() => findChild(page, "listEmpty").visible, 3000)
+            tryVerify(() => testCase.service.count("/ai/quota") === 2, 3000 * testTimeFactor)
+            tryVerify(() => findChild(page, "listEmpty").visible, 3000 * testTimeFactor)
         }
 
         function test_quotaCardAndTimes() {
@@ -125,8 +125,8 @@ Item {
                 { conversationId: "c6", title: "将来", updatedAt: ago(-30) },
             ], { dailyLimit: 6, used: 6, remaining: 0 })
             const page = openPage()
-            tryVerify(() => tiles(page).length === 6, 3000)
-            tryVerify(() => findChild(page, "quotaCard").visible, 3000)
+            tryVerify(() => tiles(page).length === 6, 3000 * testTimeFactor)
+            tryVerify(() => findChild(page, "quotaCard").visible, 3000 * testTimeFactor)
             const remaining = findChild(page, "quotaRemaining")
             compare(remaining.text, "0 / 6")
             verify(Qt.colorEqual(remaining.color, AppTheme.errorRed))
@@ -137,40 +137,40 @@ Item {
             compare(findChild(tiles(page)[0], "tilePreview").text, "上一条 回复")
 
             mouseClick(tiles(page)[1])
-            tryCompare(page.router, "currentLocation", "/ai/c2", 1000)
+            tryCompare(page.router, "currentLocation", "/ai/c2", 1000 * testTimeFactor)
         }
 
         function test_deleteAsksFirst() {
             signIn()
             scriptList([{ conversationId: "c1", title: "一" }])
             const page = openPage()
-            tryVerify(() => tiles(page).length === 1, 3000)
+            tryVerify(() => tiles(page).length === 1, 3000 * testTimeFactor)
             mouseClick(findChild(tiles(page)[0], "deleteButton"))
-            tryVerify(() => page.deleteDialog.opened, 1000)
+            tryVerify(() => page.deleteDialog.opened, 1000 * testTimeFactor)
             mouseClick(findChild(page.deleteDialog, "deleteCancelButton"))
-            tryVerify(() => !page.deleteDialog.visible, 1000)
+            tryVerify(() => !page.deleteDialog.visible, 1000 * testTimeFactor)
             compare(testCase.service.requests("/ai/conversations").filter(r => r.method === "DELETE").length, 0)
 
             testCase.service.on("DELETE", "/ai/conversations", JSON.stringify({ ok: false, code: 500, msg: "x" }), 500)
             mouseClick(findChild(tiles(page)[0], "deleteButton"))
-            tryVerify(() => page.deleteDialog.opened, 1000)
+            tryVerify(() => page.deleteDialog.opened, 1000 * testTimeFactor)
             mouseClick(findChild(page.deleteDialog, "deleteConfirmButton"))
-            tryVerify(() => root.messages.length === 1, 3000)
+            tryVerify(() => root.messages.length === 1, 3000 * testTimeFactor)
             compare(root.messages[0].text, "删除失败")
             compare(root.messages[0].kind, MessageService.Error)
             compare(tiles(page).length, 1)
-            tryVerify(() => !page.deleteDialog.visible, 1000)
+            tryVerify(() => !page.deleteDialog.visible, 1000 * testTimeFactor)
 
             testCase.service.onOk("DELETE", "/ai/conversations", "null")
             mouseClick(findChild(tiles(page)[0], "deleteButton"))
-            tryVerify(() => page.deleteDialog.opened, 1000)
+            tryVerify(() => page.deleteDialog.opened, 1000 * testTimeFactor)
             mouseClick(findChild(page.deleteDialog, "deleteConfirmButton"))
-            tryVerify(() => root.messages.length === 2, 3000)
+            tryVerify(() => root.messages.length === 2, 3000 * testTimeFactor)
             compare(root.messages[1].text, "删除成功")
             compare(root.messages[1].kind, MessageService.Success)
             const deleted = testCase.service.requests("/ai/conversations").filter(r => r.method === "DELETE")
             compare(deleted[deleted.length - 1].query.id, "c1")
-            tryVerify(() => findChild(page, "listEmpty").visible, 1000)
+            tryVerify(() => findChild(page, "listEmpty").visible, 1000 * testTimeFactor)
         }
 
         function test_errorAndRetry() {
@@ -178,13 +178,13 @@ Item {
             testCase.service.on("GET", "/ai/conversations", JSON.stringify({ ok: false, code: 500, msg: "服务繁忙" }))
             testCase.service.on("GET", "/ai/quota", JSON.stringify({ ok: false, code: 500, msg: "x" }))
             const page = openPage()
-            tryVerify(() => findChild(page, "listError").visible, 3000)
+            tryVerify(() => findChild(page, "listError").visible, 3000 * testTimeFactor)
             compare(findChild(page, "listErrorText").text, "服务繁忙")
             verify(!findChild(page, "quotaCard").visible)
             scriptList([])
             mouseClick(findChild(page, "retryButton"))
-            tryVerify(() => findChild(page, "listEmpty").visible, 3000)
-            tryVerify(() => findChild(page, "quotaCard").visible, 3000)
+            tryVerify(() => findChild(page, "listEmpty").visible, 3000 * testTimeFactor)
+            tryVerify(() => findChild(page, "quotaCard").visible, 3000 * testTimeFactor)
         }
     }
 }

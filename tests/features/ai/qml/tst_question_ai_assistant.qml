@@ -55,7 +55,7 @@ Item {
 
         function openPage(width) {
             const page = createTemporaryObject(pageComponent, root, { id: 1, width: width, height: 800, router: router })
-            tryVerify(() => page.loaded, 3000)
+            tryVerify(() => page.loaded, 3000 * testTimeFactor)
             waitForRendering(page)
             return page
         }
@@ -76,7 +76,7 @@ Item {
             keyClick(Qt.Key_Slash, Qt.AltModifier)
             verify(page.pageState.isOpeningAi)
             verify(!findChild(page, "aiButton").enabled)
-            tryVerify(() => page.aiDialog.opened, 3000)
+            tryVerify(() => page.aiDialog.opened, 3000 * testTimeFactor)
             compare(creations().length, 1)
             const created = JSON.parse(creations()[0].body)
             compare(created.questionId, 1)
@@ -87,11 +87,11 @@ Item {
             // Edits after opening are not seen by the chat.
             page.context.codeController.text = "changed"
             const chat = findChild(page.aiDialog.contentItem, "embeddedChat")
-            tryCompare(chat.chat, "kind", ChatNotifier.Loaded, 3000)
+            tryCompare(chat.chat, "kind", ChatNotifier.Loaded, 3000 * testTimeFactor)
             compare(findChild(chat, "embeddedTitle").text, "AI 助手")
             chat.input.text = "为什么不对？"
             chat.submit()
-            tryVerify(() => testCase.service.count("/ai/message") === 1, 3000)
+            tryVerify(() => testCase.service.count("/ai/message") === 1, 3000 * testTimeFactor)
             const body = JSON.parse(testCase.service.requests("/ai/message")[0].body)
             compare(body.conversationId, "c7")
             compare(body.questionId, 1)
@@ -100,10 +100,10 @@ Item {
 
             // Closing clears the flag; a second opening reuses the conversation.
             mouseClick(findChild(chat, "closeButton"))
-            tryVerify(() => !page.aiDialog.visible, 2000)
+            tryVerify(() => !page.aiDialog.visible, 2000 * testTimeFactor)
             verify(!page.pageState.isOpeningAi)
             mouseClick(findChild(page, "aiButton"))
-            tryVerify(() => page.aiDialog.opened, 3000)
+            tryVerify(() => page.aiDialog.opened, 3000 * testTimeFactor)
             compare(creations().length, 1)
             page.aiDialog.close()
         }
@@ -112,7 +112,7 @@ Item {
             testCase.service.on("POST", "/ai/conversations", "down", 500)
             const page = openPage(1280)
             mouseClick(findChild(page, "aiButton"))
-            tryVerify(() => root.messages.length > 0, 3000)
+            tryVerify(() => root.messages.length > 0, 3000 * testTimeFactor)
             compare(root.messages[0].text, "打开 AI 助手失败")
             compare(root.messages[0].kind, MessageService.Error)
             verify(!page.aiDialog.visible)
@@ -135,7 +135,7 @@ Item {
             mouseClick(findChild(page, "aiButton"))
             verify(page.pageState.isOpeningAi)
             page.visible = false
-            tryVerify(() => !page.pageState.isOpeningAi, 3000)
+            tryVerify(() => !page.pageState.isOpeningAi, 3000 * testTimeFactor)
             wait(100)
             verify(!page.aiDialog.visible)
             compare(root.messages.length, 0)
@@ -145,7 +145,7 @@ Item {
             testCase.service.onOk("POST", "/ai/conversations", JSON.stringify({ conversationId: "c8" }))
             const page = openPage(600)
             page.pageState.openAiAssistant()
-            tryVerify(() => page.aiDialog.opened, 3000)
+            tryVerify(() => page.aiDialog.opened, 3000 * testTimeFactor)
             compare(page.aiDialog.width, root.width)
             compare(page.aiDialog.height, root.height * 0.96)
             page.aiDialog.close()

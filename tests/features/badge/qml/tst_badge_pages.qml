@@ -46,7 +46,7 @@ Item {
                 { id: 2, title: "连续七天", isOwned: false, progress: 2.7, target: 7 }] }))
             testCase.service.onOk("GET", "/badge/stats", '{"total":20,"owned":1}')
             const page = createTemporaryObject(wallComponent, root)
-            tryCompare(page, "kind", BadgeWallNotifier.Loaded, 3000)
+            tryCompare(page, "kind", BadgeWallNotifier.Loaded, 3000 * testTimeFactor)
             compare(findChild(page, "wallHeading").text, "已获得 1/20 枚徽章")
             const grid = findChild(page, "badgeGrid")
             tryCompare(grid, "count", 2)
@@ -64,12 +64,12 @@ Item {
             // A long press shows the tip while held; hover still shows it after.
             const tip = findChild(owned, "badgeTooltip")
             mousePress(owned)
-            tryVerify(() => tip.visible, 3000)
+            tryVerify(() => tip.visible, 3000 * testTimeFactor)
             mouseRelease(owned)
             mouseMove(page, 1, page.height - 1)
-            tryVerify(() => !tip.visible, 1000)
+            tryVerify(() => !tip.visible, 1000 * testTimeFactor)
             mouseMove(owned)
-            tryVerify(() => tip.visible, 2000)
+            tryVerify(() => tip.visible, 2000 * testTimeFactor)
         }
 
         function test_columns_data() {
@@ -88,10 +88,10 @@ Item {
                 { body: JSON.stringify({ ok: true, data: [] }) }])
             testCase.service.onOk("GET", "/badge/stats", "null")
             const page = createTemporaryObject(wallComponent, root)
-            tryVerify(() => findChild(page, "wallError").visible, 3000)
+            tryVerify(() => findChild(page, "wallError").visible, 3000 * testTimeFactor)
             compare(findChild(page, "errorMessage").text, "徽章服务繁忙")
             mouseClick(findChild(page, "retryButton"))
-            tryCompare(page, "kind", BadgeWallNotifier.Loaded, 3000)
+            tryCompare(page, "kind", BadgeWallNotifier.Loaded, 3000 * testTimeFactor)
             compare(findChild(page, "wallHeading").text, "已获得 0/0 枚徽章")
         }
 
@@ -110,7 +110,7 @@ Item {
         function test_detail(data) {
             testCase.service.onOk("GET", "/badge/detail", JSON.stringify(data.data))
             const page = createTemporaryObject(detailComponent, root, { code: "first_ac" })
-            tryVerify(() => findChild(page, "badgeDetail").visible, 3000)
+            tryVerify(() => findChild(page, "badgeDetail").visible, 3000 * testTimeFactor)
             compare(testCase.service.requests("/badge/detail")[0].query.code, "first_ac")
             compare(findChild(page, "ownedText").text, data.text)
             compare(findChild(page, "progressTrack").visible, data.bar)
@@ -125,7 +125,7 @@ Item {
         function test_detailNotFound() {
             testCase.service.onOk("GET", "/badge/detail", "null")
             const page = createTemporaryObject(detailComponent, root, { code: "nope" })
-            tryVerify(() => findChild(page, "badgeNotFound").visible, 3000)
+            tryVerify(() => findChild(page, "badgeNotFound").visible, 3000 * testTimeFactor)
             compare(testCase.service.count("/badge/detail"), 1)
         }
     }

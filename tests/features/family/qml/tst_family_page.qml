@@ -76,7 +76,7 @@ Item {
         function signIn() {
             testCase.service.onOk("POST", "/auth/login", '{"user":{"id":7,"nickname":"小明","vipLevel":"VIP"}}')
             AuthProviders.authProvider.login("learner", "morvane123")
-            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000)
+            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000 * testTimeFactor)
         }
 
         function scriptMembers(parents, children) {
@@ -127,7 +127,7 @@ Item {
         function test_signedOut(data) {
             testCase.service.on("GET", "/users/me", '{"ok":false,"code":401,"msg":"请先登录"}', 401)
             const page = openPage(data.width, true)
-            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Unauthenticated, 3000)
+            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Unauthenticated, 3000 * testTimeFactor)
             verify(visibleChild(page, "signedOutView"))
             verify(!visibleChild(page, "generateQrButton"))
             verify(!visibleChild(page, "helpButton"))
@@ -154,7 +154,7 @@ Item {
             signIn()
             scriptMembers(data.parents, data.children)
             const page = openPage(data.width)
-            tryVerify(() => visibleChild(page, "memberList") !== null, 3000)
+            tryVerify(() => visibleChild(page, "memberList") !== null, 3000 * testTimeFactor)
             waitForRendering(page)
             compare(listTexts(page), data.rows)
             verify(visibleChild(page, "generateQrButton"))
@@ -166,15 +166,15 @@ Item {
             testCase.service.onOk("GET", "/family/parents", "[]")
             testCase.service.onOk("GET", "/family/children", "null")
             const page = openPage(1200)
-            tryVerify(() => visibleChild(page, "membersEmpty") !== null, 3000)
+            tryVerify(() => visibleChild(page, "membersEmpty") !== null, 3000 * testTimeFactor)
             tryCompare(page, "kind", FamilyMembersNotifier.Loaded)
             testCase.service.on("GET", "/family/children", '{"ok":false,"code":500,"msg":"服务繁忙"}')
             page.members.reload()
-            tryVerify(() => visibleChild(page, "membersError") !== null, 3000)
+            tryVerify(() => visibleChild(page, "membersError") !== null, 3000 * testTimeFactor)
             compare(findChild(page, "errorMessage").text, "服务繁忙")
             scriptMembers([{ id: 12, nickname: "妈妈" }], [])
             mouseClick(findChild(findChild(page, "membersError"), "errorButton"))
-            tryVerify(() => visibleChild(page, "memberList") !== null, 3000)
+            tryVerify(() => visibleChild(page, "memberList") !== null, 3000 * testTimeFactor)
         }
 
         function test_unbind_data() {
@@ -190,7 +190,7 @@ Item {
             scriptMembers([{ id: 12, nickname: "妈妈" }], [])
             testCase.service.on("POST", "/family/unbind", data.reply)
             const page = openPage(data.width)
-            tryVerify(() => visibleChild(page, "memberList") !== null, 3000)
+            tryVerify(() => visibleChild(page, "memberList") !== null, 3000 * testTimeFactor)
             waitForRendering(page)
             const card = findChild(findChild(page, "memberList"), "memberCard")
 
@@ -206,7 +206,7 @@ Item {
             tryCompare(page.unbindDialog, "opened", true)
             compare(page.unbindDialog.nickname, "妈妈")
             mouseClick(findChild(page.unbindDialog.footer, "unbindConfirmButton"))
-            tryCompare(root, "messages", [{ text: data.text, kind: data.kind, durationMs: 4000 }], 3000)
+            tryCompare(root, "messages", [{ text: data.text, kind: data.kind, durationMs: 4000 }], 3000 * testTimeFactor)
             compare(JSON.parse(testCase.service.requests("/family/unbind")[0].body), { bindingId: 12 })
             // Only a success reloads the list.
             compare(testCase.service.count("/family/children"), data.kind === MessageService.Success ? 2 : 1)
@@ -226,9 +226,9 @@ Item {
             testCase.service.onOk("POST", "/family/bindingsinvite",
                                   JSON.stringify({ inviteCode: "AB12CD", qrPayload: data.payload, expiresIn: data.expiresIn }))
             const page = openPage(data.width)
-            tryVerify(() => visibleChild(page, "membersEmpty") !== null, 3000)
+            tryVerify(() => visibleChild(page, "membersEmpty") !== null, 3000 * testTimeFactor)
             mouseClick(findChild(page, "generateQrButton"))
-            tryCompare(page.qrDialog, "opened", true, 3000)
+            tryCompare(page.qrDialog, "opened", true, 3000 * testTimeFactor)
             compare(findChild(page.qrDialog.contentItem, "bindingQrCode").text, data.qr)
             verify(findChild(page.qrDialog.contentItem, "bindingQrCode").encoded)
             compare(findChild(page.qrDialog.contentItem, "bindingQrValidity").text,
@@ -285,7 +285,7 @@ Item {
             scriptMembers([{ id: 12, nickname: "妈妈" }], [])
             AppTheme.isDark = data.dark
             const page = openPage(1200)
-            tryVerify(() => visibleChild(page, "memberList") !== null, 3000)
+            tryVerify(() => visibleChild(page, "memberList") !== null, 3000 * testTimeFactor)
             wait(AppTheme.colorAnimationDuration + 100)
             waitForRendering(page)
             const palette = data.dark ? AppTheme.dark : AppTheme.light
@@ -301,7 +301,7 @@ Item {
             testCase.service.onOk("POST", "/family/bindingsinvite",
                                   JSON.stringify({ inviteCode: "AB12CD", qrPayload: "https://x/bind?c=AB12CD", expiresIn: 30 }))
             const page = createTemporaryObject(inviteComponent, root)
-            tryVerify(() => visibleChild(page, "inviteContent") !== null, 3000)
+            tryVerify(() => visibleChild(page, "inviteContent") !== null, 3000 * testTimeFactor)
             compare(findChild(page, "inviteQrCode").text, "https://x/bind?c=AB12CD")
             compare(findChild(page, "inviteQrCode").errorCorrection, QrCodeView.M)
             compare(findChild(page, "inviteCodeText").text, "AB12CD")

@@ -99,7 +99,7 @@ Item {
         function signIn(level) {
             testCase.service.onOk("POST", "/auth/login", JSON.stringify({ user: { id: 7, nickname: "小明", vipLevel: level || "VIP" } }))
             AuthProviders.authProvider.login("learner", "morvane123")
-            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000)
+            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000 * testTimeFactor)
         }
 
         function open(width, timer, phase) {
@@ -107,7 +107,7 @@ Item {
             router.setAuthPhase(phase === undefined ? AuthPhase.Authenticated : phase)
             router.go("/")
             const page = createTemporaryObject(pageComponent, root, { width: width, router: router, bannerTimer: timer || null })
-            tryCompare(page, "kind", HomeNotifier.Loaded, 3000)
+            tryCompare(page, "kind", HomeNotifier.Loaded, 3000 * testTimeFactor)
             waitForRendering(page)
             return { page: page, router: router }
         }
@@ -139,18 +139,18 @@ Item {
             timer.triggered()
             timer.triggered()
             compare(carousel.currentPage, 0) // wrapped
-            tryVerify(() => Math.abs(carousel.position) < 0.01, 1000)
+            tryVerify(() => Math.abs(carousel.position) < 0.01, 1000 * testTimeFactor)
             verify(findChild(carousel, "previousBanner").visible)
             carousel.goToPreviousPage()
             compare(carousel.currentPage, 2)
             compare(timer.changes, before + 2) // stopped and started again
             carousel.goToNextPage()
             compare(carousel.currentPage, 0)
-            tryVerify(() => Math.abs(carousel.position) < 0.01, 1000)
+            tryVerify(() => Math.abs(carousel.position) < 0.01, 1000 * testTimeFactor)
             carousel.animateToPage(7) // a dot's index, kept within the banners
 
             compare(carousel.currentPage, 2)
-            tryVerify(() => Math.round(carousel.position) === 2, 1000)
+            tryVerify(() => Math.round(carousel.position) === 2, 1000 * testTimeFactor)
             compare(findChild(carousel, "bannerDot2").color, AppTheme.primaryBlue)
 
             // Fewer banners than the page shown: back to the first, and a
@@ -158,7 +158,7 @@ Item {
             testCase.service.on("GET", "/banner", testCase.banners(1))
             let done = false
             opened.page.home.refresh().then(() => done = true)
-            tryVerify(() => done, 3000)
+            tryVerify(() => done, 3000 * testTimeFactor)
             compare(carousel.currentPage, 0)
             verify(!timer.running)
             verify(!findChild(carousel, "nextBanner"))
@@ -210,7 +210,7 @@ Item {
             compare(findChild(opened.page, "homeBell").countText, "99+")
             verify(!findChild(opened.page, "mobileAccount").visible)
             compare(testCase.visibleCards(opened.page), 6)
-            tryCompare(findChild(opened.page, "recentBadgeStrip"), "count", 5, 3000)
+            tryCompare(findChild(opened.page, "recentBadgeStrip"), "count", 5, 3000 * testTimeFactor)
             mouseClick(findChild(opened.page, "seeAllQsets"))
             compare(opened.router.currentLocation, "/qsets")
         }
@@ -248,10 +248,10 @@ Item {
             testCase.service.onSequence("GET", "/qsets", [{ body: "{}", status: 500 }, { body: JSON.stringify({ ok: true, data: JSON.parse(testCase.sets(2)) }) }])
             const router = createTemporaryObject(routerComponent, root)
             const page = createTemporaryObject(pageComponent, root, { width: 1200, router: router })
-            tryVerify(() => findChild(page, "homeError").visible, 3000)
+            tryVerify(() => findChild(page, "homeError").visible, 3000 * testTimeFactor)
             verify(!findChild(page, "homeContent").visible)
             mouseClick(findChild(page, "retryButton"))
-            tryCompare(page, "kind", HomeNotifier.Loaded, 3000)
+            tryCompare(page, "kind", HomeNotifier.Loaded, 3000 * testTimeFactor)
             verify(findChild(page, "homeContent").visible)
         }
 
@@ -264,26 +264,26 @@ Item {
             testCase.service.onSequence("GET", "/qsets", [{ body: "{}", status: 500 }, loaded])
             const router = createTemporaryObject(routerComponent, root)
             const page = createTemporaryObject(pageComponent, root, { width: 1200, router: router })
-            tryVerify(() => findChild(page, "homeError").visible, 3000)
+            tryVerify(() => findChild(page, "homeError").visible, 3000 * testTimeFactor)
             waitForRendering(page)
             const pull = findChild(page, "homePull")
             const spinner = findChild(page, "refreshSpinner")
             verify(spinner.parent !== pull.contentItem)
             mouseDrag(pull, pull.width / 2, 100, 0, 300, Qt.LeftButton, Qt.NoModifier, 20)
-            tryVerify(() => testCase.service.count("/qsets") === 2, 1000)
-            tryCompare(page, "kind", HomeNotifier.Loaded, 3000)
-            tryVerify(() => !spinner.visible, 3000)
+            tryVerify(() => testCase.service.count("/qsets") === 2, 1000 * testTimeFactor)
+            tryCompare(page, "kind", HomeNotifier.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => !spinner.visible, 3000 * testTimeFactor)
 
             waitForRendering(page)
             mouseDrag(pull, pull.width / 2, 100, 0, 300, Qt.LeftButton, Qt.NoModifier, 20)
-            tryVerify(() => testCase.service.count("/qsets") === 3, 3000)
+            tryVerify(() => testCase.service.count("/qsets") === 3, 3000 * testTimeFactor)
             // The refresh keeps the content and shows its progress meanwhile.
             compare(page.kind, HomeNotifier.Loaded)
             verify(spinner.visible)
             const top = spinner.mapToItem(page, 0, 0)
             const body = pull.mapToItem(page, 0, 0)
             verify(top.y >= body.y && top.y + spinner.height <= body.y + 80)
-            tryVerify(() => !spinner.visible, 3000)
+            tryVerify(() => !spinner.visible, 3000 * testTimeFactor)
         }
 
         function test_resumeOpensTheQuestion() {
@@ -292,7 +292,7 @@ Item {
             testCase.service.onOk("POST", "/qsets/resume", '{"qsetId":2,"questionId":201}')
             const opened = testCase.open(1200)
             mouseClick(findChild(opened.page, "resumeButton"))
-            tryCompare(opened.router, "currentLocation", "/questions/201?qsetId=2", 3000)
+            tryCompare(opened.router, "currentLocation", "/questions/201?qsetId=2", 3000 * testTimeFactor)
             compare(testCase.service.requests("/qsets/resume")[0].query.id, "2")
         }
 
@@ -330,7 +330,7 @@ Item {
                                                                    total: 1, page: 1, hasNext: false }))
             const page = testCase.open(1200).page
             const card = Array.from(findChild(page, "qsetCards").children).find(child => child.qsetId === 1)
-            tryVerify(() => { const picture = findChild(page, "qsetPicture"); return picture && picture.status === Image.Ready }, 3000)
+            tryVerify(() => { const picture = findChild(page, "qsetPicture"); return picture && picture.status === Image.Ready }, 3000 * testTimeFactor)
             waitForRendering(page)
             const image = grabImage(page)
             const at = (x, y) => { const p = card.mapToItem(page, x, y); return image.pixel(Math.round(p.x), Math.round(p.y)) }
@@ -349,7 +349,7 @@ Item {
             card.width = 180
             wait(50)
             compare(picture.sourceSize, Qt.size(200, 220))
-            tryCompare(picture, "sourceSize", Qt.size(180, 220), 1000)
+            tryCompare(picture, "sourceSize", Qt.size(180, 220), 1000 * testTimeFactor)
         }
 
         // A card's colour follows its place: the 8th takes the second.

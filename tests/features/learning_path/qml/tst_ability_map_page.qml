@@ -74,8 +74,8 @@ Item {
 
         function openPage(width, router) {
             const page = createTemporaryObject(pageComponent, root, { width: width, height: 800, router: router })
-            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded, 3000)
-            tryVerify(() => findChild(findChild(page, "nodeCard100"), "bindsLine").text === "绑定题表 2 个", 3000)
+            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => findChild(findChild(page, "nodeCard100"), "bindsLine").text === "绑定题表 2 个", 3000 * testTimeFactor)
             waitForRendering(page)
             return page
         }
@@ -110,12 +110,12 @@ Item {
 
         function test_boundSetsLines() {
             const page = openPage(1200, null)
-            tryCompare(findChild(node(page, 102), "bindsLine"), "text", "题表加载失败", 3000)
+            tryCompare(findChild(node(page, 102), "bindsLine"), "text", "题表加载失败", 3000 * testTimeFactor)
             verify(Qt.colorEqual(findChild(node(page, 102), "bindsLine").color, AppTheme.errorRed))
-            tryCompare(findChild(node(page, 101), "bindsLine"), "text", "未绑定题表", 3000)
-            tryCompare(findChild(node(page, 104), "bindsLine"), "text", "绑定题表 1 个", 3000)
+            tryCompare(findChild(node(page, 101), "bindsLine"), "text", "未绑定题表", 3000 * testTimeFactor)
+            tryCompare(findChild(node(page, 104), "bindsLine"), "text", "绑定题表 1 个", 3000 * testTimeFactor)
             // One title request per set, none for a node without sets.
-            tryVerify(() => testCase.service.count("/qsets/detail") === 3, 3000)
+            tryVerify(() => testCase.service.count("/qsets/detail") === 3, 3000 * testTimeFactor)
             wait(100)
             compare(testCase.service.count("/qsets/detail"), 3)
         }
@@ -138,7 +138,7 @@ Item {
             wait(100)
             compare(testCase.service.count("/learningpath/map"), 1)
             box.activated(1)
-            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded && page.path.pathCode === "algo", 3000)
+            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded && page.path.pathCode === "algo", 3000 * testTimeFactor)
             compare(testCase.service.requests("/learningpath/map")[1].query.pathCode, "algo")
             compare(findChild(page, "pathBox").currentText, "算法进阶")
         }
@@ -154,7 +154,7 @@ Item {
             testCase.service.onOk("GET", "/learningpath/paths", "[]")
             testCase.service.onOk("GET", "/learningpath/map", "null")
             const none = createTemporaryObject(pageComponent, root, { width: 1200, height: 800 })
-            tryVerify(() => none.path.kind === LearningPathNotifier.Loaded, 3000)
+            tryVerify(() => none.path.kind === LearningPathNotifier.Loaded, 3000 * testTimeFactor)
             compare(findChild(none, "pathName").text, "tavlix_core")
             verify(findChild(none, "emptyCard").visible)
             compare(testCase.service.requests("/learningpath/map")[0].query.pathCode, "tavlix_core")
@@ -165,10 +165,10 @@ Item {
                 { body: JSON.stringify({ ok: false, code: 500, msg: "服务繁忙" }), status: 500 },
                 { body: JSON.stringify({ ok: true, data: testCase.twoPaths }) }])
             const page = createTemporaryObject(pageComponent, root, { width: 1200, height: 800 })
-            tryVerify(() => findChild(page, "mapError").visible, 3000)
+            tryVerify(() => findChild(page, "mapError").visible, 3000 * testTimeFactor)
             compare(findChild(page, "errorMessage").text, "服务繁忙")
             mouseClick(findChild(page, "retryButton"))
-            tryVerify(() => findChild(page, "mapList").visible, 3000)
+            tryVerify(() => findChild(page, "mapList").visible, 3000 * testTimeFactor)
             compare(page.path.pathCode, "core")
         }
 
@@ -186,7 +186,7 @@ Item {
             verify(!menu.visible)
             const card = node(page, 100)
             mouseMove(card, 20, 20)
-            tryCompare(menu, "opened", true, 2000)
+            tryCompare(menu, "opened", true, 2000 * testTimeFactor)
             verify(card.menuOpen)
             compare(menu.parent, card)
             mouseMove(card, 30, 30)
@@ -199,7 +199,7 @@ Item {
             compare(findChild(first, "requirePercent").text, "要求进度 60%")
             verify(!findChild(second, "requirePercent").visible)
             mouseClick(first)
-            tryCompare(router, "currentLocation", "/qsets/4", 2000)
+            tryCompare(router, "currentLocation", "/qsets/4", 2000 * testTimeFactor)
             compare(router.stack, ["/learning-path", "/qsets/4"])
         }
 
@@ -207,18 +207,18 @@ Item {
         // of leaving it where the card was.
         function test_scrollingClosesTheMenu() {
             const page = createTemporaryObject(pageComponent, root, { width: 1200, height: 500 })
-            tryVerify(() => node(page, 100) !== null && findChild(node(page, 100), "bindsLine").text === "绑定题表 2 个", 3000)
+            tryVerify(() => node(page, 100) !== null && findChild(node(page, 100), "bindsLine").text === "绑定题表 2 个", 3000 * testTimeFactor)
             waitForRendering(page)
             const list = findChild(page, "mapList")
             const menu = findChild(page, "bindsMenu")
             mouseMove(findChild(page, "mapHeader"), 10, 10)
             wait(100)
             mouseMove(node(page, 100), 20, 20)
-            tryCompare(menu, "opened", true, 2000)
+            tryCompare(menu, "opened", true, 2000 * testTimeFactor)
             const before = list.contentY
             mouseWheel(findChild(page, "mapHeader"), 10, 10, 0, -120)
-            tryVerify(() => list.contentY > before, 2000, "the map scrolls")
-            tryCompare(menu, "opened", false, 2000)
+            tryVerify(() => list.contentY > before, 2000 * testTimeFactor, "the map scrolls")
+            tryCompare(menu, "opened", false, 2000 * testTimeFactor)
         }
 
         // Phones: hovering does nothing, a tap opens the sheet.
@@ -235,13 +235,13 @@ Item {
             const sheet = findChild(page, "bindsSheet")
             verify(!sheet.visible)
             mouseClick(card)
-            tryCompare(sheet, "opened", true, 2000)
+            tryCompare(sheet, "opened", true, 2000 * testTimeFactor)
             const row = findChild(sheet.contentItem, "sheetEntry5")
             verify(!findChild(row, "requirePercent").visible)
             verify(findChild(findChild(sheet.contentItem, "sheetEntry4"), "requirePercent").visible)
             mouseClick(row)
-            tryCompare(router, "currentLocation", "/qsets/5", 2000)
-            tryCompare(sheet, "opened", false, 2000)
+            tryCompare(router, "currentLocation", "/qsets/5", 2000 * testTimeFactor)
+            tryCompare(sheet, "opened", false, 2000 * testTimeFactor)
         }
 
         // A large map: only the nodes on screen ask for their bound sets, a
@@ -257,7 +257,7 @@ Item {
             testCase.service.onOk("GET", "/learningpath/map", JSON.stringify({ code: "core", name: "核心能力", abilities: groups }))
             testCase.service.onOk("GET", "/learningpath/binds", JSON.stringify({ list: [] }), 40)
             const page = createTemporaryObject(pageComponent, root, { width: 1200, height: 800 })
-            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded, 3000)
+            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded, 3000 * testTimeFactor)
             const list = findChild(page, "mapList")
 
             function cardsMade() {
@@ -286,7 +286,7 @@ Item {
                     const still = now === before
                     before = now
                     return still && cardsMade().filter(onScreen).every(card => card.binds && !card.binds.loading)
-                }, 5000, "every node on screen has its sets")
+                }, 5000 * testTimeFactor, "every node on screen has its sets")
             }
 
             settle()
@@ -322,7 +322,7 @@ Item {
             testCase.service.onOk("GET", "/learningpath/map", JSON.stringify({ code: "core", name: "核心能力", abilities: groups }))
             testCase.service.onOk("GET", "/learningpath/binds", JSON.stringify({ list: [] }))
             const page = createTemporaryObject(pageComponent, root, { width: 1200, height: 800 })
-            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded, 3000)
+            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded, 3000 * testTimeFactor)
             const list = findChild(page, "mapList")
             waitForRendering(page)
             const lines = list.count
@@ -368,12 +368,12 @@ Item {
             const box = findChild(page, "pathBox")
             box.currentIndex = 1
             box.activated(1)
-            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded && page.path.pathCode === "algo", 3000)
+            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded && page.path.pathCode === "algo", 3000 * testTimeFactor)
             waitForRendering(page)
             const list = findChild(page, "mapList")
             mouseDrag(list, list.width / 2, 100, 0, 300, Qt.LeftButton, Qt.NoModifier, 20)
-            tryVerify(() => testCase.service.count("/learningpath/map") === 3, 3000)
-            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded, 3000)
+            tryVerify(() => testCase.service.count("/learningpath/map") === 3, 3000 * testTimeFactor)
+            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded, 3000 * testTimeFactor)
             compare(testCase.service.requests("/learningpath/map")[2].query.pathCode, "algo")
         }
     }

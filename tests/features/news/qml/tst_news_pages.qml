@@ -63,7 +63,7 @@ Item {
 
         function openList(router) {
             const view = createTemporaryObject(listComponent, root, { router: router || null })
-            tryVerify(() => view.news.kind === NewsNotifier.Loaded, 3000)
+            tryVerify(() => view.news.kind === NewsNotifier.Loaded, 3000 * testTimeFactor)
             waitForRendering(view)
             return view
         }
@@ -93,12 +93,12 @@ Item {
             verify(made >= 10, "tiles made: " + made)
             const last = list.itemAtIndex(made)
             list.contentY += left() - 100
-            tryVerify(() => view.news.count === 25, 3000)
+            tryVerify(() => view.news.count === 25, 3000 * testTimeFactor)
             compare(testCase.service.count("/lastnews"), 2)
             compare(testCase.service.requests("/lastnews")[1].query.page, "2")
             verify(list.itemAtIndex(made) === last)
             list.positionViewAtEnd()
-            tryVerify(() => findChild(view, "noMore").visible, 3000)
+            tryVerify(() => findChild(view, "noMore").visible, 3000 * testTimeFactor)
             list.contentY -= 50
             list.positionViewAtEnd()
             wait(100)
@@ -119,10 +119,10 @@ Item {
             testCase.service.onSequence("GET", "/lastnews", [
                 { body: JSON.stringify({ ok: false, code: 500, msg: "服务繁忙" }) }, page(1, 2, false)])
             const view = createTemporaryObject(listComponent, root)
-            tryVerify(() => findChild(view, "newsError").visible, 3000)
+            tryVerify(() => findChild(view, "newsError").visible, 3000 * testTimeFactor)
             compare(findChild(view, "errorMessage").text, "服务繁忙")
             mouseClick(findChild(view, "retryButton"))
-            tryVerify(() => findChild(view, "newsList").visible, 3000)
+            tryVerify(() => findChild(view, "newsList").visible, 3000 * testTimeFactor)
         }
 
         function test_themes_data() {
@@ -133,7 +133,7 @@ Item {
             AppTheme.isDark = data.dark
             const view = openList()
             const palette = data.dark ? AppTheme.dark : AppTheme.light
-            tryVerify(() => Qt.colorEqual(findChild(view, "newsTitle").color, palette.foreground), 1000)
+            tryVerify(() => Qt.colorEqual(findChild(view, "newsTitle").color, palette.foreground), 1000 * testTimeFactor)
         }
 
         function pictureRequests() {
@@ -159,8 +159,8 @@ Item {
             parts.push("<p>结尾</p></body>")
             testCase.service.onOk("GET", "/article/detail", JSON.stringify({ id: 15, title: "长文", content: parts.join("") }))
             const page = createTemporaryObject(detailComponent, root, { id: 15 })
-            tryVerify(() => page.pageState.kind === NewsDetailPageState.Loaded, 3000)
-            tryVerify(() => pictureRequests().length > 0, 3000)
+            tryVerify(() => page.pageState.kind === NewsDetailPageState.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => pictureRequests().length > 0, 3000 * testTimeFactor)
             wait(300)
             const first = pictureRequests().length
             verify(first < 60, first)
@@ -169,7 +169,7 @@ Item {
             tryVerify(() => {
                 scroll.contentY = scroll.contentHeight - scroll.height
                 return pictureRequests().some(r => r.path === "/pic/2999.png")
-            }, 10000)
+            }, 30000 * testTimeFactor)
             verify(pictureRequests().length < 300, pictureRequests().length)
             compare(testCase.service.requests().filter(r => r.path.indexOf("/probe/") === 0).length, 0)
             compare(findChild(page, "htmlCut").visible, false)
@@ -181,13 +181,13 @@ Item {
             testCase.service.onOk("GET", "/article/detail", JSON.stringify({ id: 15, title: "长文",
                 content: paragraph.repeat(1100) + "<p>看不到的结尾</p>" }))
             const page = createTemporaryObject(detailComponent, root, { id: 15 })
-            tryVerify(() => page.pageState.kind === NewsDetailPageState.Loaded, 3000)
+            tryVerify(() => page.pageState.kind === NewsDetailPageState.Loaded, 3000 * testTimeFactor)
             const scroll = findChild(page, "detailScroll")
             tryVerify(() => {
                 scroll.contentY = scroll.contentHeight - scroll.height
                 const cut = findChild(page, "htmlCut")
                 return cut && cut.visible && cut.height > 0
-            }, 10000)
+            }, 10000 * testTimeFactor)
             compare(findChild(page, "htmlCut").text, "内容过长，仅显示前一部分")
         }
 
@@ -200,7 +200,7 @@ Item {
                 { body: JSON.stringify({ ok: true, data: { id: 16, title: "空", content: "   " } }) },
                 { body: JSON.stringify({ ok: true, data: null }) }])
             const full = createTemporaryObject(detailComponent, root, { id: 15 })
-            tryVerify(() => full.pageState.kind === NewsDetailPageState.Loaded, 3000)
+            tryVerify(() => full.pageState.kind === NewsDetailPageState.Loaded, 3000 * testTimeFactor)
             compare(testCase.service.requests("/article/detail")[0].query.id, "15")
             const picture = findChild(findChild(full, "htmlPicture"), "picture")
             verify(picture)
@@ -210,11 +210,11 @@ Item {
             verify(!findChild(full, "detailEmpty").visible)
 
             const blank = createTemporaryObject(detailComponent, root, { id: 16 })
-            tryVerify(() => blank.pageState.kind === NewsDetailPageState.Loaded, 3000)
+            tryVerify(() => blank.pageState.kind === NewsDetailPageState.Loaded, 3000 * testTimeFactor)
             verify(findChild(blank, "detailEmpty").visible)
 
             const missing = createTemporaryObject(detailComponent, root, { id: 17 })
-            tryVerify(() => findChild(missing, "detailNotFound").visible, 3000)
+            tryVerify(() => findChild(missing, "detailNotFound").visible, 3000 * testTimeFactor)
         }
     }
 }

@@ -51,7 +51,7 @@ Item {
 
         function openList(router) {
             const view = createTemporaryObject(listComponent, root, { router: router })
-            tryVerify(() => view.notices.kind === NoticeNotifier.Loaded, 3000)
+            tryVerify(() => view.notices.kind === NoticeNotifier.Loaded, 3000 * testTimeFactor)
             waitForRendering(view)
             return view
         }
@@ -74,12 +74,12 @@ Item {
             testCase.service.onOk("GET", "/sysnotice/list", JSON.stringify({ list: [{ id: 7, title: "新通知" }] }), 300)
             const list = findChild(view, "noticeList")
             mouseDrag(list, list.width / 2, 20, 0, 300, Qt.LeftButton, Qt.NoModifier, 30)
-            tryVerify(() => view.notices.refreshing, 2000)
+            tryVerify(() => view.notices.refreshing, 2000 * testTimeFactor)
             verify(findChild(view, "noticeTile5"))
             verify(list.visible)
             const spinner = findChild(view, "noticeRefreshing")
             verify(spinner !== null && spinner.visible, "spinner above the rows")
-            tryVerify(() => findChild(view, "noticeTile7") !== null, 3000)
+            tryVerify(() => findChild(view, "noticeTile7") !== null, 3000 * testTimeFactor)
             verify(!view.notices.refreshing)
             compare(testCase.service.count("/sysnotice/list"), 2)
         }
@@ -94,7 +94,7 @@ Item {
             const view = openList(router)
             mouseClick(findChild(view, "noticeTile5"))
             compare(router.currentLocation, "/notices")
-            tryCompare(router, "currentLocation", "/notices/5", 3000)
+            tryCompare(router, "currentLocation", "/notices/5", 3000 * testTimeFactor)
             const sent = testCase.service.requests("/sysnotice/read")
             compare(sent.length, 1)
             compare(sent[0].method, "POST")
@@ -124,17 +124,17 @@ Item {
                 { body: JSON.stringify({ ok: true, data: { id: 8, title: "无" } }) },
                 { body: JSON.stringify({ ok: true, data: null }) }])
             const full = createTemporaryObject(detailComponent, root, { id: 5 })
-            tryVerify(() => full.pageState.kind === NoticeDetailPageState.Loaded, 3000)
+            tryVerify(() => full.pageState.kind === NoticeDetailPageState.Loaded, 3000 * testTimeFactor)
             verify(findChild(full, "htmlText").getText(0, 100).indexOf("今晚维护") >= 0)
             compare(testCase.service.count("/sysnotice/read"), 0)
             const empty = createTemporaryObject(detailComponent, root, { id: 7 })
-            tryVerify(() => empty.pageState.kind === NoticeDetailPageState.Loaded, 3000)
+            tryVerify(() => empty.pageState.kind === NoticeDetailPageState.Loaded, 3000 * testTimeFactor)
             verify(!findChild(empty, "detailEmpty").visible)
             const none = createTemporaryObject(detailComponent, root, { id: 8 })
-            tryVerify(() => none.pageState.kind === NoticeDetailPageState.Loaded, 3000)
+            tryVerify(() => none.pageState.kind === NoticeDetailPageState.Loaded, 3000 * testTimeFactor)
             verify(findChild(none, "detailEmpty").visible)
             const missing = createTemporaryObject(detailComponent, root, { id: 9 })
-            tryVerify(() => findChild(missing, "detailNotFound").visible, 3000)
+            tryVerify(() => findChild(missing, "detailNotFound").visible, 3000 * testTimeFactor)
         }
     }
 }

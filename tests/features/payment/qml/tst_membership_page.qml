@@ -50,7 +50,7 @@ Item {
         function openPage(width) {
             testCase.service.onOk("POST", "/auth/login", '{"user":{"id":7,"nickname":"小明","vipLevel":"VIP","vipExpireAt":"2027-06-30T23:59:00"}}')
             AuthProviders.authProvider.login("learner", "morvane123")
-            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000)
+            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000 * testTimeFactor)
             testCase.service.onOk("GET", "/config/membershipprice",
                                   '{"vip":{"month":{"price":19.9},"year":{"price":199,"save":40}},"svip":{"year":{"price":399}}}')
             testCase.service.onOk("GET", "/config/membershipcontent", '{"free":[],"vip":[],"svip":[]}')
@@ -59,7 +59,7 @@ Item {
             router.setAuthPhase(AuthPhase.Authenticated)
             router.go("/membership")
             const page = createTemporaryObject(pageComponent, root, { width: width, router: router })
-            tryCompare(page.pageState, "status", MembershipPageState.Loaded, 3000)
+            tryCompare(page.pageState, "status", MembershipPageState.Loaded, 3000 * testTimeFactor)
             return page
         }
 
@@ -104,7 +104,7 @@ Item {
             testCase.service.onNever("GET", "/pay/query")
             const svip = cards(page)[2]
             mouseClick(findChild(svip, "planButton"))
-            tryVerify(() => page.pageState.paymentFlow.dialog !== null, 3000)
+            tryVerify(() => page.pageState.paymentFlow.dialog !== null, 3000 * testTimeFactor)
             verify(page.pageState.paymentFlow.dialog.opensMembership)
             verify(!findChild(cards(page)[1], "planButton").enabled)
             verify(findChild(svip, "planButtonSpinner").visible)

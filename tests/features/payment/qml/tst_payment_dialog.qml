@@ -84,7 +84,7 @@ Item {
             host.flowEnded.connect((outcome, message) => { root.outcomes = root.outcomes.concat([outcome]) })
             const dialog = createTemporaryObject(dialogComponent, root, { host: host })
             host.launch(59.9, "  商城订单 ", "T-1")
-            tryCompare(dialog, "opened", true, 3000)
+            tryCompare(dialog, "opened", true, 3000 * testTimeFactor)
             return dialog
         }
 
@@ -118,11 +118,11 @@ Item {
             verify(dialog.modal)
             // A store order opens no membership, and the dialog does not say it would.
             verify(!shown(dialog, "paymentMembershipNote"))
-            tryCompare(shown(dialog, "paymentStatusText"), "text", "支付成功", 3000)
+            tryCompare(shown(dialog, "paymentStatusText"), "text", "支付成功", 3000 * testTimeFactor)
             compare(shown(dialog, "paymentStatusText").color, AppTheme.paymentSuccess)
             verify(!shown(dialog, "paymentQuerySpinner"))
             verify(dialog.opened)
-            tryCompare(dialog, "visible", false, 2000)
+            tryCompare(dialog, "visible", false, 2000 * testTimeFactor)
             compare(root.outcomes, [PaymentFlowHost.Paid])
             compare(testCase.service.count("/pay/query"), 2)
         }
@@ -131,7 +131,7 @@ Item {
             scriptNative("weixin:x")
             testCase.service.on("GET", "/pay/query", '{"ok":true,"paid":true,"status":2}')
             const dialog = openDialog()
-            tryVerify(() => shown(dialog, "paymentCloseButton") !== null, 3000)
+            tryVerify(() => shown(dialog, "paymentCloseButton") !== null, 3000 * testTimeFactor)
             const status = shown(dialog, "paymentStatusText")
             // The line cross-fades to its new text.
             tryCompare(status, "text", "支付未完成，请重新扫码")
@@ -145,7 +145,7 @@ Item {
             scriptNative("weixin:x")
             testCase.service.on("GET", "/pay/query", '{"state":false,"msg":"订单处理中"}')
             const dialog = openDialog()
-            tryVerify(() => shown(dialog, "paymentErrorText") !== null, 3000)
+            tryVerify(() => shown(dialog, "paymentErrorText") !== null, 3000 * testTimeFactor)
             compare(shown(dialog, "paymentErrorText").text, "订单处理中")
             compare(shown(dialog, "paymentErrorText").color, AppTheme.errorRed)
             compare(shown(dialog, "paymentStatusText").text, "等待支付完成...")
@@ -194,7 +194,7 @@ Item {
             host.flowEnded.connect((outcome, message) => { root.outcomes = root.outcomes.concat([message]) })
             const dialog = createTemporaryObject(dialogComponent, root, { host: host })
             host.launch(1, "x", "T")
-            tryCompare(root, "outcomes", ["订单已关闭"], 3000)
+            tryCompare(root, "outcomes", ["订单已关闭"], 3000 * testTimeFactor)
             verify(!dialog.visible)
         }
 
@@ -214,8 +214,8 @@ Item {
             const palette = data.dark ? AppTheme.dark : AppTheme.light
             // The theme's colours fade; on a busy machine the fade's last
             // frame comes late, so wait for the settled colours.
-            tryVerify(() => Qt.colorEqual(dialog.background.color, palette.card), 3000)
-            tryVerify(() => Qt.colorEqual(shown(dialog, "paymentTitle").color, palette.foreground), 3000)
+            tryVerify(() => Qt.colorEqual(dialog.background.color, palette.card), 3000 * testTimeFactor)
+            tryVerify(() => Qt.colorEqual(shown(dialog, "paymentTitle").color, palette.foreground), 3000 * testTimeFactor)
             // The card, inside its rounded corner, and the QR panel's white,
             // once the dialog has come to rest.
             const panel = shown(dialog, "paymentQrPanel")
@@ -225,7 +225,7 @@ Item {
                 const corner = panel.mapToItem(root, 2, panel.height / 2)
                 return fuzzyColor(image.pixel(dialog.x + 12, dialog.y + 40), palette.card)
                     && fuzzyColor(image.pixel(corner.x, corner.y), AppTheme.qrBackground)
-            }, 3000)
+            }, 3000 * testTimeFactor)
             mouseClick(findChild(dialog.contentItem, "paymentCloseIcon"))
             tryCompare(dialog, "visible", false)
         }

@@ -66,7 +66,7 @@ Item {
         function openPage(width, extra) {
             const page = createTemporaryObject(pageComponent, root, Object.assign({ width: width }, extra || {}))
             verify(page)
-            tryVerify(() => page.list.kind === QSetListNotifier.Loaded, 3000)
+            tryVerify(() => page.list.kind === QSetListNotifier.Loaded, 3000 * testTimeFactor)
             return page
         }
 
@@ -83,7 +83,7 @@ Item {
         }
 
         function awaitRequests(count) {
-            tryVerify(() => testCase.service.count("/qsets") === count, 3000,
+            tryVerify(() => testCase.service.count("/qsets") === count, 3000 * testTimeFactor,
                       "expected " + count + " list requests")
         }
 
@@ -167,7 +167,7 @@ Item {
             compare(page.selectedIndex, 1)
             compare(page.mobile, data.rail === 0)
             if (data.rail > 0)
-                tryCompare(page.navigationRail, "width", data.rail, 2000)
+                tryCompare(page.navigationRail, "width", data.rail, 2000 * testTimeFactor)
             else
                 verify(control(page, "bottomBar").visible)
 
@@ -176,7 +176,7 @@ Item {
             tryVerify(() => {
                 const card = findChild(page, "qsetCard8")
                 return card !== null && card.width > 0 && card.y > 0
-            }, 2000)
+            }, 2000 * testTimeFactor)
             for (let id = 1; id <= 8; ++id)
                 columnsSeen[Math.round(control(page, "qsetCard" + id).x)] = true
             compare(Object.keys(columnsSeen).length, data.columns)
@@ -187,7 +187,7 @@ Item {
                                                           reply(listPage(21, 5, 2, false), 400)])
             const page = openPage(900)
             const grid = control(page, "qsetGrid")
-            tryVerify(() => grid.contentHeight > grid.height + 400, 2000)
+            tryVerify(() => grid.contentHeight > grid.height + 400, 2000 * testTimeFactor)
             awaitRequests(1)
 
             // Far from the end nothing is asked for.
@@ -202,7 +202,7 @@ Item {
             // Scrolling on while the page loads asks for nothing more.
             grid.contentY = grid.contentHeight - grid.height
             grid.contentY = grid.contentHeight - grid.height - 10
-            tryVerify(() => !page.list.isLoadingMore, 3000)
+            tryVerify(() => !page.list.isLoadingMore, 3000 * testTimeFactor)
             compare(testCase.service.count("/qsets"), 2)
             // Cards are made as the view lays out, before the next frame.
             tryVerify(() => findChild(page, "qsetCard25") !== null)
@@ -243,7 +243,7 @@ Item {
             compare(first.qsetId, 1)
 
             page.list.loadMore()
-            tryCompare(masonry, "count", 10, 3000)
+            tryCompare(masonry, "count", 10, 3000 * testTimeFactor)
             tryVerify(() => findChild(page, "qsetCard51") !== null)
             // The recommended set leads; the cards shown before are untouched.
             compare(masonry.itemAt(0).qsetId, 50)
@@ -262,13 +262,13 @@ Item {
                                                           reply(listPage(41, 20, 3, false))])
             const page = openPage(900)
             const grid = control(page, "qsetGrid")
-            tryVerify(() => grid.contentHeight > grid.height + 400, 2000)
+            tryVerify(() => grid.contentHeight > grid.height + 400, 2000 * testTimeFactor)
             wait(1200)
             compare(testCase.service.count("/qsets"), 1)
 
             grid.contentY = grid.contentHeight - grid.height - 190
             awaitRequests(2)
-            tryVerify(() => !page.list.isLoadingMore && page.list.page === 2, 3000)
+            tryVerify(() => !page.list.isLoadingMore && page.list.page === 2, 3000 * testTimeFactor)
             wait(1200)
             compare(testCase.service.count("/qsets"), 2)
 
@@ -287,7 +287,7 @@ Item {
             const page = openPage(1300)
             const masonry = control(page, "qsetMasonry")
             const grid = control(page, "qsetGrid")
-            tryCompare(masonry, "count", 20, 5000)
+            tryCompare(masonry, "count", 20, 5000 * testTimeFactor)
             tryVerify(() => findChild(page, "qsetCard1") !== null && findChild(page, "qsetCard1").visible)
             verify(grid.visible)
             verify(masonry.delegateCount > 0 && masonry.delegateCount <= 20, "cards made: " + masonry.delegateCount)
@@ -366,7 +366,7 @@ Item {
             const card = control(page, "qsetCard3")
             const image = findChild(card, "thumbnail")
             if (data.thumbnail !== null)
-                tryCompare(image, "status", Image.Error, 3000)
+                tryCompare(image, "status", Image.Error, 3000 * testTimeFactor)
             verify(findChild(card, "thumbnailPlaceholder").visible)
             compare(findChild(card, "thumbnailIcon").text, data.icon)
         }

@@ -46,7 +46,7 @@ Item {
 
         function openPage(router) {
             const view = createTemporaryObject(pageComponent, root, { router: router })
-            tryVerify(() => view.favorites.kind === FavoriteQuestionsNotifier.Loaded, 3000)
+            tryVerify(() => view.favorites.kind === FavoriteQuestionsNotifier.Loaded, 3000 * testTimeFactor)
             waitForRendering(view)
             return view
         }
@@ -64,10 +64,10 @@ Item {
             verify(findChild(first, "favoriteSummary").visible)
             verify(!findChild(findChild(view, "favoriteTile1"), "favoriteSummary").visible)
             list.contentY = list.contentHeight + list.bottomMargin - list.height - 100
-            tryVerify(() => view.favorites.count === 21, 3000)
+            tryVerify(() => view.favorites.count === 21, 3000 * testTimeFactor)
             compare(testCase.service.requests("/questions/favorites")[1].query.page, "2")
             list.positionViewAtEnd()
-            tryVerify(() => findChild(view, "noMore").visible, 2000)
+            tryVerify(() => findChild(view, "noMore").visible, 2000 * testTimeFactor)
             compare(findChild(findChild(view, "favoriteTile20"), "favoriteTitle").text, "未命名题目")
         }
 
@@ -90,10 +90,10 @@ Item {
                 { body: JSON.stringify({ ok: false, code: 500, msg: "服务繁忙" }), status: 500 },
                 { body: JSON.stringify({ ok: true, data: { items: [], total: 0, page: 1 } }) }])
             const view = createTemporaryObject(pageComponent, root)
-            tryVerify(() => findChild(view, "favoritesError").visible, 3000)
+            tryVerify(() => findChild(view, "favoritesError").visible, 3000 * testTimeFactor)
             compare(findChild(view, "errorMessage").text, "服务繁忙")
             mouseClick(findChild(view, "retryButton"))
-            tryVerify(() => findChild(view, "favoritesEmpty").visible, 3000)
+            tryVerify(() => findChild(view, "favoritesEmpty").visible, 3000 * testTimeFactor)
             verify(!findChild(view, "favoritesList").visible)
         }
     }

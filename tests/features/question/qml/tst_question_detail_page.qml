@@ -76,7 +76,7 @@ Item {
             const properties = Object.assign({ id: question.id, width: width, height: 800 }, extra || {})
             const page = createTemporaryObject(pageComponent, root, properties)
             verify(page !== null)
-            tryVerify(() => page.loaded, 3000)
+            tryVerify(() => page.loaded, 3000 * testTimeFactor)
             // The header's buttons are placed after the first frame; clicks wait for it.
             waitForRendering(page)
             return page
@@ -230,7 +230,7 @@ Item {
             page.width = 1280
             tryVerify(() => visibleChild(page, "splitLayout") !== null)
             waitForRendering(page)
-            tryCompare(input, "width", 280, 2000)
+            tryCompare(input, "width", 280, 2000 * testTimeFactor)
         }
 
         // WCAG contrast of `front` on `back`, the front laid over the back.
@@ -312,7 +312,7 @@ Item {
             verify(findChild(page, "questionLoading").visible)
             verify(visibleChild(page, "favoriteButton") === null)
             verify(visibleChild(page, "shortcutHelpButton") !== null)
-            tryCompare(findChild(page, "scaffoldTitle"), "text", "两数之和", 3000)
+            tryCompare(findChild(page, "scaffoldTitle"), "text", "两数之和", 3000 * testTimeFactor)
         }
 
         function test_copyPutsThePlainTextOnTheClipboard() {
@@ -331,8 +331,8 @@ Item {
             const icon = findChild(page, "favoriteIcon")
             const outlined = icon.icon
             mouseClick(findChild(page, "favoriteButton"))
-            tryVerify(() => service.count("/questions/favorite") === 1, 5000)
-            tryVerify(() => icon.icon !== outlined, 5000)
+            tryVerify(() => service.count("/questions/favorite") === 1, 5000 * testTimeFactor)
+            tryVerify(() => icon.icon !== outlined, 5000 * testTimeFactor)
         }
 
         function test_errorViewRetries() {
@@ -341,10 +341,10 @@ Item {
                 { body: JSON.stringify({ ok: true, code: 0, data: root.questions["1"] }), status: 200 }
             ])
             const page = createTemporaryObject(pageComponent, root, { id: 1, width: 1280, height: 800 })
-            tryVerify(() => findChild(page, "retryButton") !== null, 3000)
+            tryVerify(() => findChild(page, "retryButton") !== null, 3000 * testTimeFactor)
             compare(findChild(page, "errorMessage").text, "题目不存在")
             mouseClick(findChild(page, "retryButton"))
-            tryVerify(() => page.loaded, 3000)
+            tryVerify(() => page.loaded, 3000 * testTimeFactor)
             verify(findChild(page, "retryButton") === null)
             compare(service.count("/questions/detail"), 2)
         }
@@ -354,7 +354,7 @@ Item {
             testCase.scriptDetail(root.questions["1"])
             const below = stack.push(pageComponent, { id: 1 }, StackView.Immediate)
             const top = stack.push(pageComponent, { id: 1 }, StackView.Immediate)
-            tryVerify(() => top.loaded && below.loaded, 3000)
+            tryVerify(() => top.loaded && below.loaded, 3000 * testTimeFactor)
             const belowHelp = findChild(below, "shortcutHelpDialog")
             const topHelp = findChild(top, "shortcutHelpDialog")
 
@@ -393,7 +393,7 @@ Item {
             service.onOk("GET", "/runs/status", JSON.stringify({ status: "done", output: "3" }))
             const page = openPage(root.questions["1"], 1280)
             keyClick(Qt.Key_Return, Qt.AltModifier)
-            tryVerify(() => service.count("/runs") === 1, 3000)
+            tryVerify(() => service.count("/runs") === 1, 3000 * testTimeFactor)
             const body = JSON.parse(service.requests("/runs")[0].body)
             compare(body.lang, "python3")
             verify(body.input === undefined)
@@ -422,8 +422,8 @@ Item {
             compare(runButton.text, "运行中...")
             compare(runButton.width, idleWidth) // the header does not shift
             verify(!runButton.enabled && !input.enabled)
-            tryCompare(output, "text", "正在执行...", 3000)
-            tryCompare(output, "text", "3\n", 6000)
+            tryCompare(output, "text", "正在执行...", 3000 * testTimeFactor)
+            tryCompare(output, "text", "3\n", 6000 * testTimeFactor)
             compare(JSON.parse(service.requests("/runs")[0].body).input, "1 2")
             const badge = findChild(page, "runBadge")
             verify(badge.visible)
@@ -478,7 +478,7 @@ Item {
             verify(!submit.enabled && !answer.enabled)
             compare(findChild(page, "outputLabel").text, "判题结果")
             const dialog = findChild(page, "judgeSuccessDialog")
-            tryVerify(() => dialog.opened, 3000)
+            tryVerify(() => dialog.opened, 3000 * testTimeFactor)
             compare(JSON.parse(service.requests("/submissions/judge")[0].body).answer, "3")
             compare(findChild(page, "outputText").text, "")
             compare(findChild(findChild(page, "runBadge"), "runBadgeText").text, "通过")
@@ -514,13 +514,13 @@ Item {
             const dialog = findChild(page, "judgeSuccessDialog")
             page.pageState.answerText = "3"
             page.onSubmit()
-            tryVerify(() => dialog.opened, 3000)
+            tryVerify(() => dialog.opened, 3000 * testTimeFactor)
             verify(dialog.pointsLine === "")
             keyClick(Qt.Key_Escape)
             tryVerify(() => !dialog.visible)
             verify(!page.pageState.isSuccessDialogShown)
             page.onSubmit()
-            tryVerify(() => dialog.opened, 3000)
+            tryVerify(() => dialog.opened, 3000 * testTimeFactor)
             dialog.close()
         }
 
@@ -536,7 +536,7 @@ Item {
             const page = openPage(root.questions["1"], 1280)
             page.pageState.answerText = "4"
             page.onSubmit()
-            tryCompare(findChild(findChild(page, "runBadge"), "runBadgeText"), "text", "未通过", 3000)
+            tryCompare(findChild(findChild(page, "runBadge"), "runBadgeText"), "text", "未通过", 3000 * testTimeFactor)
             compare(root.messages[root.messages.length - 1], { text: data.shown, isError: true })
             verify(!findChild(page, "judgeSuccessDialog").visible)
         }
@@ -548,20 +548,20 @@ Item {
             testCase.scriptDetail(root.questions["1"])
             const below = stack.push(pageComponent, { id: 1 }, StackView.Immediate)
             const top = stack.push(pageComponent, { id: 1 }, StackView.Immediate)
-            tryVerify(() => top.loaded && below.loaded, 3000)
+            tryVerify(() => top.loaded && below.loaded, 3000 * testTimeFactor)
             verify(top.pageState.active && !below.pageState.active)
 
             service.on("POST", "/submissions/judge",
                        JSON.stringify({ ok: false, code: 400, msg: "答案错误", correct: false }), 400)
             top.pageState.answerText = "4"
             top.onSubmit()
-            tryVerify(() => !top.context.runBusy, 3000)
+            tryVerify(() => !top.context.runBusy, 3000 * testTimeFactor)
             wait(20)
             compare(root.messages.filter(message => message.isError).length, 1)
 
             service.on("POST", "/submissions/judge", JSON.stringify({ ok: true, msg: "回答正确", correct: true }))
             top.onSubmit()
-            tryVerify(() => findChild(top, "judgeSuccessDialog").opened, 3000)
+            tryVerify(() => findChild(top, "judgeSuccessDialog").opened, 3000 * testTimeFactor)
             verify(!findChild(below, "judgeSuccessDialog").visible)
             verify(!below.pageState.isSuccessDialogShown)
             findChild(top, "judgeSuccessDialog").close()
@@ -586,7 +586,7 @@ Item {
         function test_pointsEarnedRefreshTheRailScore() {
             service.onOk("POST", "/auth/login", '{"user":{"id":7,"nickname":"小明","vipLevel":"VIP"}}')
             AuthProviders.authProvider.login("learner", "morvane123")
-            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000)
+            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000 * testTimeFactor)
             service.onSequence("GET", "/users/stats", [
                 { body: JSON.stringify({ ok: true, data: { score: 10 } }) },
                 { body: JSON.stringify({ ok: true, data: { score: 15 } }) }
@@ -595,11 +595,11 @@ Item {
                          JSON.stringify({ correct: true, firstCorrect: true, points: 5 }))
             const page = openPage(Object.assign({ rewardPoints: 5 }, root.questions["1"]), 1400)
             const score = findChild(page, "railScore")
-            tryCompare(score, "text", "积分：10", 3000)
+            tryCompare(score, "text", "积分：10", 3000 * testTimeFactor)
             page.pageState.answerText = "3"
             page.onSubmit()
-            tryVerify(() => findChild(page, "judgeSuccessDialog").opened, 3000)
-            tryCompare(score, "text", "积分：15", 3000)
+            tryVerify(() => findChild(page, "judgeSuccessDialog").opened, 3000 * testTimeFactor)
+            tryCompare(score, "text", "积分：15", 3000 * testTimeFactor)
             findChild(page, "judgeSuccessDialog").close()
             AuthProviders.authProvider.signOut()
         }

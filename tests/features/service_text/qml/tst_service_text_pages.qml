@@ -113,7 +113,7 @@ Item {
             testCase.service.onOk("POST", "/auth/login", JSON.stringify({ user: Object.assign({ id: 7, vipLevel: "VIP" }, user) }))
             testCase.service.onOk("GET", "/users/stats", '{"score":5}')
             AuthProviders.authProvider.login("learner", "pw")
-            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000)
+            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000 * testTimeFactor)
         }
 
         function routerAt(path) {
@@ -273,7 +273,7 @@ Item {
             data.script(testCase.probe)
             const page = data.open()
             verify(page)
-            tryVerify(testCase.shownAsWritten, 3000, "the probe shown as written")
+            tryVerify(testCase.shownAsWritten, 3000 * testTimeFactor, "the probe shown as written")
             for (const name of data.popups || []) {
                 const popup = testCase.popupNamed(page, name)
                 verify(popup, name)
@@ -281,7 +281,7 @@ Item {
                     popup.popup.open()
                 else
                     popup.open()
-                tryVerify(() => (popup.popup || popup).opened, 3000, name + " opened")
+                tryVerify(() => (popup.popup || popup).opened, 3000 * testTimeFactor, name + " opened")
                 waitForRendering(page)
             }
             testCase.verifyNoMarkup()

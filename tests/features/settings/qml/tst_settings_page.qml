@@ -99,8 +99,7 @@ Item {
             testCase.service.on("GET", "/preferences", data.body, data.status)
             const page = openPage(1200)
             tryVerify(() => testCase.service.count("/preferences") > 0)
-            wait(50)
-            compare(control(page, "themeModeBox").displayText, data.shown)
+            tryCompare(control(page, "themeModeBox"), "displayText", data.shown, 5000 * testTimeFactor)
         }
 
         function test_wechatWithoutAPicture() {

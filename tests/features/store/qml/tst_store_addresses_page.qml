@@ -107,7 +107,7 @@ Item {
         function openLoaded(list, width) {
             scriptList(list)
             const page = openPage(width)
-            tryVerify(() => visibleChild(page, "addressList") !== null, 3000)
+            tryVerify(() => visibleChild(page, "addressList") !== null, 3000 * testTimeFactor)
             waitForRendering(page)
             return page
         }
@@ -117,7 +117,7 @@ Item {
                 mouseClick(findChild(card, "editAddressButton"))
             else
                 mouseClick(findChild(page, "addAddressButton"))
-            tryVerify(() => page.editDialog && page.editDialog.opened, 3000)
+            tryVerify(() => page.editDialog && page.editDialog.opened, 3000 * testTimeFactor)
             return page.editDialog
         }
 
@@ -162,18 +162,18 @@ Item {
 
             scriptList([])
             page = openPage()
-            tryVerify(() => visibleChild(page, "addressesEmpty") !== null, 3000)
+            tryVerify(() => visibleChild(page, "addressesEmpty") !== null, 3000 * testTimeFactor)
             compare(findChild(page, "addressesEmpty").text, "还没有收货地址")
 
             testCase.service.on("GET", "/store/addresses", '{"ok":true,"code":401,"msg":"请先登录"}')
             page.pageState.loadAddresses()
-            tryVerify(() => visibleChild(page, "addressesError") !== null, 3000)
+            tryVerify(() => visibleChild(page, "addressesError") !== null, 3000 * testTimeFactor)
             compare(findChild(page, "addressesError").text, "请先登录")
 
             // A refusal of the shared client shows the page's own text.
             testCase.service.on("GET", "/store/addresses", '{"ok":false,"code":500,"msg":"服务繁忙"}', 500)
             page.pageState.loadAddresses()
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
             compare(findChild(page, "addressesError").text, "加载收货地址失败")
         }
 
@@ -192,7 +192,7 @@ Item {
             testCase.service.on("POST", data.path, '{"ok":false,"code":500}', 500)
             testCase.service.clearRequests()
             mouseClick(findChild(cards(page)[0], data.button))
-            tryCompare(root, "messages", [data.fallback], 3000)
+            tryCompare(root, "messages", [data.fallback], 3000 * testTimeFactor)
             compare(testCase.service.count("/store/addresses"), 0)
             compare(cards(page).length, 2)
 
@@ -202,7 +202,7 @@ Item {
             const after = Object.assign({}, root.school, { isDefault: true })
             scriptList([after])
             mouseClick(findChild(cards(page)[0], data.button))
-            tryVerify(() => cards(page).length === 1, 3000)
+            tryVerify(() => cards(page).length === 1, 3000 * testTimeFactor)
             compare(root.messages, data.ok)
             const sent = testCase.service.requests(data.path)
             compare(JSON.parse(sent[sent.length - 1].body).id, 2)
@@ -215,7 +215,7 @@ Item {
             testCase.service.onOk("POST", "/store/addresses/delete", "null")
             scriptList([Object.assign({}, root.school, { isDefault: true })])
             mouseClick(findChild(cards(page)[0], "deleteAddressButton"))
-            tryVerify(() => cards(page).length === 1, 3000)
+            tryVerify(() => cards(page).length === 1, 3000 * testTimeFactor)
             compare(root.messages, ["地址已删除"])
             verify(visibleChild(cards(page)[0], "addressDefaultLabel"))
         }
@@ -223,7 +223,7 @@ Item {
         function test_addChecksFieldsAndSendsNullZipcode() {
             scriptList([])
             const page = openPage()
-            tryVerify(() => visibleChild(page, "addressesEmpty") !== null, 3000)
+            tryVerify(() => visibleChild(page, "addressesEmpty") !== null, 3000 * testTimeFactor)
             const dialog = openDialog(page, null)
             compare(dialog.title, "新增地址")
             compare(field(dialog, "address-region-text").text, "请选择省、市、区县")
@@ -266,8 +266,8 @@ Item {
             mouseClick(field(dialog, "address-region-picker"))
             verify(!picker.visible)
             verify(dialog.opened)
-            tryVerify(() => page.editDialog === null, 3000)
-            tryVerify(() => visibleChild(page, "addressList") !== null, 3000)
+            tryVerify(() => page.editDialog === null, 3000 * testTimeFactor)
+            tryVerify(() => visibleChild(page, "addressList") !== null, 3000 * testTimeFactor)
             const sent = JSON.parse(testCase.service.requests("/store/addresses/save")[0].body)
             compare(sent, { username: "小明", mobile: "13800138000", province: "北京市", city: "北京市",
                             district: "东城区", detail: "体育西路 1 号", zipcode: null })
@@ -302,19 +302,19 @@ Item {
             // A failed save keeps the dialog and what was typed.
             testCase.service.on("POST", "/store/addresses/save", '{"ok":true,"code":4001,"msg":"地址数量已达上限"}')
             mouseClick(findChild(dialog.footer, "address-save-button"))
-            tryCompare(root, "messages", ["地址数量已达上限"], 3000)
+            tryCompare(root, "messages", ["地址数量已达上限"], 3000 * testTimeFactor)
             verify(dialog.opened)
             verify(!dialog.dialogState.saving)
             compare(JSON.parse(testCase.service.requests("/store/addresses/save")[0].body).id, 2)
 
             testCase.service.on("POST", "/store/addresses/save", '{"ok":false,"code":500}', 500)
             mouseClick(findChild(dialog.footer, "address-save-button"))
-            tryCompare(root, "messages", ["地址数量已达上限", "保存地址失败"], 3000)
+            tryCompare(root, "messages", ["地址数量已达上限", "保存地址失败"], 3000 * testTimeFactor)
 
             // "取消" closes with no result: no reload.
             testCase.service.clearRequests()
             mouseClick(findChild(dialog.footer, "address-cancel-button"))
-            tryVerify(() => page.editDialog === null, 3000)
+            tryVerify(() => page.editDialog === null, 3000 * testTimeFactor)
             wait(100)
             compare(testCase.service.count("/store/addresses"), 0)
         }

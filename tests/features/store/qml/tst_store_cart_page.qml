@@ -72,7 +72,7 @@ Item {
 
         function openPage(width, router) {
             const page = createTemporaryObject(pageComponent, root, { width: width, router: router || null })
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
             waitForRendering(page)
             return page
         }
@@ -116,10 +116,10 @@ Item {
             const page = createTemporaryObject(pageComponent, root, { width: data.width })
             // The slow first call has not answered, yet all three were sent.
             tryVerify(() => testCase.service.count("/store/addresses/default") === 1
-                      && testCase.service.count("/store/cart/summary") === 1, 3000)
+                      && testCase.service.count("/store/cart/summary") === 1, 3000 * testTimeFactor)
             verify(page.pageState.loading)
             verify(visibleChild(page, "cartLoading") !== null)
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
             waitForRendering(page)
 
             compare(findChild(page, "cartSummary").text, data.text)
@@ -175,13 +175,13 @@ Item {
             compare(testCase.service.count("/store/cart/update"), 0)
 
             mouseClick(findChild(card, "cartLinePlus"))
-            tryVerify(() => testCase.service.count("/store/cart") === 2, 3000)
+            tryVerify(() => testCase.service.count("/store/cart") === 2, 3000 * testTimeFactor)
             compare(bodyOf("/store/cart/update"), { id: 1, count: 2 })
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
 
             testCase.service.on("POST", "/store/cart/update", "{}", 500)
             mouseClick(findChild(cards(page)[0], "cartLinePlus"))
-            tryCompare(root, "messages", ["更新数量失败"], 3000)
+            tryCompare(root, "messages", ["更新数量失败"], 3000 * testTimeFactor)
             compare(testCase.service.count("/store/cart"), 2)
         }
 
@@ -193,19 +193,19 @@ Item {
             const page = openPage(1200)
             compare(findChild(page, "cartSelectAll").checked, true)
             mouseClick(findChild(page, "cartSelectAll"))
-            tryVerify(() => testCase.service.count("/store/cart") === 2, 3000)
+            tryVerify(() => testCase.service.count("/store/cart") === 2, 3000 * testTimeFactor)
             compare(testCase.service.count("/store/cart/select"), 1)
             compare(bodyOf("/store/cart/select"), { ids: "1,2", cartIds: "1,2", selected: false })
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
 
             mouseClick(findChild(cards(page)[1], "cartLineCheck"))
-            tryVerify(() => testCase.service.count("/store/cart/select") === 2, 3000)
+            tryVerify(() => testCase.service.count("/store/cart/select") === 2, 3000 * testTimeFactor)
             compare(bodyOf("/store/cart/select"), { ids: "2", cartIds: "2", selected: false })
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
 
             testCase.service.on("POST", "/store/cart/select", JSON.stringify({ ok: true, code: 9, msg: "已下架" }))
             mouseClick(findChild(cards(page)[0], "cartLineCheck"))
-            tryCompare(root, "messages", ["已下架"], 3000)
+            tryCompare(root, "messages", ["已下架"], 3000 * testTimeFactor)
         }
 
         // Removing the only line shows the empty cart at once; when the
@@ -218,7 +218,7 @@ Item {
             compare(findChild(page, "cartSummary").text, "已选 99 件 合计 ¥999")
             mouseClick(findChild(cards(page)[0], "cartLineRemove"))
             verify(visibleChild(page, "cartEmpty") !== null)
-            tryCompare(root, "messages", ["删除购物车商品失败"], 3000)
+            tryCompare(root, "messages", ["删除购物车商品失败"], 3000 * testTimeFactor)
             verify(visibleChild(page, "cartEmpty") === null)
             compare(cards(page).length, 1)
             compare(findChild(page, "cartSummary").text, "已选 3 件 合计 ¥30")
@@ -233,7 +233,7 @@ Item {
             mouseClick(findChild(cards(page)[1], "cartLineRemove"))
             compare(cards(page).length, 1)
             compare(findChild(page, "cartSummary").text, "已选 1 件 合计 ¥10")
-            tryCompare(root, "messages", ["已移出购物车"], 3000)
+            tryCompare(root, "messages", ["已移出购物车"], 3000 * testTimeFactor)
             compare(bodyOf("/store/cart/remove").ids, "2")
             compare(testCase.service.count("/store/cart"), 2)
         }
@@ -273,7 +273,7 @@ Item {
             compare(router.currentLocation, "/store/addresses")
             compare(testCase.service.count("/store/cart"), 1)
             router.pop()
-            tryVerify(() => testCase.service.count("/store/addresses/default") === 2, 3000)
+            tryVerify(() => testCase.service.count("/store/addresses/default") === 2, 3000 * testTimeFactor)
         }
 
         // No ticked line: a message and no dialog. Cancelling the dialog sends
@@ -290,7 +290,7 @@ Item {
 
             scriptCart([line(1, 1, 10, true), line(2, 2, 10, false)], { selectedCount: 1, totalPrice: 10 }, null)
             page.pageState.loadData()
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
             mouseClick(findChild(page, "store-cart-checkout-button"))
             tryCompare(sheet, "opened", true)
             compare(findChild(sheet, "checkoutAddressText").text, "当前未设置默认地址。只有虚拟商品能在无地址情况下正常下单。")
@@ -306,9 +306,9 @@ Item {
             findChild(sheet, "couponField").text = "   "
             findChild(sheet, "buyerMessageField").text = ""
             mouseClick(findChild(sheet.footer, "store-cart-create-order-button"))
-            tryCompare(page.pageState, "checkingOut", true, 3000)
+            tryCompare(page.pageState, "checkingOut", true, 3000 * testTimeFactor)
             verify(!findChild(page, "store-cart-checkout-button").enabled)
-            tryVerify(() => testCase.service.count("/store/orders/create") === 1, 3000)
+            tryVerify(() => testCase.service.count("/store/orders/create") === 1, 3000 * testTimeFactor)
             compare(bodyOf("/store/cart/select"), { ids: "1", cartIds: "1", selected: true })
             compare(bodyOf("/store/orders/create"), { cartIds: [1] })
         }
@@ -347,7 +347,7 @@ Item {
             page.pageState.paymentFlow.autoCloseMs = 600
             checkoutThroughSheet(page)
             const dialog = findChild(page, "paymentStatusDialog")
-            tryCompare(dialog, "opened", true, 3000)
+            tryCompare(dialog, "opened", true, 3000 * testTimeFactor)
             compare(bodyOf("/store/orders/create"), { addressId: 51, couponCode: "SAVE5", buyerMsg: "周末送", cartIds: [1] })
             compare(bodyOf("/pay/wechatNative").trxNo, "T-9001")
             compare(findChild(dialog.contentItem, "paymentTitle").text, "商城订单")
@@ -355,14 +355,14 @@ Item {
             // Another checkout cannot start while this one runs.
             verify(!findChild(page, "store-cart-checkout-button").enabled)
             page.pageState.checkout("", "")
-            tryVerify(() => testCase.service.count("/pay/query") >= 1, 3000)
+            tryVerify(() => testCase.service.count("/pay/query") >= 1, 3000 * testTimeFactor)
             if (data.tag !== "paid") {
                 wait(100)
                 const close = findChild(dialog.contentItem, "paymentCloseButton")
                 mouseClick(close && close.visible ? close : findChild(dialog.contentItem, "paymentCloseIcon"))
             }
-            tryCompare(dialog, "visible", false, 3000)
-            tryCompare(page.pageState, "checkingOut", false, 3000)
+            tryCompare(dialog, "visible", false, 3000 * testTimeFactor)
+            tryCompare(page.pageState, "checkingOut", false, 3000 * testTimeFactor)
             compare(root.messages, data.message ? [data.message] : [])
             compare(testCase.service.count("/store/orders/create"), 1)
             compare(testCase.service.count("/store/cart"), data.reloads)
@@ -380,9 +380,9 @@ Item {
             testCase.service.on("POST", "/pay/wechatNative", "{}", 500)
             const page = openPage(767)
             checkoutThroughSheet(page)
-            tryCompare(root, "messages", ["订单已创建，但未能拉起支付，请在我的订单中继续支付"], 3000)
-            tryCompare(page.pageState, "checkingOut", false, 3000)
-            tryVerify(() => testCase.service.count("/store/cart") === 2, 3000)
+            tryCompare(root, "messages", ["订单已创建，但未能拉起支付，请在我的订单中继续支付"], 3000 * testTimeFactor)
+            tryCompare(page.pageState, "checkingOut", false, 3000 * testTimeFactor)
+            tryVerify(() => testCase.service.count("/store/cart") === 2, 3000 * testTimeFactor)
             compare(testCase.service.count("/store/orders/create"), 1)
         }
 
@@ -401,7 +401,7 @@ Item {
             testCase.service.on("POST", "/store/orders/create", data.body, data.status)
             const page = openPage(1200)
             checkoutThroughSheet(page)
-            tryCompare(root, "messages", [data.text], 3000)
+            tryCompare(root, "messages", [data.text], 3000 * testTimeFactor)
             compare(page.pageState.checkingOut, false)
             compare(testCase.service.count("/pay/wechatNative"), 0)
             compare(testCase.service.count("/store/orders/create"), 1)

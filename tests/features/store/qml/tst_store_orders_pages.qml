@@ -101,7 +101,7 @@ Item {
             router.setAuthPhase(AuthPhase.Authenticated)
             router.go("/store/orders")
             const page = createTemporaryObject(listComponent, root, { width: data.width, router: router })
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
             waitForRendering(page)
             compare(JSON.stringify(testCase.service.requests("/store/orders")[0].query), JSON.stringify({ page: "1", size: "10" }))
             const cards = delegates(findChild(page, "ordersList"))
@@ -129,7 +129,7 @@ Item {
         function test_listStates(data) {
             testCase.service.on("GET", "/store/orders", data.body, data.status)
             const page = createTemporaryObject(listComponent, root, { width: 1200 })
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
             compare(visibleChild(page, "ordersMessage").text, data.text)
             verify(visibleChild(page, "ordersList") === null)
         }
@@ -138,11 +138,11 @@ Item {
         function test_pullToRefresh() {
             scriptList([{ id: 1, ns: "S1", productTitle: "书", orderRealAmount: 1 }])
             const page = createTemporaryObject(listComponent, root, { width: 1200 })
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
             waitForRendering(page)
             const list = findChild(page, "ordersList")
             mouseDrag(list, list.width / 2, 20, 0, 300, Qt.LeftButton, Qt.NoModifier, 30)
-            tryVerify(() => testCase.service.count("/store/orders") === 2, 3000)
+            tryVerify(() => testCase.service.count("/store/orders") === 2, 3000 * testTimeFactor)
         }
 
         function detail(fields) {
@@ -157,7 +157,7 @@ Item {
         function openDetail(order, width) {
             testCase.service.onOk("GET", "/store/orders/detail", JSON.stringify(order))
             const page = createTemporaryObject(detailComponent, root, { id: 77, width: width || 1200 })
-            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000)
+            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000 * testTimeFactor)
             waitForRendering(page)
             return page
         }
@@ -238,7 +238,7 @@ Item {
             compare(page.pageState.phase, StoreOrderDetailPageState.Loading)
             page.destinationSelected(0, "/")
             compare(router.currentLocation, "/store/orders/77")
-            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Failed, 3000)
+            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Failed, 3000 * testTimeFactor)
             compare(visibleChild(page, "orderError").text, "订单详情加载失败")
             compare(JSON.stringify(testCase.service.requests("/store/orders/detail")[0].query), JSON.stringify({ orderId: "77" }))
             page.destinationSelected(0, "/")
@@ -259,17 +259,17 @@ Item {
             const page = openDetail(detail({ payStatusStr: "已支付" }))
             testCase.service.onOk("POST", data.path, "null")
             mouseClick(findChild(page, data.button))
-            tryCompare(root, "messages", [data.done], 3000)
+            tryCompare(root, "messages", [data.done], 3000 * testTimeFactor)
             compare(bodyOf(data.path), { orderId: 77 })
-            tryVerify(() => testCase.service.count("/store/orders/detail") === 2, 3000)
-            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000)
+            tryVerify(() => testCase.service.count("/store/orders/detail") === 2, 3000 * testTimeFactor)
+            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000 * testTimeFactor)
 
             testCase.service.on("POST", data.path, JSON.stringify({ ok: true, code: 1, msg: "只有已发货的订单可以确认收货" }))
             mouseClick(findChild(page, data.button))
-            tryCompare(root, "messages", [data.done, "只有已发货的订单可以确认收货"], 3000)
+            tryCompare(root, "messages", [data.done, "只有已发货的订单可以确认收货"], 3000 * testTimeFactor)
             testCase.service.on("POST", data.path, "{}", 500)
             mouseClick(findChild(page, data.button))
-            tryCompare(root, "messages", [data.done, "只有已发货的订单可以确认收货", data.fail], 3000)
+            tryCompare(root, "messages", [data.done, "只有已发货的订单可以确认收货", data.fail], 3000 * testTimeFactor)
             compare(testCase.service.count("/store/orders/detail"), 2)
         }
 
@@ -307,7 +307,7 @@ Item {
             tryCompare(dialog, "opened", true)
             const field = findChild(dialog, "orderMessageField")
             compare(field.text, "旧留言")
-            tryVerify(() => field.activeFocus, 1000)
+            tryVerify(() => field.activeFocus, 1000 * testTimeFactor)
             compare(field.cursorPosition, 3)
             field.text = "   "
             mouseClick(findChild(dialog.footer, "orderMessageSave"))
@@ -320,12 +320,12 @@ Item {
             tryCompare(dialog, "opened", true)
             field.text = "  请周末送达 "
             mouseClick(findChild(dialog.footer, "orderMessageSave"))
-            tryCompare(root, "messages", ["留言已更新"], 3000)
+            tryCompare(root, "messages", ["留言已更新"], 3000 * testTimeFactor)
             tryCompare(dialog, "visible", false)
             compare(bodyOf("/store/orders/message"), { orderId: 77, message: "请周末送达" })
-            tryVerify(() => testCase.service.count("/store/orders/detail") === 2, 3000)
+            tryVerify(() => testCase.service.count("/store/orders/detail") === 2, 3000 * testTimeFactor)
 
-            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000)
+            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000 * testTimeFactor)
             waitForRendering(page)
             testCase.service.on("POST", "/store/orders/message", "{}", 500)
             mouseClick(findChild(page, "store-order-message-button"))
@@ -338,7 +338,7 @@ Item {
             tryCompare(dialog, "opened", true)
             field.text = "x"
             mouseClick(findChild(dialog.footer, "orderMessageSave"))
-            tryCompare(root, "messages", ["留言已更新", "保存留言失败"], 3000)
+            tryCompare(root, "messages", ["留言已更新", "保存留言失败"], 3000 * testTimeFactor)
         }
 
         function test_pay_data() {
@@ -361,7 +361,7 @@ Item {
             testCase.service.on("GET", "/pay/query", data.query)
             mouseClick(findChild(page, "store-order-pay-button"))
             const dialog = findChild(page, "paymentStatusDialog")
-            tryCompare(dialog, "opened", true, 3000)
+            tryCompare(dialog, "opened", true, 3000 * testTimeFactor)
             verify(page.pageState.busy)
             compare(bodyOf("/store/orders/prepay"), { orderId: 77 })
             compare(bodyOf("/pay/wechatNative").trxNo, "T-NEW")
@@ -371,17 +371,17 @@ Item {
             compare(testCase.service.count("/store/orders/detail"), 1)
             verify(!findChild(page, "store-order-pay-button").enabled)
             page.pageState.pay()
-            tryVerify(() => testCase.service.count("/pay/query") >= 1, 3000)
+            tryVerify(() => testCase.service.count("/pay/query") >= 1, 3000 * testTimeFactor)
             if (data.tag !== "paid") {
                 wait(100)
                 const close = findChild(dialog.contentItem, "paymentCloseButton")
                 mouseClick(close && close.visible ? close : findChild(dialog.contentItem, "paymentCloseIcon"))
             }
-            tryCompare(dialog, "visible", false, 3000)
-            tryCompare(page.pageState, "busy", false, 3000)
+            tryCompare(dialog, "visible", false, 3000 * testTimeFactor)
+            tryCompare(page.pageState, "busy", false, 3000 * testTimeFactor)
             compare(root.messages, data.message ? [data.message] : [])
             compare(testCase.service.count("/store/orders/prepay"), 1)
-            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000)
+            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000 * testTimeFactor)
             wait(100)
             compare(testCase.service.count("/store/orders/detail"), 2)
         }
@@ -399,8 +399,8 @@ Item {
             testCase.service.onOk("POST", "/store/orders/prepay", JSON.stringify({ orderId: 77, amount: 59.8, trxNo: "T-NEW" }))
             testCase.service.on("POST", data.path, data.body, data.status || 200)
             mouseClick(findChild(page, "store-order-pay-button"))
-            tryCompare(root, "messages", [data.text], 3000)
-            tryCompare(page.pageState, "busy", false, 3000)
+            tryCompare(root, "messages", [data.text], 3000 * testTimeFactor)
+            tryCompare(page.pageState, "busy", false, 3000 * testTimeFactor)
             verify(!findChild(page, "paymentStatusDialog").visible)
         }
     }

@@ -74,7 +74,7 @@ Item {
 
         function openPage(width, router) {
             const page = createTemporaryObject(pageComponent, root, { width: width, router: router || null })
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
             waitForRendering(page)
             return page
         }
@@ -111,22 +111,22 @@ Item {
             mouseClick(field)
             field.text = " C++ "
             keyClick(Qt.Key_Return)
-            tryVerify(() => testCase.service.count("/store/products/search") === 1, 3000)
+            tryVerify(() => testCase.service.count("/store/products/search") === 1, 3000 * testTimeFactor)
             compare(lastQuery("/store/products/search"), JSON.stringify({ kw: "C++", page: "1", size: "12" }))
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
             compare(chipStates(page), [false, false, false])
 
             field.text = "  书 "
             mouseClick(findChild(page, "storeSearchButton"))
-            tryVerify(() => testCase.service.count("/store/products/search") === 2, 3000)
+            tryVerify(() => testCase.service.count("/store/products/search") === 2, 3000 * testTimeFactor)
             compare(JSON.parse(lastQuery("/store/products/search")).kw, "书")
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
 
             mouseClick(findChild(page, "categoryChip2"))
-            tryVerify(() => testCase.service.count("/store/products") === 2, 3000)
+            tryVerify(() => testCase.service.count("/store/products") === 2, 3000 * testTimeFactor)
             compare(lastQuery("/store/products"), JSON.stringify({ categoryId: "2", page: "1", size: "12" }))
             compare(field.text, "")
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
             compare(chipStates(page), [false, false, true])
             mouseClick(findChild(page, "categoryChip2"))
             wait(50)
@@ -134,13 +134,13 @@ Item {
 
             field.text = "x"
             mouseClick(findChild(page, "storeSearchButton"))
-            tryVerify(() => testCase.service.count("/store/products/search") === 3, 3000)
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => testCase.service.count("/store/products/search") === 3, 3000 * testTimeFactor)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
             mouseClick(findChild(page, "categoryChipAll"))
-            tryVerify(() => testCase.service.count("/store/products") === 3, 3000)
+            tryVerify(() => testCase.service.count("/store/products") === 3, 3000 * testTimeFactor)
             compare(lastQuery("/store/products"), JSON.stringify({ page: "1", size: "12" }))
             compare(field.text, "")
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
             compare(chipStates(page), [true, false, false])
             // Categories come again with every first page.
             compare(testCase.service.count("/store/categories"), 6)
@@ -180,10 +180,10 @@ Item {
                 { id: 2, title: "打不开", price: 1, thumbnail: "http://127.0.0.1:9/uploads/none.png" }], 1, 1)])
             const page = openPage(1200)
             const shown = findChild(page, "productCard1")
-            tryVerify(() => findChild(shown, "productPicture").visible, 3000)
+            tryVerify(() => findChild(shown, "productPicture").visible, 3000 * testTimeFactor)
             verify(!findChild(shown, "productImageFallback").visible)
             const broken = findChild(page, "productCard2")
-            tryCompare(findChild(broken, "productPicture"), "status", Image.Error, 5000)
+            tryCompare(findChild(broken, "productPicture"), "status", Image.Error, 5000 * testTimeFactor)
             verify(findChild(broken, "productImageFallback").visible)
             verify(!findChild(broken, "productPicture").visible)
         }
@@ -199,14 +199,14 @@ Item {
             const grid = findChild(page, "storeGrid")
             grid.contentY = grid.contentHeight - grid.height - 100
             grid.contentY += 10
-            tryVerify(() => page.pageState.loadingMore, 1000)
+            tryVerify(() => page.pageState.loadingMore, 1000 * testTimeFactor)
             grid.contentY += 5
-            tryVerify(() => grid.count === 13, 1000)
+            tryVerify(() => grid.count === 13, 1000 * testTimeFactor)
             grid.positionViewAtEnd()
-            tryVerify(() => visibleChild(grid, "loadMoreCell") !== null, 1000)
+            tryVerify(() => visibleChild(grid, "loadMoreCell") !== null, 1000 * testTimeFactor)
             const shown = grid.itemAtIndex(11)
             verify(shown)
-            tryVerify(() => page.pageState.productCount === 24, 3000)
+            tryVerify(() => page.pageState.productCount === 24, 3000 * testTimeFactor)
             compare(grid.count, 24)
             compare(testCase.service.count("/store/products"), 2)
             compare(testCase.service.requests("/store/products")[1].query.page, "2")
@@ -229,8 +229,8 @@ Item {
             page.pageState.loadMore()
             verify(page.pageState.loadingMore)
             mouseClick(findChild(page, "categoryChip1"))
-            tryVerify(() => testCase.service.count("/store/products") === 3, 3000)
-            tryVerify(() => !page.pageState.loading, 3000)
+            tryVerify(() => testCase.service.count("/store/products") === 3, 3000 * testTimeFactor)
+            tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
             wait(600)
             compare(page.pageState.productCount, 2)
             compare(page.pageState.totalPages, 1)
@@ -276,7 +276,7 @@ Item {
             verify(error)
             compare(findChild(error, "stateText").text, data.text)
             mouseClick(findChild(error, "stateAction"))
-            tryVerify(() => visibleChild(page, "productCard2") !== null, 3000)
+            tryVerify(() => visibleChild(page, "productCard2") !== null, 3000 * testTimeFactor)
             verify(!visibleChild(page, "storeLoadError"))
         }
 
@@ -297,7 +297,7 @@ Item {
             verify(view)
             const grid = findChild(page, "storeGrid")
             mouseDrag(grid, grid.width / 2, 20, 0, 300, Qt.LeftButton, Qt.NoModifier, 30)
-            tryVerify(() => visibleChild(page, "productCard2") !== null, 3000)
+            tryVerify(() => visibleChild(page, "productCard2") !== null, 3000 * testTimeFactor)
             compare(testCase.service.count("/store/products"), 2)
             verify(!visibleChild(page, data.shown))
         }
@@ -311,9 +311,9 @@ Item {
             verify(empty)
             compare(findChild(empty, "stateText").text, "暂无商品")
             page.pageState.loadInitial()
-            tryVerify(() => visibleChild(page, "storeGrid") !== null, 3000)
+            tryVerify(() => visibleChild(page, "storeGrid") !== null, 3000 * testTimeFactor)
             page.pageState.loadMore()
-            tryVerify(() => !page.pageState.loadingMore, 3000)
+            tryVerify(() => !page.pageState.loadingMore, 3000 * testTimeFactor)
             compare(root.messages, [{ text: "加载商城数据失败", kind: MessageService.Plain }])
             compare(page.pageState.productCount, 12)
         }

@@ -56,7 +56,7 @@ Item {
 
         function openPage(width, router) {
             const page = createTemporaryObject(pageComponent, root, { id: 5, width: width, router: router || null })
-            tryVerify(() => !page.loading, 3000)
+            tryVerify(() => !page.loading, 3000 * testTimeFactor)
             waitForRendering(page)
             return page
         }
@@ -128,7 +128,7 @@ Item {
             verify(!visibleChild(page, "noDescription"))
 
             const blank = createTemporaryObject(pageComponent, root, { id: 6, width: data.width })
-            tryVerify(() => !blank.loading, 3000)
+            tryVerify(() => !blank.loading, 3000 * testTimeFactor)
             verify(visibleChild(blank, "noDescription"))
             compare(findChild(blank, "noDescription").text, "暂无商品介绍")
         }
@@ -152,7 +152,7 @@ Item {
             const picture = findChild(itemsNamed(description, "htmlPicture")[0], "picture")
             compare(picture.width, 200.5)
             tryCompare(picture, "source", "image://cover/" + encodeURIComponent(StoreProviders.resolveStoreImageUrl("/uploads/x.png")) + "/16")
-            tryVerify(() => picture.status === Image.Error || picture.status === Image.Ready, 3000)
+            tryVerify(() => picture.status === Image.Error || picture.status === Image.Ready, 3000 * testTimeFactor)
             wait(200)
             compare(testCase.service.requests().filter(r => r.path.indexOf("/probe/") === 0).length, 0)
         }
@@ -173,7 +173,7 @@ Item {
                 testCase.service.onNever("GET", "/store/products/detail")
             const page = data.id === undefined ? openPage(1200)
                        : createTemporaryObject(pageComponent, root, { id: data.id, width: 1200 })
-            tryVerify(() => !page.loading, 3000)
+            tryVerify(() => !page.loading, 3000 * testTimeFactor)
             compare(visibleChild(page, "detailError").text, data.text)
             verify(!visibleChild(page, "buyPill"))
             if (!data.body)
@@ -201,7 +201,7 @@ Item {
             verify(visibleChild(page, "addToCartBusy"))
             compare(promo.opacity, 0.55)
             mouseClick(promo)
-            tryVerify(() => !page.pageState.busy, 3000)
+            tryVerify(() => !page.pageState.busy, 3000 * testTimeFactor)
             compare(testCase.service.count("/store/cart/add"), 1)
             compare(JSON.parse(testCase.service.requests("/store/cart/add")[0].body), { productId: 5, count: 1 })
             compare(root.messages, ["已加入购物车"])
@@ -211,16 +211,16 @@ Item {
 
             mouseClick(promo)
             mouseClick(promo)
-            tryVerify(() => !page.pageState.busy, 3000)
+            tryVerify(() => !page.pageState.busy, 3000 * testTimeFactor)
             compare(testCase.service.count("/store/cart/add"), 2)
             compare(root.messages, ["已加入购物车", "已加入购物车，正在前往购物车"])
             compare(router.currentLocation, "/store/cart")
             router.pop()
 
             mouseClick(add)
-            tryVerify(() => !page.pageState.busy, 3000)
+            tryVerify(() => !page.pageState.busy, 3000 * testTimeFactor)
             mouseClick(add)
-            tryVerify(() => !page.pageState.busy, 3000)
+            tryVerify(() => !page.pageState.busy, 3000 * testTimeFactor)
             compare(root.messages.slice(2), ["库存不足", "加入购物车失败"])
             verify(add.enabled)
         }

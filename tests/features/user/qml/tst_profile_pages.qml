@@ -65,7 +65,7 @@ Item {
             testCase.service.onOk("GET", "/users/stats", '{"score":5}')
             const view = createTemporaryObject(appComponent, root)
             AuthProviders.authProvider.login("learner", "pw")
-            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000)
+            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000 * testTimeFactor)
             view.router.go("/me")
             tryVerify(() => view.stackView.currentItem && view.stackView.currentItem.objectName === "profilePage")
             waitForRendering(view.stackView.currentItem)
@@ -110,7 +110,7 @@ Item {
             mouseClick(findChild(hub, "logoutButton"))
             tryVerify(() => dialog.opened)
             mouseClick(findChild(dialog, "logoutConfirmButton"))
-            tryCompare(view.router, "stack", ["/login"], 3000)
+            tryCompare(view.router, "stack", ["/login"], 3000 * testTimeFactor)
             compare(testCase.service.count("/auth/logout"), 1)
             compare(AuthProviders.authProvider.kind, AuthNotifier.Unauthenticated)
         }
@@ -137,7 +137,7 @@ Item {
             verify(fields[2].activeFocus)
             compare(testCase.service.count("/users/password"), 0)
             keyClick(Qt.Key_Return)
-            tryCompare(view.router, "stack", ["/login"], 3000)
+            tryCompare(view.router, "stack", ["/login"], 3000 * testTimeFactor)
             compare(testCase.service.count("/users/password"), 1)
             compare(testCase.service.count("/auth/logout"), 1)
             compare(AuthProviders.authProvider.kind, AuthNotifier.Unauthenticated)
@@ -151,14 +151,14 @@ Item {
             mouseClick(findChild(hub, "logoutButton"))
             tryVerify(() => hub.logoutDialog.opened)
             mouseClick(findChild(hub.logoutDialog, "logoutConfirmButton"))
-            tryCompare(view.router, "stack", ["/login"], 3000)
+            tryCompare(view.router, "stack", ["/login"], 3000 * testTimeFactor)
         }
 
         function test_signedOutHubAsksToSignIn() {
             const router = createTemporaryObject(routerComponent, root)
             router.go("/me")
             const hub = createTemporaryObject(signedOutHubComponent, root, { router: router })
-            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Unauthenticated, 3000)
+            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Unauthenticated, 3000 * testTimeFactor)
             verify(findChild(hub, "loginPrompt").visible)
             verify(!findChild(hub, "profileContent").visible)
             mouseClick(findChild(hub, "loginButton"))
@@ -173,8 +173,8 @@ Item {
             AppTheme.isDark = data.dark
             const card = findChild(pageOf(view), "menuSection")
             const palette = data.dark ? AppTheme.dark : AppTheme.light
-            tryVerify(() => Qt.colorEqual(card.color, palette.card), 1000)
-            tryVerify(() => Qt.colorEqual(AppTheme.pageBackground, palette.pageBackground), 1000)
+            tryVerify(() => Qt.colorEqual(card.color, palette.card), 1000 * testTimeFactor)
+            tryVerify(() => Qt.colorEqual(AppTheme.pageBackground, palette.pageBackground), 1000 * testTimeFactor)
         }
 
         function test_saveDisabledUntilSomethingChanged_data() {
@@ -211,7 +211,7 @@ Item {
             const page = pageOf(view)
             waitForRendering(page)
             mouseClick(findChild(page, "cameraBadge"))
-            tryVerify(() => page.avatarDialog.visible, 3000)
+            tryVerify(() => page.avatarDialog.visible, 3000 * testTimeFactor)
             // In the learner's pictures, and in Chinese down to Qt's own texts.
             compare(page.avatarDialog.currentFolder, page.pageState.pictureFolder)
             compare(qsTranslate("QPlatformTheme", "Cancel"), "取消")

@@ -51,7 +51,7 @@ Item {
             testCase.scriptSet(joined, visibleScope)
             const page = createTemporaryObject(pageComponent, root, { id: 1, router: router, width: 1200, height: 800 })
             verify(page !== null)
-            tryVerify(() => page.kind === QSetDetailNotifier.Loaded && service.count("/qsets/detail") === 1, 3000)
+            tryVerify(() => page.kind === QSetDetailNotifier.Loaded && service.count("/qsets/detail") === 1, 3000 * testTimeFactor)
             tryVerify(() => !page.pageState.marking)
             // Layout settles before the dots are hit.
             waitForRendering(page)
@@ -92,7 +92,7 @@ Item {
             field.text = "  mv006 "
             mouseClick(findChild(dialog, "inviteCodeConfirmButton"))
             tryVerify(() => !dialog.visible)
-            tryVerify(() => service.count("/qsets/join") === 1, 3000)
+            tryVerify(() => service.count("/qsets/join") === 1, 3000 * testTimeFactor)
             compare(service.requests("/qsets/join")[0].query.inviteCode, "mv006")
         }
 

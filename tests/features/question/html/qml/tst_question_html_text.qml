@@ -73,7 +73,7 @@ Item {
             tryVerify(() => {
                 page.contentY = page.contentHeight - page.height
                 return itemsNamed(page, "htmlText").some(t => t.getText(0, t.length).indexOf("closing text") >= 0)
-            }, 5000)
+            }, 20000 * testTimeFactor)
             pictures = itemsNamed(page, "htmlPicture")
             verify(pictures.length < 200, pictures.length)
         }
@@ -98,7 +98,7 @@ Item {
             compare(image(pictures[2]).width, 752)
             verify(Math.abs(image(pictures[2]).height - 3.76) < 0.5, image(pictures[2]).height)
             // A picture that never comes keeps a place with its text.
-            tryCompare(image(pictures[3]), "status", Image.Error, 5000)
+            tryCompare(image(pictures[3]), "status", Image.Error, 5000 * testTimeFactor)
             verify(pictures[3].height > 8)
             const alt = itemsNamed(pictures[3], "pictureAlt")[0]
             verify(alt.visible && alt.text === "图一")

@@ -72,7 +72,7 @@ Item {
 
         function test_setTitleBarAndTooltip(data) {
             const page = testCase.open(9, data.mobile)
-            tryVerify(() => page.navigator.hasHeader, 3000)
+            tryVerify(() => page.navigator.hasHeader, 3000 * testTimeFactor)
             const title = findChild(page.block, "qsetTitleText")
             compare(title.text, "入门题表 · 两数之和")
             verify(title.visible)
@@ -107,7 +107,7 @@ Item {
         function test_tapResumesOnceWithASpinner() {
             service.onOk("POST", "/qsets/resume", JSON.stringify({ questionId: 12, qsetId: 9 }), 300)
             const page = testCase.open(9, false)
-            tryVerify(() => page.navigator.hasHeader, 3000)
+            tryVerify(() => page.navigator.hasHeader, 3000 * testTimeFactor)
             const column = findChild(page.block, "qsetTitleBlock")
 
             mouseClick(column, 20, 8)

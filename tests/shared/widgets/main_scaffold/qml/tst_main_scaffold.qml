@@ -50,7 +50,7 @@ Item {
         function signIn() {
             testCase.service.onOk("POST", "/auth/login", '{"user":{"id":7,"nickname":"小明","vipLevel":"VIP"}}')
             AuthProviders.authProvider.login("learner", "morvane123")
-            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000)
+            tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Authenticated, 3000 * testTimeFactor)
         }
 
         function makeShell(width, extra) {
@@ -69,10 +69,10 @@ Item {
             signIn()
             testCase.service.onOk("GET", "/users/stats", '{"score":1234}', 400)
             const shell = makeShell(1400)
-            tryCompare(shell.navigationRail, "width", 240, 2000)
+            tryCompare(shell.navigationRail, "width", 240, 2000 * testTimeFactor)
             compare(railText(shell, "railNickname"), "小明")
             compare(railText(shell, "railScore"), "积分：--")
-            tryCompare(findChild(shell.navigationRail, "railScore"), "text", "积分：1234", 3000)
+            tryCompare(findChild(shell.navigationRail, "railScore"), "text", "积分：1234", 3000 * testTimeFactor)
             compare(testCase.service.count("/users/stats"), 1)
         }
 
@@ -80,8 +80,8 @@ Item {
             signIn()
             testCase.service.on("GET", "/users/stats", '{"ok":false,"code":500,"msg":"服务异常"}', 500)
             const shell = makeShell(1400)
-            tryVerify(() => testCase.service.count("/users/stats") === 1, 3000)
-            tryVerify(() => !AuthProviders.userStatsProvider.loading, 3000)
+            tryVerify(() => testCase.service.count("/users/stats") === 1, 3000 * testTimeFactor)
+            tryVerify(() => !AuthProviders.userStatsProvider.loading, 3000 * testTimeFactor)
             wait(50)
             compare(railText(shell, "railScore"), "积分：--")
         }
@@ -96,13 +96,13 @@ Item {
             wait(200)
             compare(testCase.service.count("/users/stats"), 0)
             shell.width = 1200
-            tryVerify(() => testCase.service.count("/users/stats") === 1, 3000)
-            tryCompare(findChild(shell.navigationRail, "railScore"), "text", "积分：88", 3000)
+            tryVerify(() => testCase.service.count("/users/stats") === 1, 3000 * testTimeFactor)
+            tryCompare(findChild(shell.navigationRail, "railScore"), "text", "积分：88", 3000 * testTimeFactor)
         }
 
         function test_signedOutShellHasNoAvatar() {
             const shell = makeShell(1400)
-            tryCompare(shell.navigationRail, "width", 240, 2000)
+            tryCompare(shell.navigationRail, "width", 240, 2000 * testTimeFactor)
             compare(shell.user, null)
             verify(!findChild(shell.navigationRail, "railProfile").visible)
             verify(!findChild(shell.navigationRail, "railAvatar").visible)
@@ -116,7 +116,7 @@ Item {
             router.push("/qsets/3")
             const shell = makeShell(1400, { router: router, selectedIndex: 1 })
             const rail = shell.navigationRail
-            tryCompare(rail, "width", 240, 2000)
+            tryCompare(rail, "width", 240, 2000 * testTimeFactor)
             // The selected destination is drawn filled, the others outlined.
             compare(findChild(findChild(rail, "railEntry1"), "railEntryIcon").font.family, "Material Icons")
             compare(findChild(findChild(rail, "railEntry2"), "railEntryIcon").font.family, "Material Icons Outlined")
