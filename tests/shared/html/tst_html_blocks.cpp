@@ -242,6 +242,37 @@ private slots:
         QCOMPARE(role(2, HtmlBlockModel::PictureWidthRole).toDouble(), 200.5);
     }
 
+    // Each block's height is known before the view makes it, and the view's
+    // own measure replaces it; the rows are found by where they lie.
+    void blocksHaveHeightsBeforeTheyAreMade()
+    {
+        HtmlBlockModel model;
+        model.setHtml(u"<p>a</p><img src=https://p/a.png width=200 height=100><img src=https://p/b.png>"_qs);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.contentHeight(), 0.0); // no width yet
+        model.setLayoutWidth(100);
+        const qreal text = model.rowTop(1);
+        QVERIFY(text > 0);
+        // Sized: scaled to the width, with its margins; unsized: its place.
+        QCOMPARE(model.rowTop(2) - text, 100 * 100 / 200.0 + 8);
+        QCOMPARE(model.contentHeight() - model.rowTop(2), 40.0);
+        model.setFramedPictures(true);
+        QCOMPARE(model.rowTop(2) - text, 50 + 16.0);
+
+        QCOMPARE(model.rowAt(-5), 0);
+        QCOMPARE(model.rowAt(0), 0);
+        QCOMPARE(model.rowAt(text - 0.5), 0);
+        QCOMPARE(model.rowAt(text), 1);
+        QCOMPARE(model.rowAt(model.contentHeight() + 100), 2);
+
+        const qreal before = model.contentHeight();
+        QCOMPARE(model.setRowHeight(1, 80), 80 - 66.0);
+        QCOMPARE(model.setRowHeight(1, 80), 0.0);
+        QCOMPARE(model.contentHeight(), before + 14);
+        QCOMPARE(model.rowAt(text + 79), 1);
+        QCOMPARE(model.rowAt(text + 80), 2);
+    }
+
     void deepUnclosedNestingStaysLinear()
     {
         // Ten thousand open elements and a picture after each: every text

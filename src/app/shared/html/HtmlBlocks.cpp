@@ -3,7 +3,11 @@
 #include "core/utils/ResourceUrl.h"
 #include "core/utils/UrlLauncher.h"
 
+#include "shared/html/RichTextLineHeight.h"
+
 #include <QElapsedTimer>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QLocale>
 
 #include <algorithm>
@@ -664,6 +668,7 @@ void HtmlBlockModel::rebuild()
     m_blocks.clear();
     const bool done = runSplitter(sliceMs);
     m_blocks = m_splitter->takeBlocks();
+    estimateHeights(0);
     endResetModel();
     if (done)
         m_splitter.reset();
@@ -671,6 +676,7 @@ void HtmlBlockModel::rebuild()
         m_more.start();
     emit htmlChanged();
     emit countChanged();
+    emit heightsChanged();
     if (wasSplitting != splitting())
         emit splittingChanged();
 }
@@ -699,9 +705,12 @@ void HtmlBlockModel::splitMore(int budgetMs)
         m_more.start();
     if (!more.isEmpty()) {
         beginInsertRows({}, int(m_blocks.size()), int(m_blocks.size() + more.size()) - 1);
+        const qsizetype from = m_blocks.size();
         m_blocks.append(std::move(more));
+        estimateHeights(from);
         endInsertRows();
         emit countChanged();
+        emit heightsChanged();
     }
     if (done)
         emit splittingChanged();
@@ -733,6 +742,118 @@ QHash<int, QByteArray> HtmlBlockModel::roleNames() const
 {
     return {{KindRole, "kind"}, {HtmlRole, "html"},   {TagRole, "tag"},      {SourceRole, "src"},
             {AltRole, "alt"},   {PictureWidthRole, "pictureWidth"}, {PictureHeightRole, "pictureHeight"}};
+}
+
+void HtmlBlockModel::relayout()
+{
+    estimateHeights(0);
+    emit layoutChanged();
+    emit heightsChanged();
+}
+
+void HtmlBlockModel::setLayoutWidth(qreal width)
+{
+    width = std::max<qreal>(0, width);
+    if (qFuzzyCompare(width + 1, m_layoutWidth + 1))
+        return;
+    m_layoutWidth = width;
+    relayout();
+}
+
+void HtmlBlockModel::setFont(const QFont &font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    relayout();
+}
+
+void HtmlBlockModel::setLineHeightFactor(qreal factor)
+{
+    if (qFuzzyCompare(factor + 1, m_lineHeightFactor + 1))
+        return;
+    m_lineHeightFactor = factor;
+    relayout();
+}
+
+void HtmlBlockModel::setFramedPictures(bool framed)
+{
+    if (framed == m_framedPictures)
+        return;
+    m_framedPictures = framed;
+    relayout();
+}
+
+// As the view's text and picture blocks lay themselves out.
+qreal HtmlBlockModel::expectedHeight(const HtmlBlock &block) const
+{
+    const qreal room = m_layoutWidth;
+    if (room <= 0)
+        return 0;
+    if (block.kind == HtmlBlock::Text) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(m_font);
+        QTextOption option = document.defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document.setDefaultTextOption(option);
+        document.setHtml(block.html);
+        if (m_lineHeightFactor > 0)
+            RichTextLineHeight::applyTo(&document, m_lineHeightFactor);
+        document.setTextWidth(room);
+        return std::ceil(document.size().height());
+    }
+    if (block.tag != u"img")
+        return 0;
+    const double width = pixels(block.attributes.value(QStringLiteral("width")));
+    const double height = pixels(block.attributes.value(QStringLiteral("height")));
+    const bool sized = width > 0 && height > 0;
+    const qreal box = width > 0 ? std::min<qreal>(width, room) : room;
+    if (m_framedPictures)
+        return (sized ? height * box / width : std::min<qreal>(200, box * 9 / 16)) + 16;
+    return std::max<qreal>(sized ? height * box / width : 32, 8) + 8;
+}
+
+void HtmlBlockModel::estimateHeights(qsizetype from)
+{
+    m_heights.resize(m_blocks.size());
+    for (qsizetype i = from; i < m_blocks.size(); ++i)
+        m_heights[i] = expectedHeight(m_blocks.at(i));
+    updateTops(from);
+}
+
+void HtmlBlockModel::updateTops(qsizetype from)
+{
+    m_tops.resize(m_heights.size() + 1);
+    if (from == 0)
+        m_tops[0] = 0;
+    for (qsizetype i = from; i < m_heights.size(); ++i)
+        m_tops[i + 1] = m_tops[i] + m_heights[i];
+}
+
+int HtmlBlockModel::rowAt(qreal y) const
+{
+    if (m_heights.isEmpty())
+        return -1;
+    // The first top beyond y, less one: the block y falls in.
+    const auto beyond = std::upper_bound(m_tops.begin(), m_tops.end() - 1, y);
+    return int(std::clamp<qsizetype>(beyond - m_tops.begin() - 1, 0, m_heights.size() - 1));
+}
+
+qreal HtmlBlockModel::rowTop(int row) const
+{
+    return row >= 0 && row < m_tops.size() ? m_tops.at(row) : contentHeight();
+}
+
+qreal HtmlBlockModel::setRowHeight(int row, qreal height)
+{
+    if (row < 0 || row >= m_heights.size() || height < 0 || std::abs(m_heights.at(row) - height) < 0.5)
+        return 0;
+    const qreal change = height - m_heights.at(row);
+    m_heights[row] = height;
+    updateTops(row);
+    emit heightsChanged();
+    return change;
 }
 
 } // namespace morvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -94,6 +95,15 @@ class HtmlBlockModel : public QAbstractListModel, public QQmlParserStatus
     Q_PROPERTY(bool cut READ cut NOTIFY htmlChanged)
     // Blocks of the text are still being made.
     Q_PROPERTY(bool splitting READ splitting NOTIFY splittingChanged)
+    // How the view lays the blocks out, for the height of each before it is
+    // made: the width, the text's font and line height, framed pictures.
+    Q_PROPERTY(qreal layoutWidth READ layoutWidth WRITE setLayoutWidth NOTIFY layoutChanged)
+    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY layoutChanged)
+    Q_PROPERTY(qreal lineHeightFactor READ lineHeightFactor WRITE setLineHeightFactor NOTIFY layoutChanged)
+    Q_PROPERTY(bool framedPictures READ framedPictures WRITE setFramedPictures NOTIFY layoutChanged)
+    // The height of every block together, as laid out or, for a block not
+    // made yet, as it will be.
+    Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY heightsChanged)
 
 public:
     enum Role { KindRole = Qt::UserRole + 1, HtmlRole, TagRole, SourceRole, AltRole, PictureWidthRole, PictureHeightRole };
@@ -111,6 +121,22 @@ public:
     bool cut() const { return m_cut; }
     bool splitting() const { return m_splitter != nullptr; }
     const QList<HtmlBlock> &blocks() const { return m_blocks; }
+    qreal layoutWidth() const { return m_layoutWidth; }
+    void setLayoutWidth(qreal width);
+    const QFont &font() const { return m_font; }
+    void setFont(const QFont &font);
+    qreal lineHeightFactor() const { return m_lineHeightFactor; }
+    void setLineHeightFactor(qreal factor);
+    bool framedPictures() const { return m_framedPictures; }
+    void setFramedPictures(bool framed);
+    qreal contentHeight() const { return m_tops.isEmpty() ? 0 : m_tops.last(); }
+
+    // The block at `y` of the content (the last one below its end), and
+    // where a block begins.
+    Q_INVOKABLE int rowAt(qreal y) const;
+    Q_INVOKABLE qreal rowTop(int row) const;
+    // The height a made block has; returns by how much it changed.
+    Q_INVOKABLE qreal setRowHeight(int row, qreal height);
     // Makes every block still to come now, for a reader that needs them all.
     void finishSplitting();
 
@@ -126,6 +152,8 @@ signals:
     void htmlChanged();
     void countChanged();
     void splittingChanged();
+    void layoutChanged();
+    void heightsChanged();
 
 private:
     // The longest one slice of splitting takes.
@@ -134,6 +162,11 @@ private:
     void rebuild();
     bool runSplitter(int budgetMs); // a negative budget runs to the end
     void splitMore(int budgetMs);
+    void relayout();
+    qreal expectedHeight(const HtmlBlock &block) const;
+    // Heights of the blocks from `from` on, as expected; then every top.
+    void estimateHeights(qsizetype from);
+    void updateTops(qsizetype from);
 
     QString m_html;
     QString m_linkColor;
@@ -144,6 +177,12 @@ private:
     std::unique_ptr<HtmlSplitter> m_splitter;
     QTimer m_more;
     QList<HtmlBlock> m_blocks;
+    qreal m_layoutWidth = 0;
+    QFont m_font;
+    qreal m_lineHeightFactor = 0;
+    bool m_framedPictures = false;
+    QList<qreal> m_heights;
+    QList<qreal> m_tops; // one more than the blocks: the end last
 };
 
 } // namespace morvane

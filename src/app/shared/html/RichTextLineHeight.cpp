@@ -26,10 +26,14 @@ void RichTextLineHeight::setLineHeight(qreal lineHeight)
 
 void RichTextLineHeight::apply()
 {
-    QTextDocument *doc = m_document ? m_document->textDocument() : nullptr;
+    applyTo(m_document ? m_document->textDocument() : nullptr, m_lineHeight);
+}
+
+void RichTextLineHeight::applyTo(QTextDocument *doc, qreal lineHeight)
+{
     if (!doc)
         return;
-    const qreal percent = m_lineHeight * 100;
+    const qreal percent = lineHeight * 100;
     QTextCursor cursor(doc);
     bool editing = false;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {

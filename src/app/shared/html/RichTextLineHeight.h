@@ -5,6 +5,8 @@
 #include <QQuickTextDocument>
 #include <QtQml/qqmlregistration.h>
 
+class QTextDocument;
+
 namespace morvane {
 
 // Gives every block of a rich-text document one proportional line height:
@@ -27,6 +29,8 @@ public:
 
     // Call after the text changed; blocks that already have the height are left alone.
     Q_INVOKABLE void apply();
+    // The same on any document.
+    static void applyTo(QTextDocument *document, qreal lineHeight);
 
 signals:
     void documentChanged();

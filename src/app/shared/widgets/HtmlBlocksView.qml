@@ -24,10 +24,14 @@ Item {
     property Flickable viewport: null
     readonly property int count: blockModel.count
     readonly property bool cut: blockModel.cut
+    // Blocks of a long text are still being made.
+    readonly property bool splitting: blockModel.splitting
 
     signal linkActivated(string link)
 
-    implicitHeight: blocks.contentHeight + (cutLine.visible ? cutLine.height + 16 : 0)
+    // The blocks' heights are known before they are made (and corrected as
+    // they are), so the text keeps its length wherever it is scrolled to.
+    implicitHeight: blockModel.contentHeight + (cutLine.visible ? cutLine.height + 16 : 0)
 
     // Where this item sits in the viewport's content, and the part of it on
     // screen, in its own coordinates.
@@ -58,6 +62,11 @@ Item {
         // Links in the theme's blue: rich text's own is a dark blue that
         // cannot be read on the dark background.
         linkColor: AppTheme.primaryBlue.toString()
+        layoutWidth: root.width
+        font: root.font
+        lineHeightFactor: root.lineHeightFactor
+        framedPictures: root.framedPictures
+        onHeightsChanged: root.follow()
     }
 
     // A window onto the blocks that follows the visible part of this item.
@@ -71,8 +80,8 @@ Item {
         cacheBuffer: 400
         model: blockModel
         // The view puts itself back at the top when the blocks change.
-        onContentYChanged: if (blocks.contentY !== blocks.originY + root.visibleTop) root.follow()
-        onOriginYChanged: root.follow()
+        onContentYChanged: if (!root.following && blocks.contentY !== root.placedAt) root.follow()
+        onCountChanged: root.follow()
 
         // The item of each block comes from its own file: Qt 6.4's Loader
         // cannot create a bound component declared in the delegate.
@@ -86,8 +95,20 @@ Item {
             required property string alt
             required property real pictureWidth
             required property real pictureHeight
+            required property int index
 
             width: ListView.view.width
+            // What the block really takes; one above the top row moves the
+            // scroller by as much, so what is on screen stays put.
+            function report() {
+                if (block.status !== Loader.Ready)
+                    return
+                const change = blockModel.setRowHeight(block.index, block.height)
+                if (change !== 0 && block.index < root.topRow && root.viewport)
+                    root.viewport.contentY += change
+            }
+            onHeightChanged: block.report()
+            onStatusChanged: block.report()
 
             Component.onCompleted: {
                 if (block.kind === "text")
@@ -115,9 +136,38 @@ Item {
         color: AppTheme.foregroundMuted
     }
 
-    // Keeps the window's content in step with the visible part.
+    // The block at the top of the visible part, and where the window onto
+    // the blocks was put last.
+    property int topRow: 0
+    property real placedAt: 0
+    property bool following: false
+
+    // Keeps the window's content in step with the visible part: the block
+    // the visible part begins in at the window's top, as far into it as the
+    // visible part is.
+    // Blocks made on the way may change the heights: then again, a few times.
+    property bool followAgain: false
+
     function follow() {
-        blocks.contentY = blocks.originY + root.visibleTop;
+        if (root.following) {
+            root.followAgain = true;
+            return;
+        }
+        root.following = true;
+        for (let pass = 0; pass < 4; ++pass) {
+            root.followAgain = false;
+            const row = blockModel.rowAt(root.visibleTop);
+            if (row >= 0 && blocks.count > row) {
+                root.topRow = row;
+                blocks.positionViewAtIndex(row, ListView.Beginning);
+                blocks.contentY += root.visibleTop - blockModel.rowTop(row);
+            }
+            root.placedAt = blocks.contentY;
+            if (!root.followAgain)
+                break;
+        }
+        root.following = false;
     }
     onVisibleTopChanged: follow()
+    onVisibleBottomChanged: follow()
 }

@@ -37,6 +37,29 @@ AppScaffold {
     onSettingsRequested: root.activeRouter.push("/settings")
     onProfileRequested: root.activeRouter.push("/me")
 
+    // The text scrolls by keys too, on the page on top.
+    readonly property bool isTopPage: root.StackView.view ? root.StackView.status === StackView.Active : root.visible
+    onIsTopPageChanged: if (root.isTopPage) scroller.forceActiveFocus()
+    Component.onCompleted: scroller.forceActiveFocus()
+
+    function scrollByKey(event) {
+        const end = Math.max(0, scroller.contentHeight - scroller.height)
+        const page = scroller.height * 0.9
+        const targets = {
+            [Qt.Key_PageDown]: scroller.contentY + page,
+            [Qt.Key_PageUp]: scroller.contentY - page,
+            [Qt.Key_Down]: scroller.contentY + 48,
+            [Qt.Key_Up]: scroller.contentY - 48,
+            [Qt.Key_Home]: 0,
+            [Qt.Key_End]: end
+        }
+        if (event.modifiers !== Qt.NoModifier || !(event.key in targets))
+            return
+        scroller.cancelFlick()
+        scroller.contentY = Math.max(0, Math.min(end, targets[event.key]))
+        event.accepted = true
+    }
+
     titleItem: BackTitle {
         text: root.title
         router: root.activeRouter
@@ -66,7 +89,8 @@ AppScaffold {
             boundsBehavior: Flickable.StopAtBounds
             contentWidth: width
             contentHeight: column.height + 48
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar { objectName: "detailScrollBar" }
+            Keys.onPressed: event => root.scrollByKey(event)
 
             Column {
                 id: column

@@ -175,6 +175,93 @@ Item {
             compare(findChild(page, "htmlCut").visible, false)
         }
 
+        // The text blocks and pictures on screen, as the sections they show
+        // and whether they cover the top and the middle of the view.
+        function onScreen(page) {
+            const scroll = findChild(page, "detailScroll")
+            const list = findChild(page, "htmlBlocks")
+            const sections = []
+            // The top of the view, or where the text begins under the title.
+            const topAt = Math.max(8, findChild(page, "detailContent").mapToItem(scroll, 0, 0).y + 8)
+            let top = false
+            let middle = false
+            for (let i = 0; i < list.contentItem.children.length; ++i) {
+                const block = list.contentItem.children[i]
+                if (!block.visible || !block.item || block.height <= 0)
+                    continue
+                const y = block.mapToItem(scroll, 0, 0).y
+                if (y + block.height <= 0 || y >= scroll.height)
+                    continue
+                top = top || (y <= topAt && y + block.height > topAt)
+                middle = middle || (y <= scroll.height / 2 && y + block.height > scroll.height / 2)
+                const section = /第 (\d+) 节/.exec(String(block.item.text || block.item.alt || ""))
+                if (section)
+                    sections.push(Number(section[1]))
+            }
+            return { sections: sections, covered: top && middle }
+        }
+
+        // Drags the scroll bar's thumb to `fraction` of its track.
+        function dragThumb(bar, fraction) {
+            const thumb = bar.contentItem
+            const from = thumb.mapToItem(bar, thumb.width / 2, thumb.height / 2)
+            const track = bar.height - bar.topPadding - bar.bottomPadding - thumb.height
+            const toY = bar.topPadding + fraction * track + thumb.height / 2
+            mousePress(bar, from.x, from.y)
+            for (let step = 1; step <= 10; ++step)
+                mouseMove(bar, from.x, from.y + (toY - from.y) * step / 10)
+            mouseRelease(bar, from.x, toY)
+        }
+
+        // A long article reads wherever it is put, by the thumb, PageDown or
+        // End: blocks fill the view at that place, and the view stays there.
+        function test_longArticleReadsWhereverPut() {
+            // What should come within a second, with room for a slow machine and build.
+            const soon = 5000 * testTimeFactor
+            const origin = testCase.service.origin
+            const parts = []
+            for (let i = 1; i <= 3000; ++i)
+                parts.push("<h3>第 " + i + " 节</h3><p>练习第 " + i + " 天：把昨天的题再做一遍。</p><img src=\"" + origin
+                           + "/pic/" + i + ".png\" alt=\"第 " + i + " 节配图\" width=\"240\" height=\"120\">")
+            parts.push("<p>全文完。</p>")
+            testCase.service.onOk("GET", "/article/detail", JSON.stringify({ id: 33, title: "长文", content: parts.join("") }))
+            const page = createTemporaryObject(detailComponent, root, { id: 33 })
+            tryVerify(() => page.pageState.kind === NewsDetailPageState.Loaded, 3000)
+            const content = findChild(page, "detailContent")
+            tryVerify(() => !content.splitting, 2 * soon)
+            const scroll = findChild(page, "detailScroll")
+            const bar = findChild(page, "detailScrollBar")
+            // Where the view is put, the sections there show: the place's share of
+            // the text, give or take a screen's worth.
+            const showsItsPlace = () => {
+                const shown = onScreen(page)
+                const expected = 3000 * scroll.contentY / scroll.contentHeight
+                return shown.covered && shown.sections.some(n => Math.abs(n - expected) < 60)
+            }
+            const staysPut = () => {
+                const at = scroll.contentY
+                wait(400)
+                return Math.abs(scroll.contentY - at) < 1 && showsItsPlace()
+            }
+            for (const fraction of [0.5, 0.25, 1, 0.75, 0]) {
+                dragThumb(bar, fraction)
+                const end = scroll.contentHeight - scroll.height
+                verify(Math.abs(scroll.contentY - fraction * end) < end / 20, fraction + ": " + scroll.contentY + " of " + end)
+                tryVerify(showsItsPlace, soon, "nothing at " + fraction + ": " + JSON.stringify(onScreen(page)))
+                verify(staysPut(), "moved from " + fraction)
+            }
+            scroll.forceActiveFocus()
+            for (const key of [Qt.Key_PageDown, Qt.Key_PageDown, Qt.Key_End]) {
+                const before = scroll.contentY
+                keyClick(key)
+                verify(scroll.contentY > before)
+                tryVerify(showsItsPlace, soon, "nothing after a key at " + scroll.contentY)
+                verify(staysPut())
+            }
+            compare(scroll.contentY, scroll.contentHeight - scroll.height)
+            tryVerify(() => onScreen(page).sections.indexOf(3000) >= 0, soon)
+        }
+
         // An article above the bound shows its first part and says it was cut.
         function test_articleTooLongIsCut() {
             const paragraph = "<p>" + "长".repeat(999) + "</p>"
