@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 #include "support/WindowSearch.h"
+#include "support/journey/JourneyApp.h"
 #include "support/journey/JourneyService.h"
 #include "support/ssh/SshTestServer.h"
 
@@ -41,56 +42,11 @@ QStringList takeQmlWarnings()
     return std::exchange(qmlWarnings, {});
 }
 
-// What a learner can reach. `shows` is a text of the loaded page ("@tag@"
-// is the learner's), `load` the route of the page's own first request.
-struct Route
-{
-    const char *name;
-    const char *location;
-    const char *shows;
-    const char *load = nullptr;
-    Fault fault = Fault::Closed;
-    bool destination = false;
-};
+using Route = JourneyRoute;
 
 const QList<Route> &signedInRoutes()
 {
-    static const QList<Route> routes{
-            {"home", "/", "Python 基础语法", "GET /qsets", Fault::Closed, true},
-            {"question sets", "/qsets", "Python 基础语法", "GET /qsets", Fault::ServerError, true},
-            {"learning path", "/learning-path", "print 输出", "GET /learningpath/paths", Fault::Closed, true},
-            {"membership", "/membership", "会员专属题表", "GET /config/membershipprice", Fault::ServerError, true},
-            {"profile hub", "/me", "@nick@", nullptr, Fault::Closed, true},
-            {"set detail", "/qsets/1", "Python 基础语法", "GET /qsets/detail", Fault::Timeout},
-            {"classic question", "/questions/101?qsetId=1", "输入两个整数，输出它们的和。", "GET /questions/detail",
-             Fault::ServerError},
-            {"AI question", "/questions/102", "和 AI 一起想。", "GET /questions/detail", Fault::Closed},
-            {"shell question", "/questions/103", "在终端里列出目录。", "GET /questions/detail", Fault::Timeout},
-            {"news question", "/questions/104", "今天讲循环。", "GET /questions/detail", Fault::ServerError},
-            {"AI conversations", "/ai", "@tag@ 问循环", "GET /ai/conversations", Fault::Closed},
-            {"AI chat", "/ai/c1", "用 for 循环。", "GET /ai/conversations/detail", Fault::ServerError},
-            {"badges", "/badges", "首次通过", "GET /badge/my", Fault::Closed},
-            {"a badge", "/badges/first_ac", "第一次提交就通过了题目。", "GET /badge/detail", Fault::ServerError},
-            {"news", "/news", "简介：第 1 期精选", "GET /lastnews", Fault::Closed},
-            {"an article", "/news/1", "每天练习 20 分钟。", "GET /article/detail", Fault::Timeout},
-            {"notices", "/notices", "@tag@ 的系统维护通知", "GET /sysnotice/list", Fault::ServerError},
-            {"a notice", "/notices/101", "今晚系统维护。", "GET /sysnotice/detail", Fault::Closed},
-            {"favourites", "/me/favorites", "@tag@ 收藏的两数之和", "GET /questions/favorites", Fault::ServerError},
-            {"profile editing", "/me/edit", "@nick@"},
-            {"password", "/me/password", "修改密码"},
-            {"family", "/family", "@tag@ 的孩子", "GET /family/children", Fault::Closed},
-            {"invite", "/family/invite", "@tag@CODE", "POST /family/bindingsinvite", Fault::ServerError},
-            {"confirmation", "/family/confirm?code=ABC123", "ABC123"},
-            {"feedback", "/feedback", "意见反馈"},
-            {"store", "/store", "C++ 入门精讲", "GET /store/products", Fault::Closed},
-            {"product", "/store/products/1", "边学边练。", "GET /store/products/detail", Fault::ServerError},
-            {"cart", "/store/cart", "@tag@ 的 C++ 入门精讲", "GET /store/cart", Fault::Closed},
-            {"orders", "/store/orders", "@tag@ 的算法图解", "GET /store/orders", Fault::Timeout},
-            {"an order", "/store/orders/8001", "@tag@ 路 1 号", "GET /store/orders/detail", Fault::ServerError},
-            {"addresses", "/store/addresses", "@tag@ 路 1 号", "GET /store/addresses", Fault::Closed},
-            {"settings", "/settings", "已是最新", "GET /config/lastversion", Fault::ServerError},
-    };
-    return routes;
+    return journeyRoutes();
 }
 
 // The texts of every item shown under `item`, whatever their kind.
@@ -108,40 +64,9 @@ void collectShown(QQuickItem *item, QStringList &texts, QStringList &pictures)
         collectShown(child, texts, pictures);
 }
 
-bool spinning(QQuickItem *item)
-{
-    if (!item || !item->isVisible())
-        return false;
-    if (item->inherits("QQuickBusyIndicator") && item->property("running").toBool())
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(), spinning);
-}
-
-QQuickItem *shownWithText(QQuickItem *item, const QString &text)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->property("text").toString().contains(text))
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = shownWithText(child, text))
-            return found;
-    }
-    return nullptr;
-}
-
 QQuickItem *firstTextInput(QQuickItem *item)
 {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->inherits("QQuickTextInput"))
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = firstTextInput(child))
-            return found;
-    }
-    return nullptr;
+    return findVisibleWhere(item, [](QQuickItem *candidate) { return candidate->inherits("QQuickTextInput"); });
 }
 
 } // namespace
@@ -152,14 +77,7 @@ class JourneyTest : public QObject
 {
     Q_OBJECT
 
-    // One running app; declared so the engine goes before the service.
-    struct App
-    {
-        TestEnvironment env;
-        JourneyService service{env.service()};
-        std::unique_ptr<AppEngine> engine;
-        QQuickWindow *window = nullptr;
-    };
+    using App = JourneyApp;
     std::unique_ptr<App> m_app;
     QString m_learner = QStringLiteral("first");
 
@@ -189,12 +107,7 @@ class JourneyTest : public QObject
         return QTest::qWaitFor([this] { return router().currentLocation() == u"/" && topPage(); }, scaledMs(5000));
     }
 
-    QQuickItem *topPage() const
-    {
-        QQuickItem *view = findVisible(window()->contentItem(), QStringLiteral("routerView"));
-        auto *stack = view ? view->property("stackView").value<QQuickItem *>() : nullptr;
-        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
+    QQuickItem *topPage() const { return topPageOf(window()); }
 
     // The top page shows no spinner.
     bool settled() const

@@ -16,18 +16,25 @@ inline QPalette schemePalette(bool dark)
     return palette;
 }
 
-// The visible item of that name under `item`, searched depth first.
-inline QQuickItem *findVisible(QQuickItem *item, const QString &name)
+// The first visible item under `item`, depth first, for which `wanted` holds.
+template<typename Wanted>
+QQuickItem *findVisibleWhere(QQuickItem *item, const Wanted &wanted)
 {
     if (!item || !item->isVisible())
         return nullptr;
-    if (item->objectName() == name)
+    if (wanted(item))
         return item;
     for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findVisible(child, name))
+        if (QQuickItem *found = findVisibleWhere(child, wanted))
             return found;
     }
     return nullptr;
+}
+
+// The visible item of that name under `item`, searched depth first.
+inline QQuickItem *findVisible(QQuickItem *item, const QString &name)
+{
+    return findVisibleWhere(item, [&](QQuickItem *candidate) { return candidate->objectName() == name; });
 }
 
 } // namespace morvane::test

@@ -4,28 +4,37 @@
 
 namespace morvane {
 
-int PopupCloser::closeAll(QObject *window, QObject *except)
+QList<QObject *> PopupCloser::openPopups(QObject *window, QObject *except)
 {
+    QList<QObject *> open;
     if (!window)
-        return 0;
-    int closed = 0;
+        return open;
     const auto objects = window->findChildren<QObject *>();
     for (QObject *object : objects) {
-        if (object == except || !object->metaObject()->inherits(&QObject::staticMetaObject))
+        if (object == except)
             continue;
-        bool isPopup = false;
         for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass()) {
             if (qstrcmp(meta->className(), "QQuickPopup") == 0) {
-                isPopup = true;
+                if (object->property("opened").toBool())
+                    open.append(object);
                 break;
             }
         }
-        if (isPopup && object->property("opened").toBool()) {
-            QMetaObject::invokeMethod(object, "close");
-            ++closed;
-        }
     }
-    return closed;
+    return open;
+}
+
+int PopupCloser::closeAll(QObject *window, QObject *except)
+{
+    const QList<QObject *> open = openPopups(window, except);
+    for (QObject *popup : open)
+        QMetaObject::invokeMethod(popup, "close");
+    return int(open.size());
+}
+
+bool PopupCloser::anyOpen(QObject *window, QObject *except) const
+{
+    return !openPopups(window, except).isEmpty();
 }
 
 } // namespace morvane

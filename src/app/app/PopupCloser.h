@@ -45,6 +45,11 @@ class PopupCloser : public QObject
 public:
     using QObject::QObject;
     Q_INVOKABLE int closeAll(QObject *window, QObject *except = nullptr);
+    // Whether a popup of the window but `except` is open.
+    Q_INVOKABLE bool anyOpen(QObject *window, QObject *except = nullptr) const;
+
+private:
+    static QList<QObject *> openPopups(QObject *window, QObject *except);
 };
 
 } // namespace morvane

@@ -33,11 +33,39 @@ ApplicationWindow {
     onDarkChanged: AppTheme.isDark = window.dark
     Component.onCompleted: AppTheme.isDark = window.dark
 
+    // Esc and the mouse's back button leave a pushed page, unless a dialog is
+    // open; in a text being typed, Esc first leaves the text.
+    function goBack(): bool {
+        if (!window.router.canPop || PopupCloser.anyOpen(window, snackBars.popup))
+            return false
+        window.router.pop()
+        return true
+    }
+
     RouterView {
         id: routerView
         objectName: "routerView"
         anchors.fill: parent
         router: window.router
+        // Keys nobody else took end here.
+        focus: true
+
+        Keys.onEscapePressed: event => {
+            const item = window.activeFocusItem
+            if ((item instanceof TextInput || item instanceof TextEdit) && !item.readOnly) {
+                routerView.forceActiveFocus()
+                event.accepted = true
+                return
+            }
+            event.accepted = window.goBack()
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            z: 1
+            acceptedButtons: Qt.BackButton
+            onPressed: mouse => mouse.accepted = window.goBack()
+        }
     }
 
     Connections {

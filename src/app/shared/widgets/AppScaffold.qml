@@ -20,6 +20,9 @@ Item {
     property list<Item> actions
     property Item floatingActionButton: null
     property int selectedIndex: 0
+    // The plain title gets a back arrow while this is true; the screen goes
+    // back on `backRequested`.
+    property bool canGoBack: false
     // The signed-in user ({ nickname, avatarUrl, vipLevel }) or null.
     property var user: null
     // The loaded statistics' score; undefined or null shows "--".
@@ -28,6 +31,7 @@ Item {
     signal destinationSelected(int index, string location)
     signal settingsRequested()
     signal profileRequested()
+    signal backRequested()
 
     // Classified on the scaffold's own width, which is the window's.
     readonly property int deviceType: Responsive.deviceType(width)
@@ -127,16 +131,33 @@ Item {
         parent: scaffold.mobile ? topBar.titleHost : headerTitleHost
         anchors.fill: parent
 
-        Label {
-            objectName: "scaffoldTitle"
+        Row {
             anchors.fill: parent
             visible: scaffold.titleItem === null
-            text: scaffold.title
-            textFormat: Text.PlainText
-            font: AppTheme.titleLarge
-            color: AppTheme.topBarForeground
-            elide: Text.ElideRight
-            verticalAlignment: Text.AlignVCenter
+            spacing: 4
+
+            ToolButton {
+                id: scaffoldBack
+                objectName: "backButton"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: scaffold.canGoBack
+                font.family: AppTheme.iconFontFamily
+                font.pixelSize: 22
+                text: MaterialIcons.arrowBack
+                Accessible.name: "返回"
+                onClicked: scaffold.backRequested()
+            }
+            Label {
+                objectName: "scaffoldTitle"
+                width: parent.width - (scaffoldBack.visible ? scaffoldBack.width + parent.spacing : 0)
+                height: parent.height
+                text: scaffold.title
+                textFormat: Text.PlainText
+                font: AppTheme.titleLarge
+                color: AppTheme.topBarForeground
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+            }
         }
 
         Control {

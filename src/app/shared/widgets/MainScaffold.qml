@@ -31,6 +31,9 @@ AppScaffold {
         if (shell.navigationEnabled)
             shell.navigator().go(location)
     }
+    // A screen pushed on another offers its way back.
+    canGoBack: !!shell.navigator().canPop
+    onBackRequested: shell.navigator().pop()
     onSettingsRequested: shell.navigator().push("/settings")
     onProfileRequested: shell.navigator().push("/me")
 }

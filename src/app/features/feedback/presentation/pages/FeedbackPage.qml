@@ -12,37 +12,10 @@ MainScaffold {
     title: "意见反馈"
     selectedIndex: 4
 
-    readonly property AppRouter activeRouter: root.navigator()
     readonly property alias pageState: pageState
-
-    function goBack() {
-        if (root.activeRouter.canPop)
-            root.activeRouter.pop()
-    }
 
     FeedbackPageState {
         id: pageState
-    }
-
-    titleItem: Row {
-        spacing: 4
-        ToolButton {
-            objectName: "backButton"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: root.activeRouter.canPop
-            font.family: AppTheme.iconFontFamily
-            font.pixelSize: 22
-            text: "\ue5c4" // arrow_back
-            Accessible.name: "返回"
-            onClicked: root.goBack()
-        }
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.title
-            textFormat: Text.PlainText
-            font: AppTheme.titleLarge
-            color: AppTheme.topBarForeground
-        }
     }
 
     body: Flickable {
@@ -57,7 +30,7 @@ MainScaffold {
             id: form
             x: 24
             y: 24
-            width: Math.min(720, scroller.width - 48)
+            width: scroller.width - 48
             spacing: 16
 
             Label {

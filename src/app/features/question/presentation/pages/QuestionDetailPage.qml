@@ -85,14 +85,18 @@ Item {
         router: root.router
         selectedIndex: 1
         title: pageState.title
+        // The title takes the room the actions leave.
         titleItem: Row {
+            id: titleRow
             spacing: 4
             BackButton {
+                id: titleBack
                 anchors.verticalCenter: parent.verticalCenter
                 router: root.activeRouter
             }
             QsetTitleBlock {
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(0, titleRow.width - (titleBack.visible ? titleBack.width + titleRow.spacing : 0))
                 navigator: qsetNavigator
                 questionTitle: root.loaded ? root.question.title.trim() : ""
                 fallbackTitle: pageState.title

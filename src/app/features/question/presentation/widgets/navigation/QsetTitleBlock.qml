@@ -17,6 +17,7 @@ Item {
     // Shown outside a set, or until the set has loaded.
     property string fallbackTitle
     property bool mobile: false
+    readonly property int barWidth: block.mobile ? 150 : 220
 
     // The navigator may go first when the page closes.
     readonly property bool showsSet: block.navigator !== null && block.navigator.hasHeader
@@ -39,7 +40,8 @@ Item {
         block.navigator.jumpToQsetResumeQuestion(block.navigator.header.qsetId)
     }
 
-    implicitWidth: block.showsSet ? setColumn.implicitWidth : plainTitle.implicitWidth
+    // Its natural width, which the header cuts to the room it has.
+    implicitWidth: block.showsSet ? Math.max(titleText.implicitWidth + 22, block.barWidth) : plainTitle.implicitWidth
     implicitHeight: block.showsSet ? setColumn.implicitHeight : plainTitle.implicitHeight
 
     Label {
@@ -76,7 +78,7 @@ Item {
             Label {
                 id: titleText
                 objectName: "qsetTitleText"
-                width: Math.min(implicitWidth, block.width - 22)
+                width: Math.max(0, Math.min(implicitWidth, block.width - 22))
                 anchors.verticalCenter: parent.verticalCenter
                 text: block.firstLine
                 textFormat: Text.PlainText
@@ -116,7 +118,7 @@ Item {
         Rectangle {
             objectName: "qsetProgressBar"
             readonly property real value: block.fraction
-            width: block.mobile ? 150 : 220
+            width: Math.min(block.barWidth, block.width)
             height: 4
             radius: 2
             color: AppTheme.divider
