@@ -16,6 +16,9 @@
 #include <QCoro/QCoroQml>
 
 #include <QFont>
+#include <QLoggingCategory>
+#include <QQmlError>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQuickStyle>
@@ -30,6 +33,51 @@
 #endif
 
 namespace morvane {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPictures, "Pictures")
+
+// A picture from the network (or made from one) that could not be loaded:
+// the item shows its fallback. A bundled one that cannot be is a fault.
+bool isUnfetchedPicture(const QObject *object)
+{
+    if (!object || !object->inherits("QQuickImageBase"))
+        return false;
+    const QString scheme = object->property("source").toUrl().scheme();
+    return scheme == u"http" || scheme == u"https" || scheme == u"image";
+}
+
+// Prints the engine's warnings as the engine itself would, but for a picture
+// that could not be fetched, which the log tells only at debug level.
+void printWarnings(const QList<QQmlError> &warnings)
+{
+    for (const QQmlError &warning : warnings) {
+        if (isUnfetchedPicture(warning.object())) {
+            qCDebug(lcPictures).noquote() << warning.toString();
+            continue;
+        }
+        const QByteArray file = warning.url().toString().toUtf8();
+        QMessageLogger logger(file.constData(), warning.line(), nullptr);
+        switch (warning.messageType()) {
+        case QtDebugMsg:
+            logger.debug().noquote().nospace() << warning.toString();
+            break;
+        case QtInfoMsg:
+            logger.info().noquote().nospace() << warning.toString();
+            break;
+        case QtCriticalMsg:
+        case QtFatalMsg:
+            logger.critical().noquote().nospace() << warning.toString();
+            break;
+        case QtWarningMsg:
+            logger.warning().noquote().nospace() << warning.toString();
+            break;
+        }
+    }
+}
+
+} // namespace
 
 // Once the window has drawn no frame for a moment, the heap's free pages are
 // given back. Decoding a cover makes and drops a full-size picture and its
@@ -109,6 +157,8 @@ void AppEngine::configureEngine(QQmlEngine &engine)
 {
     installToolkitTranslations();
     engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setOutputWarningsToStandardError(false);
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine, printWarnings);
     engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
     // The host's image cache; tests and tools that register none get the same kind.
     static ImageCacheFactory fallback;
