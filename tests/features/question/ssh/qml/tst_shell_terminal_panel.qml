@@ -46,7 +46,10 @@ Item {
             compare(button.text, "连接");
             verify(button.enabled);
             compare(findChild(panel, "sshIpField").text, "192.168.*.*");
-            verify(findChild(panel, "sshIpField").width > findChild(panel, "sshUsernameField").width * 1.9);
+            // The IP twice as wide as the user name and as the password.
+            const ipWidth = findChild(panel, "sshIpField").width;
+            fuzzyCompare(ipWidth, 2 * findChild(panel, "sshUsernameField").width, 1);
+            fuzzyCompare(ipWidth, 2 * findChild(panel, "sshPasswordField").width, 1);
             verify(findChild(panel, "codeTabContent") !== null);
 
             // The placeholder IP is a host; the empty user name is refused first.

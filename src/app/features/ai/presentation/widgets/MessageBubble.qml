@@ -126,12 +126,14 @@ Item {
                         objectName: "sendingPreview"
                         visible: bubble.isTemp
                         spacing: 8
-                        BusyIndicator {
+                        // White on the blue bubble, where the style's own would be blue.
+                        ButtonSpinner {
+                            objectName: "sendingSpinner"
                             anchors.verticalCenter: parent.verticalCenter
                             width: 16
                             height: 16
                             running: bubble.isTemp
-                            palette.dark: AppTheme.onColor
+                            color: AppTheme.onColor
                         }
                         Text {
                             objectName: "sendingText"

@@ -71,13 +71,10 @@ Item {
                         size: 48
                         color: root.tint
                     }
-                    Image {
+                    RoundedPicture {
                         id: picture
                         anchors.fill: parent
-                        fillMode: Image.PreserveAspectCrop
-                        asynchronous: true
-                        sourceSize.width: 88
-                        sourceSize.height: 88
+                        radius: AppRadius.large
                         source: root.shown.iconUrl
                         // One that cannot be loaded leaves the tile empty.
                         visible: picture.status === Image.Ready

@@ -37,14 +37,11 @@ Rectangle {
             size: 54
             color: card.tint
         }
-        Image {
+        RoundedPicture {
             id: picture
             anchors.fill: parent
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-            sourceSize.width: picture.width
-            sourceSize.height: picture.height
-            source: picture.width > 0 ? card.iconUrl : ""
+            radius: tile.radius
+            source: card.iconUrl
             visible: picture.status === Image.Ready
         }
     }

@@ -103,11 +103,12 @@ MainScaffold {
             bottomPadding: 8
             spacing: 8
 
-            TextField {
+            AppTextField {
                 id: searchField
                 objectName: "searchField"
                 x: 16
                 width: parent.width - 32
+                dense: true
                 placeholderText: "搜索题表"
                 leftPadding: 40
                 rightPadding: clearButton.visible ? 40 : 12

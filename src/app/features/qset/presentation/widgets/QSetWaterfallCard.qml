@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Window
 import Morvane
 
 // One card of the set grid: thumbnail, title, description and chips. Its
@@ -101,9 +102,11 @@ Item {
                 // loaded once that size has settled, not once per size on the way.
                 sourceSize.width: thumbnailSize.width
                 sourceSize.height: thumbnailSize.height
-                // Cut to the size shown while decoding, as the home cards are.
+                // Cut to the size shown while decoding, as the home cards are,
+                // its top corners rounded as the card's.
                 source: thumbnailSize.ready && card.thumbnail !== ""
-                        ? "image://cover/" + encodeURIComponent(card.thumbnail) : ""
+                        ? "image://cover/" + encodeURIComponent(card.thumbnail) + "/"
+                          + Math.round(12 * Screen.devicePixelRatio) + "t" : ""
                 visible: status === Image.Ready
 
                 SettledSize {

@@ -89,14 +89,13 @@ Item {
                 // Room for the hint and for a usual password's dots.
                 readonly property real passwordMinimum: Math.ceil(Math.max(passwordHint.advanceWidth, passwordDots.advanceWidth))
                                                         + passwordField.leftPadding + passwordField.rightPadding + 4
+                // The narrowest width the user name and the password each take.
+                readonly property real unitMinimum: Math.max(fields.usernameMinimum, fields.passwordMinimum)
                 // The narrowest single row, should the buttons take a row of their own.
-                readonly property real rowMinimum: 2 * fields.usernameMinimum + fields.usernameMinimum
-                                                   + fields.passwordMinimum + 16
+                readonly property real rowMinimum: 4 * fields.unitMinimum + 16
                 readonly property bool stacked: bar.columns === 1 && width < fields.rowMinimum
-                readonly property real unit: Math.max(0, width - 16) / 4
-                readonly property real passwordWidth: Math.max(fields.stacked ? Math.max(0, width - 8) / 2 : fields.unit,
-                                                               fields.passwordMinimum)
-                readonly property real restUnit: Math.max(0, width - 16 - fields.passwordWidth) / 3
+                // On one row the IP takes two of four parts; stacked, the other two halve their row.
+                readonly property real unit: fields.stacked ? Math.max(0, width - 8) / 2 : Math.max(0, width - 16) / 4
 
                 TextMetrics {
                     id: usernameHint
@@ -118,7 +117,7 @@ Item {
                     id: ipField
                     objectName: "sshIpField"
                     x: 0
-                    width: fields.stacked ? fields.width : fields.restUnit * 2
+                    width: fields.stacked ? fields.width : fields.unit * 2
                     placeholderText: "Target IP"
                     text: controller.ip
                     onTextEdited: controller.ip = text
@@ -128,7 +127,7 @@ Item {
                     objectName: "sshUsernameField"
                     x: fields.stacked ? 0 : ipField.width + 8
                     y: fields.stacked ? ipField.height + 8 : 0
-                    width: fields.stacked ? Math.max(0, fields.width - 8 - fields.passwordWidth) : fields.restUnit
+                    width: fields.unit
                     placeholderText: "Username"
                     text: controller.username
                     onTextEdited: controller.username = text
@@ -138,7 +137,7 @@ Item {
                     objectName: "sshPasswordField"
                     x: usernameField.x + usernameField.width + 8
                     y: usernameField.y
-                    width: fields.passwordWidth
+                    width: fields.unit
                     placeholderText: "Password"
                     echoMode: root.obscurePassword ? TextInput.Password : TextInput.Normal
                     rightPadding: eye.width + 4
@@ -199,9 +198,13 @@ Item {
                     }
                 }
 
-                Button {
+                AppButton {
                     objectName: "sshCopyButton"
-                    flat: true
+                    filled: false
+                    leftPadding: 16
+                    rightPadding: 16
+                    topPadding: 8
+                    bottomPadding: 8
                     text: "复制选中"
                     focusPolicy: Qt.NoFocus
                     onClicked: controller.copySelectedTerminalText(false)
@@ -280,9 +283,7 @@ Item {
         }
     }
 
-    component ShellTextField: TextField {
-        font.pixelSize: 14
-        topPadding: 8
-        bottomPadding: 8
+    component ShellTextField: AppTextField {
+        dense: true
     }
 }
