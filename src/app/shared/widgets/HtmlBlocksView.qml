@@ -109,6 +109,11 @@ Item {
             }
             onHeightChanged: block.report()
             onStatusChanged: block.report()
+            // A new layout starts again from what is expected; a made block knows better.
+            Connections {
+                target: blockModel
+                function onLayoutChanged() { block.report() }
+            }
 
             Component.onCompleted: {
                 if (block.kind === "text")
