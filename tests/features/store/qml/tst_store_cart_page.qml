@@ -386,6 +386,8 @@ Item {
             compare(testCase.service.count("/store/orders/create"), 1)
             // The order exists: the next checkout starts from empty fields.
             const sheet = findChild(page, "checkoutSheet")
+            tryCompare(sheet, "visible", false)
+            tryCompare(page.pageState, "loading", false)
             mouseClick(findChild(page, "store-cart-checkout-button"))
             tryCompare(sheet, "opened", true)
             compare(findChild(sheet, "couponField").text, "")
@@ -417,6 +419,7 @@ Item {
             compare(testCase.service.count("/store/orders/create"), 1)
             compare(testCase.service.count("/store/cart"), 1)
             const sheet = findChild(page, "checkoutSheet")
+            tryCompare(sheet, "visible", false)
             mouseClick(findChild(page, "store-cart-checkout-button"))
             tryCompare(sheet, "opened", true)
             compare(findChild(sheet, "couponField").text, " SAVE5 ")

@@ -56,7 +56,8 @@ Popup {
         }
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        width: root.availableWidth
         spacing: 14
 
         RowLayout {
