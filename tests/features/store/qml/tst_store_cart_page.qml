@@ -384,17 +384,29 @@ Item {
             tryCompare(page.pageState, "checkingOut", false, 3000 * testTimeFactor)
             tryVerify(() => testCase.service.count("/store/cart") === 2, 3000 * testTimeFactor)
             compare(testCase.service.count("/store/orders/create"), 1)
+            // The order exists: the next checkout starts from empty fields.
+            const sheet = findChild(page, "checkoutSheet")
+            tryCompare(sheet, "visible", false)
+            tryCompare(page.pageState, "loading", false)
+            mouseClick(findChild(page, "store-cart-checkout-button"))
+            tryCompare(sheet, "opened", true)
+            compare(findChild(sheet, "couponField").text, "")
+            compare(findChild(sheet, "buyerMessageField").text, "")
         }
 
         function test_orderFailure_data() {
             return [
                 { tag: "code rule", body: JSON.stringify({ ok: true, code: 7, msg: "库存不足" }), status: 200, text: "库存不足" },
-                { tag: "time-out or http", body: "{}", status: 503, text: "下单失败" },
+                { tag: "refused envelope", body: JSON.stringify({ ok: false, code: 4002, msg: "优惠码已过期" }), status: 200, text: "优惠码已过期" },
+                { tag: "500 with a message", body: JSON.stringify({ code: 500, msg: "库存服务繁忙，请稍后再试" }), status: 500, text: "库存服务繁忙，请稍后再试" },
+                { tag: "http without a message", body: "{}", status: 503, text: "下单失败" },
+                { tag: "500 with a blank message", body: JSON.stringify({ msg: "  " }), status: 500, text: "下单失败" },
             ]
         }
 
-        // A refused order shows the fixed text unless the repository itself
-        // refused it, starts no payment and leaves the cart as it was.
+        // A refused order shows the service's words where it sent some and
+        // the fixed text otherwise, starts no payment and leaves the cart as
+        // it was; the dialog opens again with what was typed.
         function test_orderFailure(data) {
             scriptCart([line(1, 1, 10, true)], { selectedCount: 1, totalPrice: 10 }, null)
             testCase.service.onOk("POST", "/store/cart/select", "null")
@@ -406,6 +418,12 @@ Item {
             compare(testCase.service.count("/pay/wechatNative"), 0)
             compare(testCase.service.count("/store/orders/create"), 1)
             compare(testCase.service.count("/store/cart"), 1)
+            const sheet = findChild(page, "checkoutSheet")
+            tryCompare(sheet, "visible", false)
+            mouseClick(findChild(page, "store-cart-checkout-button"))
+            tryCompare(sheet, "opened", true)
+            compare(findChild(sheet, "couponField").text, " SAVE5 ")
+            compare(findChild(sheet, "buyerMessageField").text, " 周末送 ")
         }
 
         // The page in each theme at window level: ground, cards and text follow

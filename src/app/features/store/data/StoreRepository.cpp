@@ -429,4 +429,28 @@ QString storeFailureMessage(const std::exception_ptr &error, const QString &fall
     }
 }
 
+QString orderFailureMessage(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &direct) {
+        return direct.message();
+    } catch (const RequestError &request) {
+        // A refusal or an HTTP error whose body carries the service's words
+        // (the first of these keys present); the client's own texts
+        // ("服务器内部错误 (500)") are not those.
+        const std::optional<Response> &response = request.response();
+        for (const char *key : {"msg", "message", "error"}) {
+            const json::value *said = response ? json::field(response->body, key) : nullptr;
+            if (!said)
+                continue;
+            if (const QString text = json::textOf(said).value_or(QString()).trimmed(); !text.isEmpty())
+                return text;
+            break;
+        }
+    } catch (...) {
+    }
+    return QStringLiteral("下单失败");
+}
+
 } // namespace morvane

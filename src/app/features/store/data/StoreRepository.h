@@ -77,6 +77,9 @@ private:
 // the repository threw itself, `fallback` for anything else (request errors
 // of the shared client included).
 QString storeFailureMessage(const std::exception_ptr &error, const QString &fallback);
+// What a checkout says when its order was refused: the service's own
+// message where it sent one, "下单失败" otherwise.
+QString orderFailureMessage(const std::exception_ptr &error);
 // What a checkout says when its order creation got no answer.
 QString orderOutcomeUnknownMessage();
 

@@ -380,7 +380,7 @@ Item {
                 ScrollView {
                     anchors.fill: parent
                     anchors.margins: 2
-                    TextArea {
+                    MultiLineField {
                         id: input
                         objectName: "chatInput"
                         enabled: !root.isSending

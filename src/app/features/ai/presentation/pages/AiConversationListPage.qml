@@ -228,19 +228,16 @@ Item {
         }
     }
 
-    Dialog {
+    // A destructive answer: the first focus is on "取消".
+    AppDialog {
         id: deleteDialog
         objectName: "deleteDialog"
 
         property string conversationId
 
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.min(400, root.width - 32)
-        modal: true
-        Overlay.modal: Scrim {}
         title: "删除对话"
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        initialFocus: cancelDelete
 
         Label {
             width: deleteDialog.availableWidth
@@ -250,11 +247,15 @@ Item {
             color: AppTheme.foreground
         }
 
-        footer: Row {
-            layoutDirection: Qt.RightToLeft
-            rightPadding: 12
-            bottomPadding: 8
-            spacing: 4
+        footer: DialogButtons {
+            Button {
+                id: cancelDelete
+                objectName: "deleteCancelButton"
+                text: "取消"
+                flat: true
+                font: AppTheme.labelLarge
+                onClicked: deleteDialog.close()
+            }
             Button {
                 id: confirmDelete
                 objectName: "deleteConfirmButton"
@@ -273,13 +274,6 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-            }
-            Button {
-                objectName: "deleteCancelButton"
-                text: "取消"
-                flat: true
-                font: AppTheme.labelLarge
-                onClicked: deleteDialog.close()
             }
         }
     }

@@ -5,7 +5,7 @@ import Morvane
 
 // A dialog that offers the membership page: the quota that ran out, or the
 // SVIP-only read-aloud.
-Dialog {
+AppDialog {
     id: dialog
 
     property string heading
@@ -17,12 +17,8 @@ Dialog {
 
     signal upgradeRequested()
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(420, (parent ? parent.width : 420) - 32)
-    modal: true
-    Overlay.modal: Scrim {}
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    initialFocus: dismissButton
 
     header: Row {
         leftPadding: 24
@@ -54,11 +50,16 @@ Dialog {
         color: AppTheme.foreground
     }
 
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        rightPadding: 12
-        bottomPadding: 8
-        spacing: 4
+    footer: DialogButtons {
+        Button {
+            id: dismissButton
+            objectName: "dismissButton"
+            text: dialog.dismissText
+            contentItem: PlainButtonLabel { button: dismissButton }
+            flat: true
+            font: AppTheme.labelLarge
+            onClicked: dialog.close()
+        }
         Button {
             id: upgradeButton
             objectName: "upgradeButton"
@@ -70,15 +71,6 @@ Dialog {
                 dialog.close()
                 dialog.upgradeRequested()
             }
-        }
-        Button {
-            id: dismissButton
-            objectName: "dismissButton"
-            text: dialog.dismissText
-            contentItem: PlainButtonLabel { button: dismissButton }
-            flat: true
-            font: AppTheme.labelLarge
-            onClicked: dialog.close()
         }
     }
 }

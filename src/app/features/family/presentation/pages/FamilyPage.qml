@@ -305,20 +305,17 @@ Item {
         onCopyRequested: code => pageState.copyInviteCode(code)
     }
 
-    Dialog {
+    // A destructive answer: the first focus is on "取消".
+    AppDialog {
         id: unbindDialog
         objectName: "unbindDialog"
 
         property var bindingId: 0
         property string nickname
 
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.min(400, root.width - 32)
-        modal: true
-        Overlay.modal: Scrim {}
         title: "解除绑定"
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        initialFocus: cancelUnbind
 
         Label {
             objectName: "unbindText"
@@ -330,11 +327,15 @@ Item {
             color: AppTheme.foreground
         }
 
-        footer: Row {
-            layoutDirection: Qt.RightToLeft
-            rightPadding: 12
-            bottomPadding: 8
-            spacing: 4
+        footer: DialogButtons {
+            Button {
+                id: cancelUnbind
+                objectName: "unbindCancelButton"
+                text: "取消"
+                flat: true
+                font: AppTheme.labelLarge
+                onClicked: unbindDialog.close()
+            }
             Button {
                 id: confirmUnbind
                 objectName: "unbindConfirmButton"
@@ -354,25 +355,15 @@ Item {
                     pageState.unbindMember(unbindDialog.bindingId)
                 }
             }
-            Button {
-                objectName: "unbindCancelButton"
-                text: "取消"
-                flat: true
-                font: AppTheme.labelLarge
-                onClicked: unbindDialog.close()
-            }
         }
     }
 
-    Dialog {
+    AppDialog {
         id: helpDialog
         objectName: "helpDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.min(440, root.width - 32)
-        modal: true
-        Overlay.modal: Scrim {}
         title: "家庭绑定使用说明"
+        initialFocus: helpClose
 
         Column {
             width: helpDialog.availableWidth
@@ -394,11 +385,9 @@ Item {
             }
         }
 
-        footer: Row {
-            layoutDirection: Qt.RightToLeft
-            rightPadding: 12
-            bottomPadding: 8
+        footer: DialogButtons {
             Button {
+                id: helpClose
                 objectName: "helpCloseButton"
                 text: "我知道了"
                 flat: true

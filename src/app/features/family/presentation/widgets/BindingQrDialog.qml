@@ -4,7 +4,7 @@ import QtQuick.Controls
 import Morvane
 
 // The code a parent scans. Its validity line is written once, when it opens.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "bindingQrDialog"
 
@@ -23,11 +23,8 @@ Dialog {
 
     title: "待扫码二维码"
     width: 280 + 2 * padding
-    modal: true
-    Overlay.modal: Scrim {}
-    anchors.centerIn: parent
     padding: 20
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    initialFocus: closeButton
 
     contentItem: Column {
         spacing: 16
@@ -67,25 +64,21 @@ Dialog {
         }
     }
 
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        rightPadding: 12
-        bottomPadding: 8
-        spacing: 4
-
-        Button {
-            objectName: "bindingQrCloseButton"
-            text: "关闭"
-            flat: true
-            font: AppTheme.labelLarge
-            onClicked: dialog.close()
-        }
+    footer: DialogButtons {
         Button {
             objectName: "bindingQrCopyButton"
             text: "复制邀请码"
             flat: true
             font: AppTheme.labelLarge
             onClicked: dialog.copyRequested(dialog.code)
+        }
+        Button {
+            id: closeButton
+            objectName: "bindingQrCloseButton"
+            text: "关闭"
+            flat: true
+            font: AppTheme.labelLarge
+            onClicked: dialog.close()
         }
     }
 }

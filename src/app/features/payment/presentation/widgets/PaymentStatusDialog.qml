@@ -5,7 +5,8 @@ import QtQuick.Controls.Material
 import Morvane
 
 // The WeChat Pay dialog of a payment flow: open while its host holds a
-// dialog state, closed only by its close icon, its "关闭" button or itself.
+// dialog state, closed only by its close icon, its "关闭" button, Escape
+// (as the close icon) or itself. It opens with the keyboard on the close icon.
 //
 //   PaymentStatusDialog { host: pageState.paymentFlow }
 Popup {
@@ -27,6 +28,8 @@ Popup {
     modal: true
     Overlay.modal: Scrim {}
     closePolicy: Popup.NoAutoClose
+    focus: true
+    onAboutToShow: closeIcon.forceActiveFocus(Qt.TabFocusReason)
     padding: 0
     width: Math.min(460, (dialog.windowWidth > 0 ? dialog.windowWidth : 492) - 32)
     height: Math.min(content.implicitHeight, dialog.windowHeight > 0 ? dialog.windowHeight * 0.88 : content.implicitHeight)
@@ -47,6 +50,7 @@ Popup {
         contentHeight: content.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        Keys.onEscapePressed: dialog.controller?.close()
 
         Column {
             id: content
@@ -64,6 +68,7 @@ Popup {
                     color: AppTheme.foreground
                 }
                 ToolButton {
+                    id: closeIcon
                     objectName: "paymentCloseIcon"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter

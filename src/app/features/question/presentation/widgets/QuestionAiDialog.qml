@@ -5,7 +5,8 @@ import Morvane
 
 // The AI tutor's chat over the question page: a 960 × 720 dialog inset by
 // 32 px on wider windows, a sheet of 0.96 of the height on phones. The chat
-// is made when it opens and goes when it closes, which stops its sound.
+// is made when it opens and goes when it closes, which stops its sound; it
+// opens with the keyboard in its message field.
 Popup {
     id: dialog
     objectName: "aiAssistantDialog"
@@ -26,6 +27,7 @@ Popup {
     modal: true
     Overlay.modal: Scrim {}
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    focus: true
     padding: 0
     readonly property real availableW: parent ? parent.width : 960
     readonly property real availableH: parent ? parent.height : 720
@@ -54,6 +56,9 @@ Popup {
                 router: dialog.router
                 onCloseRequested: dialog.close()
             }
+            // The chat is made as the dialog shows: what is typed at once
+            // goes into its message field.
+            onItemAdded: (index, item) => (item as AiChatPage).input.forceActiveFocus(Qt.TabFocusReason)
         }
     }
 }

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Morvane
 
 // The list of the question page's keyboard shortcuts.
-Dialog {
+AppDialog {
     id: root
 
     readonly property var shortcuts: [
@@ -20,10 +20,8 @@ Dialog {
     objectName: "shortcutHelpDialog"
     title: "快捷键"
     width: 320
-    modal: true
-    Overlay.modal: Scrim {}
-    anchors.centerIn: Overlay.overlay
     font: AppTheme.bodyMedium
+    initialFocus: closeButton
 
     ColumnLayout {
         width: parent.width

@@ -204,18 +204,14 @@ MainScaffold {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: qrDialog
         objectName: "wechatQrDialog"
 
         property string imageUrl
 
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        Overlay.modal: Scrim {}
         title: "微信客服"
-        standardButtons: Dialog.NoButton
+        initialFocus: qrClose
 
         Item {
             implicitWidth: 220
@@ -257,6 +253,7 @@ MainScaffold {
 
         footer: DialogButtonBox {
             Button {
+                id: qrClose
                 objectName: "wechatQrClose"
                 text: "关闭"
                 flat: true

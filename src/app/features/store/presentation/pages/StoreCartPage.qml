@@ -27,6 +27,7 @@ MainScaffold {
 
     StoreCartPageState {
         id: pageState
+        onOrderCreated: checkoutSheet.clear()
         onOrderPaid: orderId => root.activeRouter.push(RouteNames.storeOrderDetail(orderId))
     }
 

@@ -301,14 +301,17 @@ QCoro::Task<void> StoreCartPageState::runCheckout(QString couponCode, QString bu
         // No answer: the order may exist. Saying it failed would invite a
         // second one; the cart as the service now has it is shown instead.
         showMessage(unknown ? orderOutcomeUnknownMessage()
-                            : storeFailureMessage(failure, QStringLiteral("下单失败")));
+                            : orderFailureMessage(failure));
         inProgress.reset();
         setCheckingOut(false);
         if (unknown)
             co_await load();
         co_return;
     }
-    if (!self || !flow)
+    if (!self)
+        co_return;
+    emit orderCreated();
+    if (!flow)
         co_return;
     std::optional<PaymentQueryResult> result;
     bool paymentStarted = true;

@@ -78,6 +78,8 @@ signals:
     void loadingChanged();
     void checkingOutChanged();
     void errorChanged();
+    // The service created the order: the checkout's fields are spent.
+    void orderCreated();
     // A paid order, to be opened.
     void orderPaid(qint64 orderId);
 

@@ -8,7 +8,7 @@ import Morvane
 // gives it). `finished(true)` once saved; `finished(false)` for "取消", Escape
 // or a tap outside. While a save runs it cannot be dismissed, so a save
 // that succeeds is never lost to the list.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "addressEditDialog"
 
@@ -41,10 +41,7 @@ Dialog {
     Component.onCompleted: dialogState.start(dialog.address ? dialog.address : {})
 
     title: dialogState.editing ? "编辑地址" : "新增地址"
-    modal: true
-    Overlay.modal: Scrim {}
-    parent: Overlay.overlay
-    anchors.centerIn: parent
+    initialFocus: usernameField
     width: Math.min(520, (parent ? parent.width : 520) - 32)
     height: Math.min(implicitHeight, (parent ? parent.height : implicitHeight) - 48)
     closePolicy: dialogState.saving ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -155,7 +152,7 @@ Dialog {
             }
 
             FieldLabel { text: "详细地址" }
-            TextArea {
+            MultiLineField {
                 id: detailField
                 objectName: "address-detail-field"
                 Layout.fillWidth: true
@@ -173,7 +170,6 @@ Dialog {
                 selectedTextColor: AppTheme.foreground
                 text: dialogState.detail
                 onTextChanged: dialogState.detail = detailField.text
-                KeyNavigation.tab: zipcodeField
                 background: Rectangle {
                     radius: AppRadius.medium
                     color: AppTheme.fieldFill
@@ -198,20 +194,11 @@ Dialog {
         }
     }
 
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
+    footer: DialogButtons {
         rightPadding: 16
         bottomPadding: 12
         spacing: 8
 
-        BusyButton {
-            objectName: "address-save-button"
-            implicitWidth: 96
-            text: "保存"
-            busy: dialogState.saving
-            enabled: !dialogState.saving
-            onClicked: dialogState.save()
-        }
         AppButton {
             objectName: "address-cancel-button"
             filled: false
@@ -222,6 +209,14 @@ Dialog {
             text: "取消"
             enabled: !dialogState.saving
             onClicked: dialog.finish(false)
+        }
+        BusyButton {
+            objectName: "address-save-button"
+            implicitWidth: 96
+            text: "保存"
+            busy: dialogState.saving
+            enabled: !dialogState.saving
+            onClicked: dialogState.save()
         }
     }
 

@@ -5,25 +5,25 @@ import QtQuick.Layouts
 import Morvane
 
 // "确认下单": the coupon code and the buyer message; "创建订单" hands both
-// on, trimmed.
-Dialog {
+// on, trimmed. What was typed stays for the next opening until `clear`,
+// which the page calls once an order is created, so a failed order loses
+// nothing.
+AppDialog {
     id: sheet
 
     property string addressText
 
     signal submitted(string couponCode, string buyerMessage)
 
-    objectName: "checkoutSheet"
-    title: "确认下单"
-    modal: true
-    Overlay.modal: Scrim {}
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(520, (Overlay.overlay ? Overlay.overlay.width : 520) - 32)
-    // Each checkout starts from empty fields.
-    onAboutToShow: {
+    function clear() {
         couponField.text = ""
         messageField.text = ""
     }
+
+    objectName: "checkoutSheet"
+    title: "确认下单"
+    width: Math.min(520, (parent ? parent.width : 520) - 32)
+    initialFocus: couponField
 
     ColumnLayout {
         width: parent.width
@@ -57,7 +57,7 @@ Dialog {
             Layout.fillWidth: true
             // Two to four lines high.
             Layout.preferredHeight: Math.min(Math.max(messageField.implicitHeight, 72), 120)
-            TextArea {
+            MultiLineField {
                 id: messageField
                 objectName: "buyerMessageField"
                 placeholderText: "选填，最多 500 字"
@@ -66,10 +66,16 @@ Dialog {
         }
     }
 
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        padding: 12
+    footer: DialogButtons {
+        topPadding: 12
+        bottomPadding: 12
         spacing: 8
+        Button {
+            objectName: "checkoutCancelButton"
+            text: "取消"
+            flat: true
+            onClicked: sheet.close()
+        }
         Button {
             objectName: "store-cart-create-order-button"
             text: "创建订单"
@@ -77,12 +83,6 @@ Dialog {
                 sheet.close()
                 sheet.submitted(couponField.text.trim(), messageField.text.trim())
             }
-        }
-        Button {
-            objectName: "checkoutCancelButton"
-            text: "取消"
-            flat: true
-            onClicked: sheet.close()
         }
     }
 }

@@ -5,7 +5,7 @@ import Morvane
 
 // "买家留言": starts from the order's message; "保存" hands on the text,
 // trimmed.
-Dialog {
+AppDialog {
     id: dialog
 
     property string initialText
@@ -14,22 +14,19 @@ Dialog {
 
     objectName: "orderMessageDialog"
     title: "买家留言"
-    modal: true
-    Overlay.modal: Scrim {}
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(480, (Overlay.overlay ? Overlay.overlay.width : 480) - 32)
-    onAboutToShow: messageField.text = dialog.initialText
+    width: Math.min(480, (parent ? parent.width : 480) - 32)
+    initialFocus: messageField
     // Typing goes straight into the field, after the text already there.
-    onOpened: {
+    onAboutToShow: {
+        messageField.text = dialog.initialText
         messageField.cursorPosition = messageField.length
-        messageField.forceActiveFocus()
     }
 
     ScrollView {
         width: parent.width
         // Three to six lines high.
         height: Math.min(Math.max(messageField.implicitHeight, 96), 168)
-        TextArea {
+        MultiLineField {
             id: messageField
             objectName: "orderMessageField"
             placeholderText: "请输入买家留言"
@@ -37,12 +34,17 @@ Dialog {
         }
     }
 
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        padding: 12
+    footer: DialogButtons {
         // Clear of the field's underline.
         topPadding: 20
+        bottomPadding: 12
         spacing: 8
+        Button {
+            objectName: "orderMessageCancel"
+            text: "取消"
+            flat: true
+            onClicked: dialog.close()
+        }
         Button {
             objectName: "orderMessageSave"
             text: "保存"
@@ -50,12 +52,6 @@ Dialog {
                 dialog.close()
                 dialog.saved(messageField.text.trim())
             }
-        }
-        Button {
-            objectName: "orderMessageCancel"
-            text: "取消"
-            flat: true
-            onClicked: dialog.close()
         }
     }
 }

@@ -8,7 +8,7 @@ import Morvane
 // (names; empty or unknown ones start at the first entry); "确定" reports the
 // three names through `picked`, "取消", Escape or a tap outside report nothing.
 // Keys: up and down choose, left and right change level, Enter confirms.
-Dialog {
+AppDialog {
     id: picker
     objectName: "regionPicker"
 
@@ -32,15 +32,10 @@ Dialog {
     }
 
     title: "选择所在地区"
-    modal: true
-    Overlay.modal: Scrim {}
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(520, (parent ? parent.width : 520) - 32)
     padding: 0
     topPadding: 8
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onOpened: provinceColumn.forceActiveFocus()
+    initialFocus: provinceColumn
 
     RegionModel {
         id: regionModel
@@ -103,12 +98,14 @@ Dialog {
         }
     }
 
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        rightPadding: 12
-        bottomPadding: 8
-        spacing: 4
-
+    footer: DialogButtons {
+        Button {
+            objectName: "regionCancelButton"
+            text: "取消"
+            flat: true
+            font: AppTheme.labelLarge
+            onClicked: picker.close()
+        }
         Button {
             objectName: "regionConfirmButton"
             text: "确定"
@@ -116,13 +113,6 @@ Dialog {
             font: AppTheme.labelLarge
             enabled: regionModel.district !== ""
             onClicked: picker.confirm()
-        }
-        Button {
-            objectName: "regionCancelButton"
-            text: "取消"
-            flat: true
-            font: AppTheme.labelLarge
-            onClicked: picker.close()
         }
     }
 }

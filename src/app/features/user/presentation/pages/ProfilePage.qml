@@ -88,6 +88,25 @@ MainScaffold {
             contentHeight: content.implicitHeight + 32
             ScrollBar.vertical: ScrollBar {}
 
+            // A row or button reached by Tab scrolls into view.
+            readonly property Item focusedItem: scroller.Window.activeFocusItem
+            onFocusedItemChanged: scroller.reveal(scroller.focusedItem)
+
+            function reveal(item: Item) {
+                let inside = item
+                while (inside && inside !== content)
+                    inside = inside.parent
+                if (!inside)
+                    return
+                const top = item.mapToItem(scroller.contentItem, 0, 0).y
+                const bottom = top + item.height
+                const margin = 16
+                if (top - margin < scroller.contentY)
+                    scroller.contentY = Math.max(0, top - margin)
+                else if (bottom + margin > scroller.contentY + scroller.height)
+                    scroller.contentY = Math.min(scroller.contentHeight - scroller.height, bottom + margin - scroller.height)
+            }
+
             ColumnLayout {
                 id: content
                 width: Math.min(720, scroller.width - 32)
@@ -222,16 +241,13 @@ MainScaffold {
     }
 
     // confirmLogout
-    Dialog {
+    AppDialog {
         id: logoutDialog
         objectName: "logoutDialog"
-        anchors.centerIn: parent
         width: Math.min(360, (parent ? parent.width : 360) - 32)
-        modal: true
-        Overlay.modal: Scrim {}
         title: "退出登录"
         padding: 20
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        initialFocus: cancelLogout
 
         Label {
             width: logoutDialog.availableWidth
@@ -241,12 +257,15 @@ MainScaffold {
             wrapMode: Text.Wrap
         }
 
-        footer: Row {
-            layoutDirection: Qt.RightToLeft
-            rightPadding: 12
-            bottomPadding: 8
-            spacing: 4
-
+        footer: DialogButtons {
+            Button {
+                id: cancelLogout
+                objectName: "logoutCancelButton"
+                text: "取消"
+                flat: true
+                font: AppTheme.labelLarge
+                onClicked: logoutDialog.close()
+            }
             Button {
                 id: confirmButton
                 objectName: "logoutConfirmButton"
@@ -265,13 +284,6 @@ MainScaffold {
                     logoutDialog.close()
                     pageState.logout()
                 }
-            }
-            Button {
-                objectName: "logoutCancelButton"
-                text: "取消"
-                flat: true
-                font: AppTheme.labelLarge
-                onClicked: logoutDialog.close()
             }
         }
     }

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Morvane
 
 // One card of menu rows: icon, title and chevron; a thin divider between
-// rows, none after the last.
+// rows, none after the last. Tab reaches each row; Enter or Space opens it.
 Rectangle {
     id: section
     objectName: "menuSection"
@@ -32,11 +32,17 @@ Rectangle {
         height: 56
         leftPadding: 16
         rightPadding: 16
+        focusPolicy: Qt.StrongFocus
+        Keys.onReturnPressed: row.clicked()
+        Keys.onEnterPressed: row.clicked()
 
         background: Rectangle {
             radius: AppRadius.medium
             color: row.down ? Qt.alpha(AppTheme.primary, 0.12)
+                 : row.visualFocus ? Qt.alpha(AppTheme.primary, 0.1)
                  : row.hovered ? Qt.alpha(AppTheme.primary, 0.06) : "transparent"
+            border.width: row.visualFocus ? 2 : 0
+            border.color: AppTheme.fieldFocusedOutline
         }
 
         contentItem: RowLayout {

@@ -36,6 +36,9 @@ Popup {
     Overlay.modal: Scrim {}
     focus: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    // On the button that only closes it: a stray Enter or Space leaves the
+    // question as it is.
+    onAboutToShow: continueButton.forceActiveFocus(Qt.TabFocusReason)
     anchors.centerIn: Overlay.overlay
     width: Math.min(420, (root.parent ? root.parent.width : 420) - 32)
     padding: 24
@@ -53,7 +56,8 @@ Popup {
         }
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        width: root.availableWidth
         spacing: 14
 
         RowLayout {
@@ -149,6 +153,7 @@ Popup {
             }
 
             Button {
+                id: continueButton
                 objectName: "dialogContinueButton"
                 flat: true
                 text: "继续做题"
