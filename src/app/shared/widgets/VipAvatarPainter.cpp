@@ -67,9 +67,9 @@ public:
                 m_kept.insert(url, bytes);
             }
             const Pending finished = m_waiting.take(url);
-            for (const auto &[asker, done] : finished.waiters) {
-                if (asker)
-                    done(bytes);
+            for (const auto &[waiter, callback] : finished.waiters) {
+                if (waiter)
+                    callback(bytes);
             }
         });
     }

@@ -76,9 +76,9 @@ void StorePageState::loadInitial()
             if (!page || !page->m_generation.isLatest(call))
                 co_return;
             page->m_categories.clear();
-            for (const StoreCategory &category : categories)
-                page->m_categories.append(QVariantMap{{QStringLiteral("id"), category.id},
-                                                      {QStringLiteral("title"), category.title}});
+            for (const StoreCategory &shown : categories)
+                page->m_categories.append(QVariantMap{{QStringLiteral("id"), shown.id},
+                                                      {QStringLiteral("title"), shown.title}});
             emit page->categoriesChanged();
             page->m_products.reset(reply.list);
             page->m_page = reply.page;
