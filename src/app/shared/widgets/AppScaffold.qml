@@ -138,7 +138,7 @@ Item {
 
             ToolButton {
                 id: scaffoldBack
-                objectName: "backButton"
+                objectName: "scaffoldBackButton"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: scaffold.canGoBack
                 font.family: AppTheme.iconFontFamily

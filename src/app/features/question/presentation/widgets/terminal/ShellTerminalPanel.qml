@@ -96,6 +96,8 @@ Item {
                 readonly property bool stacked: bar.columns === 1 && width < fields.rowMinimum
                 // On one row the IP takes two of four parts; stacked, the other two halve their row.
                 readonly property real unit: fields.stacked ? Math.max(0, width - 8) / 2 : Math.max(0, width - 16) / 4
+                // Stacked on a phone, the password keeps room for its dots.
+                readonly property real passwordWidth: Math.max(fields.unit, fields.stacked ? fields.passwordMinimum : 0)
 
                 TextMetrics {
                     id: usernameHint
@@ -127,7 +129,7 @@ Item {
                     objectName: "sshUsernameField"
                     x: fields.stacked ? 0 : ipField.width + 8
                     y: fields.stacked ? ipField.height + 8 : 0
-                    width: fields.unit
+                    width: fields.stacked ? Math.max(0, fields.width - 8 - fields.passwordWidth) : fields.unit
                     placeholderText: "Username"
                     text: controller.username
                     onTextEdited: controller.username = text
@@ -137,7 +139,7 @@ Item {
                     objectName: "sshPasswordField"
                     x: usernameField.x + usernameField.width + 8
                     y: usernameField.y
-                    width: fields.unit
+                    width: fields.passwordWidth
                     placeholderText: "Password"
                     echoMode: root.obscurePassword ? TextInput.Password : TextInput.Normal
                     rightPadding: eye.width + 4
