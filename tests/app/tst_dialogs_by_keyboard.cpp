@@ -166,7 +166,8 @@ class DialogsByKeyboardTest : public QObject
         }
         const QString text = m_service.forLearner(QString::fromUtf8(row.shows), QStringLiteral("first"));
         QTRY_VERIFY2_WITH_TIMEOUT(router().currentLocation() == QString::fromLatin1(row.location) && shows(text),
-                                  qPrintable(QStringLiteral("no \"") + text + QStringLiteral("\" on ") + router().currentLocation()), 5000);
+                                  qPrintable(QStringLiteral("no \"") + text + QStringLiteral("\" on ") + router().currentLocation()),
+                                  scaledMs(5000));
     }
 
     bool shows(const QString &text) const
@@ -189,13 +190,13 @@ class DialogsByKeyboardTest : public QObject
         row.open(*this);
         QObject *popup = nullptr;
         const bool opened = QTest::qWaitFor(
-                [&] { return (popup = popupNamed(row.dialog)) && popup->property("opened").toBool(); }, 5000);
+                [&] { return (popup = popupNamed(row.dialog)) && popup->property("opened").toBool(); }, scaledMs(5000));
         if (!opened)
             return nullptr;
         // The keyboard moves in when the opening has run its course.
         QTest::qWaitFor([&] {
             return m_window->activeFocusItem() && popupItemOf(popup)->isAncestorOf(m_window->activeFocusItem());
-        }, 1000);
+        }, scaledMs(1000));
         return popup;
     }
 
@@ -227,7 +228,7 @@ private slots:
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().value(0));
         QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window));
         m_window->requestActivate();
-        QTRY_VERIFY_WITH_TIMEOUT(router().currentLocation() == QStringLiteral("/") && topPage(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(router().currentLocation() == QStringLiteral("/") && topPage(), scaledMs(5000));
 
         const auto clicking = [](const char *name) {
             return [name](DialogsByKeyboardTest &test) { test.clickOnPage(name); };
@@ -364,7 +365,7 @@ private slots:
             const int sent = changesSent();
             QTest::keyClick(m_window, key);
             // Long enough for a request to go out; nothing must.
-            QTest::qWait(300);
+            QTest::qWait(scaledMs(300));
             QCOMPARE(changesSent(), sent);
             QCOMPARE(router().currentLocation(), location);
             if (!popup->property("visible").toBool()) {
@@ -378,7 +379,7 @@ private slots:
         const int sent = changesSent();
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY2(!popup || !popup->property("visible").toBool(), "Escape leaves it open");
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QCOMPARE(changesSent(), sent);
         QCOMPARE(router().currentLocation(), location);
         // A dialog opened from another (the region picker) leaves its own open.
