@@ -59,7 +59,7 @@ QString nameOf(const QQuickItem *item)
         return QStringLiteral("(none)");
     const QString text = item->property("text").toString();
     return item->objectName() + u'[' + QString::fromLatin1(item->metaObject()->className())
-           + (text.isEmpty() ? QString() : u' ' + text.left(12)) + u']';
+        + (text.isEmpty() ? QString() : u' ' + text.left(12)) + u']';
 }
 
 // Reading order: a control entirely above another comes first; of two side
@@ -154,8 +154,9 @@ class DialogsByKeyboardTest : public QObject
     int changesSent()
     {
         const auto requests = m_env.service().requests();
-        return int(std::count_if(requests.begin(), requests.end(),
-                                 [](const RecordedRequest &request) { return request.method != QStringLiteral("GET"); }));
+        return int(std::count_if(requests.begin(), requests.end(), [](const RecordedRequest &request) {
+            return request.method != QStringLiteral("GET");
+        }));
     }
 
     void reach(const Case &row)
@@ -165,8 +166,10 @@ class DialogsByKeyboardTest : public QObject
             router().push(QString::fromLatin1(row.location));
         }
         const QString text = m_service.forLearner(QString::fromUtf8(row.shows), QStringLiteral("first"));
-        QTRY_VERIFY2_WITH_TIMEOUT(router().currentLocation() == QString::fromLatin1(row.location) && shows(text),
-                                  qPrintable(QStringLiteral("no \"") + text + QStringLiteral("\" on ") + router().currentLocation()), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            router().currentLocation() == QString::fromLatin1(row.location) && shows(text),
+            qPrintable(QStringLiteral("no \"") + text + QStringLiteral("\" on ") + router().currentLocation()),
+            scaledMs(5000));
     }
 
     bool shows(const QString &text) const
@@ -189,13 +192,15 @@ class DialogsByKeyboardTest : public QObject
         row.open(*this);
         QObject *popup = nullptr;
         const bool opened = QTest::qWaitFor(
-                [&] { return (popup = popupNamed(row.dialog)) && popup->property("opened").toBool(); }, 5000);
+            [&] { return (popup = popupNamed(row.dialog)) && popup->property("opened").toBool(); }, scaledMs(5000));
         if (!opened)
             return nullptr;
         // The keyboard moves in when the opening has run its course.
-        QTest::qWaitFor([&] {
-            return m_window->activeFocusItem() && popupItemOf(popup)->isAncestorOf(m_window->activeFocusItem());
-        }, 1000);
+        QTest::qWaitFor(
+            [&] {
+                return m_window->activeFocusItem() && popupItemOf(popup)->isAncestorOf(m_window->activeFocusItem());
+            },
+            scaledMs(1000));
         return popup;
     }
 
@@ -227,7 +232,7 @@ private slots:
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().value(0));
         QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window));
         m_window->requestActivate();
-        QTRY_VERIFY_WITH_TIMEOUT(router().currentLocation() == QStringLiteral("/") && topPage(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(router().currentLocation() == QStringLiteral("/") && topPage(), scaledMs(5000));
 
         const auto clicking = [](const char *name) {
             return [name](DialogsByKeyboardTest &test) { test.clickOnPage(name); };
@@ -239,56 +244,56 @@ private slots:
             return [key, modifiers](DialogsByKeyboardTest &test) { QTest::keyClick(test.m_window, key, modifiers); };
         };
         m_cases = {
-                {"invite code", "/qsets/1", "Python 基础语法", "inviteCodeDialog", "inviteCodeField",
-                 [](DialogsByKeyboardTest &test) {
-                     QVERIFY(QMetaObject::invokeMethod(test.topPage(), "showInviteCodeDialog"));
-                 }},
-                {"AI assistant", "/questions/101", "输入两个整数，输出它们的和。", "aiAssistantDialog", "chatInput",
-                 keying(Qt::Key_Slash, Qt::AltModifier)},
-                {"shortcut help", "/questions/101", "输入两个整数，输出它们的和。", "shortcutHelpDialog",
-                 "closeShortcutHelp", keying(Qt::Key_F1, Qt::NoModifier)},
-                {"judging success", "/questions/101?qsetId=1", "输入两个整数，输出它们的和。", "judgeSuccessDialog",
-                 "dialogContinueButton",
-                 [](DialogsByKeyboardTest &test) {
-                     QObject *dialog = test.popupNamed("judgeSuccessDialog");
-                     QVERIFY(dialog);
-                     QVERIFY(QMetaObject::invokeMethod(dialog, "show", Q_ARG(QString, QStringLiteral("通过")),
-                                                       Q_ARG(QString, QStringLiteral("+10 积分")), Q_ARG(bool, false)));
-                 }},
-                {"quota", "/ai/c1", "用 for 循环。", "quotaDialog", "dismissButton", invoking("quotaDialog", "open")},
-                {"checkout", "/store/cart", "@tag@ 的 C++ 入门精讲", "checkoutSheet", "couponField",
-                 clicking("store-cart-checkout-button")},
-                {"order message", "/store/orders/8001", "测试路 1 号", "orderMessageDialog", "orderMessageField",
-                 clicking("store-order-message-button")},
-                {"address", "/store/addresses", "@tag@ 路 1 号", "addressEditDialog", "address-username-field",
-                 clicking("addAddressButton")},
-                {"region picker", "/store/addresses", "@tag@ 路 1 号", "regionPicker", "regionProvinceColumn",
-                 [](DialogsByKeyboardTest &test) {
-                     QObject *open = test.popupNamed("addressEditDialog");
-                     if (!open || !open->property("opened").toBool())
-                         test.clickOnPage("addAddressButton");
-                     QObject *address = nullptr;
-                     QTRY_VERIFY((address = test.popupNamed("addressEditDialog")) && address->property("opened").toBool());
-                     QQuickItem *region = findVisible(popupItemOf(address), QStringLiteral("address-region-picker"));
-                     QVERIFY(region);
-                     region->forceActiveFocus(Qt::TabFocusReason);
-                     QTest::keyClick(test.m_window, Qt::Key_Space);
-                 }},
-                {"unbind", "/family", "@tag@ 的孩子", "unbindDialog", "unbindCancelButton", clicking("unbindButton")},
-                {"family help", "/family", "@tag@ 的孩子", "helpDialog", "helpCloseButton", clicking("helpButton")},
-                {"binding QR", "/family", "@tag@ 的孩子", "bindingQrDialog", "bindingQrCloseButton",
-                 clicking("generateQrButton")},
-                {"settings' QR", "/settings", "已是最新", "wechatQrDialog", "wechatQrClose", clicking("wechatEntry")},
-                {"sign-out", "/me", "@nick@", "logoutDialog", "logoutCancelButton", clicking("logoutButton")},
-                {"delete conversation", "/ai", "@tag@ 问循环", "deleteDialog", "deleteCancelButton",
-                 clicking("deleteButton")},
-                {"payment status", "/store/cart", "@tag@ 的 C++ 入门精讲", "paymentStatusDialog", "paymentCloseIcon",
-                 [](DialogsByKeyboardTest &test) {
-                     test.clickOnPage("store-cart-checkout-button");
-                     QObject *sheet = nullptr;
-                     QTRY_VERIFY((sheet = test.popupNamed("checkoutSheet")) && sheet->property("opened").toBool());
-                     test.click(findVisible(popupItemOf(sheet), QStringLiteral("store-cart-create-order-button")));
-                 }},
+            {"invite code", "/qsets/1", "Python 基础语法", "inviteCodeDialog", "inviteCodeField",
+             [](DialogsByKeyboardTest &test) {
+                 QVERIFY(QMetaObject::invokeMethod(test.topPage(), "showInviteCodeDialog"));
+             }},
+            {"AI assistant", "/questions/101", "输入两个整数，输出它们的和。", "aiAssistantDialog", "chatInput",
+             keying(Qt::Key_Slash, Qt::AltModifier)},
+            {"shortcut help", "/questions/101", "输入两个整数，输出它们的和。", "shortcutHelpDialog",
+             "closeShortcutHelp", keying(Qt::Key_F1, Qt::NoModifier)},
+            {"judging success", "/questions/101?qsetId=1", "输入两个整数，输出它们的和。", "judgeSuccessDialog",
+             "dialogContinueButton",
+             [](DialogsByKeyboardTest &test) {
+                 QObject *dialog = test.popupNamed("judgeSuccessDialog");
+                 QVERIFY(dialog);
+                 QVERIFY(QMetaObject::invokeMethod(dialog, "show", Q_ARG(QString, QStringLiteral("通过")),
+                                                   Q_ARG(QString, QStringLiteral("+10 积分")), Q_ARG(bool, false)));
+             }},
+            {"quota", "/ai/c1", "用 for 循环。", "quotaDialog", "dismissButton", invoking("quotaDialog", "open")},
+            {"checkout", "/store/cart", "@tag@ 的 C++ 入门精讲", "checkoutSheet", "couponField",
+             clicking("store-cart-checkout-button")},
+            {"order message", "/store/orders/8001", "测试路 1 号", "orderMessageDialog", "orderMessageField",
+             clicking("store-order-message-button")},
+            {"address", "/store/addresses", "@tag@ 路 1 号", "addressEditDialog", "address-username-field",
+             clicking("addAddressButton")},
+            {"region picker", "/store/addresses", "@tag@ 路 1 号", "regionPicker", "regionProvinceColumn",
+             [](DialogsByKeyboardTest &test) {
+                 QObject *open = test.popupNamed("addressEditDialog");
+                 if (!open || !open->property("opened").toBool())
+                     test.clickOnPage("addAddressButton");
+                 QObject *address = nullptr;
+                 QTRY_VERIFY((address = test.popupNamed("addressEditDialog")) && address->property("opened").toBool());
+                 QQuickItem *region = findVisible(popupItemOf(address), QStringLiteral("address-region-picker"));
+                 QVERIFY(region);
+                 region->forceActiveFocus(Qt::TabFocusReason);
+                 QTest::keyClick(test.m_window, Qt::Key_Space);
+             }},
+            {"unbind", "/family", "@tag@ 的孩子", "unbindDialog", "unbindCancelButton", clicking("unbindButton")},
+            {"family help", "/family", "@tag@ 的孩子", "helpDialog", "helpCloseButton", clicking("helpButton")},
+            {"binding QR", "/family", "@tag@ 的孩子", "bindingQrDialog", "bindingQrCloseButton",
+             clicking("generateQrButton")},
+            {"settings' QR", "/settings", "已是最新", "wechatQrDialog", "wechatQrClose", clicking("wechatEntry")},
+            {"sign-out", "/me", "@nick@", "logoutDialog", "logoutCancelButton", clicking("logoutButton")},
+            {"delete conversation", "/ai", "@tag@ 问循环", "deleteDialog", "deleteCancelButton",
+             clicking("deleteButton")},
+            {"payment status", "/store/cart", "@tag@ 的 C++ 入门精讲", "paymentStatusDialog", "paymentCloseIcon",
+             [](DialogsByKeyboardTest &test) {
+                 test.clickOnPage("store-cart-checkout-button");
+                 QObject *sheet = nullptr;
+                 QTRY_VERIFY((sheet = test.popupNamed("checkoutSheet")) && sheet->property("opened").toBool());
+                 test.click(findVisible(popupItemOf(sheet), QStringLiteral("store-cart-create-order-button")));
+             }},
         };
     }
 
@@ -314,7 +319,8 @@ private slots:
         // The keyboard starts where the learner would type, or on the button
         // that only closes.
         QQuickItem *initial = focusedStop();
-        QVERIFY2(initial && popupItem->isAncestorOf(initial), qPrintable(QStringLiteral("the focus is on ") + nameOf(initial)));
+        QVERIFY2(initial && popupItem->isAncestorOf(initial),
+                 qPrintable(QStringLiteral("the focus is on ") + nameOf(initial)));
         QCOMPARE(initial->objectName(), QString::fromLatin1(row.initial));
 
         // Tab goes round every control once, in reading order, and comes back.
@@ -333,7 +339,8 @@ private slots:
         QVERIFY2(forward.last() == initial, qPrintable(QStringLiteral("Tab does not come round: ") + seen));
         forward.removeLast();
         for (QQuickItem *stop : stops)
-            QVERIFY2(forward.count(stop) == 1, qPrintable(nameOf(stop) + QStringLiteral(" is not reached once: ") + seen));
+            QVERIFY2(forward.count(stop) == 1,
+                     qPrintable(nameOf(stop) + QStringLiteral(" is not reached once: ") + seen));
         // From the control that reads first, each one reads after the last.
         const qsizetype first = std::min_element(forward.begin(), forward.end(), readsBefore) - forward.begin();
         QList<QQuickItem *> round = forward.mid(first) + forward.mid(0, first);
@@ -364,7 +371,7 @@ private slots:
             const int sent = changesSent();
             QTest::keyClick(m_window, key);
             // Long enough for a request to go out; nothing must.
-            QTest::qWait(300);
+            QTest::qWait(scaledMs(300));
             QCOMPARE(changesSent(), sent);
             QCOMPARE(router().currentLocation(), location);
             if (!popup->property("visible").toBool()) {
@@ -378,11 +385,12 @@ private slots:
         const int sent = changesSent();
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY2(!popup || !popup->property("visible").toBool(), "Escape leaves it open");
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300));
         QCOMPARE(changesSent(), sent);
         QCOMPARE(router().currentLocation(), location);
         // A dialog opened from another (the region picker) leaves its own open.
-        if (QPointer<QObject> address = popupNamed("addressEditDialog"); address && address->property("opened").toBool()) {
+        if (QPointer<QObject> address = popupNamed("addressEditDialog");
+            address && address->property("opened").toBool()) {
             QTest::keyClick(m_window, Qt::Key_Escape);
             QTRY_VERIFY(!address || !address->property("visible").toBool());
         }
