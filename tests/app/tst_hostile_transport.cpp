@@ -179,7 +179,10 @@ class HostileTransportTest : public QObject
         m_app = std::make_unique<App>();
         // Short, so that a row ends soon; the deadline is shorter than the
         // silence a drip never reaches.
-        m_app->env.client().setTimeouts({.connectMs = 1000, .sendMs = 1000, .receiveMs = 1000, .answerMs = 1500});
+        m_app->env.client().setTimeouts({.connectMs = scaledMs(1000),
+                                          .sendMs = scaledMs(1000),
+                                          .receiveMs = scaledMs(1000),
+                                          .answerMs = scaledMs(1500)});
         m_app->env.storeToken(m_app->service.learner(QStringLiteral("first")).token);
         if (home)
             m_app->service.carryOnce(QString::fromUtf8(home->load),
@@ -190,7 +193,7 @@ class HostileTransportTest : public QObject
         m_app->window = qobject_cast<QQuickWindow *>(m_app->engine->rootObjects().value(0));
         if (!m_app->window || !QTest::qWaitForWindowExposed(m_app->window))
             return false;
-        return QTest::qWaitFor([this] { return router().currentLocation() == u"/" && topPage(); }, 5000);
+        return QTest::qWaitFor([this] { return router().currentLocation() == u"/" && topPage(); }, scaledMs(5000));
     }
 
 private slots:
@@ -228,11 +231,11 @@ private slots:
             router().go(QStringLiteral("/"));
         }
         if (!home) {
-            QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), scaledMs(5000));
             const int before = m_app->service.countOf(load);
             m_app->service.carryOnce(load, [&row](ScriptedReply &reply) { carry(reply, row.hostility); });
             router().push(QString::fromUtf8(row.location));
-            QTRY_VERIFY2_WITH_TIMEOUT(m_app->service.countOf(load) > before, "the page sent no request", 3000);
+            QTRY_VERIFY2_WITH_TIMEOUT(m_app->service.countOf(load) > before, "the page sent no request", scaledMs(3000));
         }
         const QString loaded = m_app->service.forLearner(QString::fromUtf8(row.shows), QStringLiteral("first"));
         const bool loads = row.hostility == Hostility::Pieces;
@@ -240,7 +243,7 @@ private slots:
         // broken reply shown as the page.
         const auto ended = [&] { return settled() && shownTexts().contains(loaded) == loads; };
         QTRY_VERIFY2_WITH_TIMEOUT(ended(), qPrintable(router().currentLocation() + QStringLiteral(": ") + shownTexts()),
-                                  8000);
+                                  scaledMs(8000));
         if (!loads) {
             // The client gave up on it (timed out, refused or unreadable),
             // and the page still shows no spinner and nothing of a reply.
@@ -249,7 +252,7 @@ private slots:
                 return std::any_of(apiLines.begin(), apiLines.end(),
                                    [&](const QString &line) { return line.endsWith(u' ' + path); });
             };
-            QTRY_VERIFY_WITH_TIMEOUT(gaveUp(), 8000);
+            QTRY_VERIFY_WITH_TIMEOUT(gaveUp(), scaledMs(8000));
             QTRY_VERIFY2(settled() && !shownTexts().contains(loaded), qPrintable(shownTexts()));
         }
         apiLines.clear();
