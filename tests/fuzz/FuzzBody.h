@@ -22,7 +22,8 @@ inline QByteArray bytesOf(const uint8_t *data, size_t size)
 // An input is a body as it arrives: its bytes up to the last NUL (all of
 // them when it has none), then the sizes of the pieces they arrive in, two
 // bytes each, taken in turn. JSON holds no raw NUL, so the split costs the
-// readers nothing.
+// readers nothing. Without a NUL the sizes are read from the body's own last
+// bytes, backwards, so every input arrives in pieces the fuzzer can change.
 struct Arrival
 {
     QByteArray body;
@@ -35,8 +36,11 @@ inline Arrival arrivalOf(const uint8_t *data, size_t size)
     const QByteArray input = bytesOf(data, size);
     const qsizetype split = input.lastIndexOf('\0');
     arrival.body = split < 0 ? input : input.left(split);
+    const auto size16 = [&](qsizetype at) { return 1 + (uint8_t(input[at]) | uint8_t(input[at + 1]) << 8) % 16384; };
     for (qsizetype at = split + 1; split >= 0 && at + 1 < input.size(); at += 2)
-        arrival.pieces.append(1 + (uint8_t(input[at]) | uint8_t(input[at + 1]) << 8) % 16384);
+        arrival.pieces.append(size16(at));
+    for (qsizetype at = input.size() - 2; split < 0 && at >= 0 && arrival.pieces.size() < 32; at -= 2)
+        arrival.pieces.append(size16(at));
     return arrival;
 }
 
@@ -79,7 +83,7 @@ inline json::value bodyOf(const uint8_t *data, size_t size)
 inline QString textOf(const uint8_t *data, size_t size)
 {
     const Arrival arrival = arrivalOf(data, size);
-    const json::string text(arrival.body.constData(), size_t(arrival.body.size()));
+    const boost::json::string text(arrival.body.constData(), size_t(arrival.body.size()));
     const std::optional<json::value> reply
             = readInPieces("{\"data\":" + QByteArray::fromStdString(boost::json::serialize(text)) + "}", arrival);
     if (const json::value *field = reply ? json::field(*reply, "data") : nullptr; field && field->is_string())
