@@ -1,12 +1,14 @@
 #include "support/TestEnvironment.h"
 
 #include "core/messages/MessageService.h"
+#include "features/ai/presentation/providers/AiProviders.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
 #include "features/family/presentation/providers/FamilyProviders.h"
 #include "features/feedback/presentation/pages/FeedbackPageState.h"
 #include "features/payment/presentation/pages/MembershipPageState.h"
 #include "features/payment/presentation/providers/PaymentProviders.h"
 #include "features/store/data/StoreRepository.h"
+#include "features/store/presentation/pages/AddressEditDialogState.h"
 #include "features/store/presentation/pages/StoreCartPageState.h"
 
 #include <QSignalSpy>
@@ -17,7 +19,7 @@ using namespace morvane::test;
 
 namespace {
 
-enum class Creation { Order, MembershipPayment, Feedback, Binding, Registration };
+enum class Creation { Order, MembershipPayment, Feedback, Binding, Registration, AiMessage, AddressSave };
 
 void signIn(TestEnvironment &env)
 {
@@ -33,34 +35,54 @@ QString lastShown(const QSignalSpy &shown)
 
 } // namespace
 
-// A request that creates something and gets no answer (the service kept it
-// past the time-out, or closed the connection after reading it) may have
-// gone through: the learner is told so and where to look, the view it
-// changed is read anew, and it is never sent a second time.
+Q_DECLARE_METATYPE(morvane::service::ScriptedReply)
+
+// A request that creates something and gets no answer it can go by (the
+// service kept it past the time-out, closed the connection after reading
+// it, or its reply trickled past the deadline, came cut short or inflated
+// past the bound) may have gone through: the learner is told so and where
+// to look, the view it changed is read anew, and it is never sent a second
+// time.
 class UnknownOutcomesTest : public QObject
 {
     Q_OBJECT
 private slots:
     void noAnswerIsNotAFailure_data()
     {
+        using service::Transport;
         QTest::addColumn<int>("creation");
-        QTest::addColumn<bool>("timesOut");
+        QTest::addColumn<ScriptedReply>("noAnswer");
         const std::pair<const char *, Creation> creations[] = {
                 {"order", Creation::Order},         {"membership payment", Creation::MembershipPayment},
                 {"feedback", Creation::Feedback},   {"binding confirmation", Creation::Binding},
-                {"registration", Creation::Registration}};
+                {"registration", Creation::Registration}, {"AI message", Creation::AiMessage},
+                {"address", Creation::AddressSave}};
+        // A success as the service would send it, broken on the way.
+        const ScriptedReply success = ScriptedReply::ok(R"({"id":9,"orderNo":"A1","text":"已收到"})");
+        ScriptedReply dripping = ScriptedReply(success).over(Transport::Drip);
+        dripping.dripMs = 50;
+        const std::pair<const char *, ScriptedReply> answers[] = {
+                {"time-out", ScriptedReply::never()},
+                {"closed after receiving", ScriptedReply::closed()},
+                {"dripping past the deadline", dripping},
+                {"cut short", ScriptedReply(success).over(Transport::Truncated)},
+                {"inflating past the bound", ScriptedReply(success).compressed(24 * 1024 * 1024)}};
         for (const auto &[name, creation] : creations) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, time-out").arg(name))) << int(creation) << true;
-            QTest::newRow(qPrintable(QStringLiteral("%1, closed after receiving").arg(name))) << int(creation) << false;
+            for (const auto &[how, answer] : answers) {
+                // The AI message has time-outs of its own, a minute long.
+                const bool slow = answer.neverAnswer || answer.transport == Transport::Drip;
+                if (creation == Creation::AiMessage && slow)
+                    continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, how))) << int(creation) << answer;
+            }
         }
     }
     void noAnswerIsNotAFailure()
     {
         QFETCH(int, creation);
-        QFETCH(bool, timesOut);
+        QFETCH(ScriptedReply, noAnswer);
         TestEnvironment env;
-        env.client().setTimeouts({.connectMs = 1000, .sendMs = 1000, .receiveMs = 400});
-        const ScriptedReply noAnswer = timesOut ? ScriptedReply::never() : ScriptedReply::closed();
+        env.client().setTimeouts({.connectMs = 1000, .sendMs = 1000, .receiveMs = 400, .answerMs = 800});
         QSignalSpy shown(&MessageService::instance(), &MessageService::requested);
 
         switch (Creation(creation)) {
@@ -147,6 +169,38 @@ private slots:
             QVERIFY(auth.errorMessage().contains("登录"));
             QTest::qWait(300);
             QCOMPARE(env.service().countOf("/api/v1/auth/register"), 1);
+            break;
+        }
+        case Creation::AiMessage: {
+            signIn(env);
+            env.service().on("GET", "/api/v1/ai/conversations/detail",
+                             ScriptedReply::ok(R"({"conversation":{"conversationId":"c1","title":"两数之和"},)"
+                                               R"("messages":[]})"));
+            env.service().on("GET", "/api/v1/ai/quota", ScriptedReply::ok(R"({"remaining":3})"));
+            env.service().on("POST", "/api/v1/ai/message", noAnswer);
+            ChatNotifier &chat = chatProvider(QStringLiteral("c1"));
+            await(chat.loadConversation());
+            const ChatSendResult result = await(chat.sendMessage(QStringLiteral("为什么超时？")));
+            QVERIFY(!result.success); // so the page gives the text back
+            QVERIFY2(result.message.value_or(QString()).contains("消息可能已经发送"), qPrintable(result.message.value_or("none")));
+            QTRY_COMPARE(env.service().countOf("/api/v1/ai/conversations/detail"), 2);
+            QTest::qWait(300);
+            QCOMPARE(env.service().countOf("/api/v1/ai/message"), 1);
+            break;
+        }
+        case Creation::AddressSave: {
+            env.service().on("POST", "/api/v1/store/addresses/save", noAnswer);
+            AddressEditDialogState dialog;
+            QSignalSpy saved(&dialog, &AddressEditDialogState::saved);
+            dialog.setUsername(QStringLiteral("小明"));
+            dialog.setMobile(QStringLiteral("13800138000"));
+            dialog.setDetail(QStringLiteral("中山路 1 号"));
+            dialog.setRegion(QStringLiteral("广东省"), QStringLiteral("广州市"), QStringLiteral("天河区"));
+            QVERIFY(dialog.save());
+            QTRY_VERIFY(lastShown(shown).contains("地址可能已经保存"));
+            QCOMPARE(saved.count(), 1); // the list is read again
+            QTest::qWait(300);
+            QCOMPARE(env.service().countOf("/api/v1/store/addresses/save"), 1);
             break;
         }
         }

@@ -6,7 +6,7 @@ using namespace morvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const json::value body = fuzz::bodyOf(fuzz::bytesOf(data, size));
+    const json::value body = fuzz::bodyOf(data, size);
     fuzz::forEachObject(fuzz::dataOf(body), {"list", "messages"}, [](const json::object &o) {
         fuzz::readStrict([&] { (void)AiMessage::fromJson(o); });
         fuzz::readStrict([&] { (void)AiConversation::fromJson(o); });

@@ -7,9 +7,10 @@ using namespace morvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const fuzz::Arrival arrival = fuzz::arrivalOf(data, size);
     Response response;
-    response.raw = fuzz::bytesOf(data, size);
-    response.body = fuzz::bodyOf(response.raw);
+    response.raw = arrival.body;
+    response.body = fuzz::bodyOf(arrival);
     (void)response.data();
     if (auto failure = ErrorInterceptor::envelopeFailure(response.body))
         (void)failure->message();

@@ -9,7 +9,7 @@ using namespace morvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString html = QString::fromUtf8(fuzz::bytesOf(data, size));
+    const QString html = fuzz::textOf(data, size);
     const QString base = QStringLiteral("https://res.example.com");
     const QString origin = QStringLiteral("https://svc.example.com:8443");
     const QString normalized = normalizeHtmlResourceUrlsOn(base, origin, html);

@@ -7,7 +7,7 @@ using namespace morvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const json::value body = fuzz::bodyOf(fuzz::bytesOf(data, size));
+    const json::value body = fuzz::bodyOf(data, size);
     fuzz::readStrict([&] { (void)LearningPathRepository::readPaths(body); });
     fuzz::readStrict([&] {
         const LearningPathMapData map = LearningPathRepository::readMap(body, QStringLiteral("core"));

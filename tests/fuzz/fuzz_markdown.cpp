@@ -7,7 +7,7 @@ using namespace morvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString markdown = QString::fromUtf8(fuzz::bytesOf(data, size));
+    const QString markdown = fuzz::textOf(data, size);
     const QList<MarkdownSegment> segments = splitMarkdown(markdown);
     for (const MarkdownSegment &segment : segments) {
         if (segment.kind != MarkdownSegment::Code)

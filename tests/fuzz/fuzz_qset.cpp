@@ -7,7 +7,7 @@ using namespace morvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const json::value body = fuzz::bodyOf(fuzz::bytesOf(data, size));
+    const json::value body = fuzz::bodyOf(data, size);
     const json::value &payload = fuzz::dataOf(body);
     fuzz::readStrict([&] { (void)QSetListResponse::fromJson(payload, 20); });
     fuzz::readStrict([&] { (void)morvane::QSet::fromJson(body); });

@@ -8,7 +8,7 @@ using namespace morvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString html = QString::fromUtf8(fuzz::bytesOf(data, size));
+    const QString html = fuzz::textOf(data, size);
     const QString normalized = normalizeStoreHtmlResourceUrls(html);
     if (normalizeStoreHtmlResourceUrls(normalized) != normalized)
         __builtin_trap();

@@ -6,7 +6,7 @@ using namespace morvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const json::value body = fuzz::bodyOf(fuzz::bytesOf(data, size));
+    const json::value body = fuzz::bodyOf(data, size);
     fuzz::readStrict([&] {
         const User user = User::fromJson(body);
         (void)user.avatarUrlText();

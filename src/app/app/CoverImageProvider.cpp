@@ -1,6 +1,7 @@
 #include "app/CoverImageProvider.h"
 
 #include "app/ImageCache.h"
+#include "core/network/ApiClient.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QThreadStorage>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -147,6 +149,8 @@ public:
         request.setTransferTimeout(30000);
         m_reply = manager.get(request);
         connect(m_reply, &QNetworkReply::finished, this, &CoverResponse::downloaded);
+        // A picture that trickles in without end stops, as a silent one does.
+        QTimer::singleShot(ApiClient::pictureDeadlineMs, m_reply, [reply = m_reply] { reply->abort(); });
     }
 
 private:

@@ -21,15 +21,20 @@ void captureLog(QtMsgType, const QMessageLogContext &context, const QString &mes
     g_log << QString::fromUtf8(context.category) + QLatin1Char(':') + message;
 }
 
-// Runs a request and returns the ApiException it failed with.
-ApiException failureOf(QCoro::Task<Response> &&task)
+// Runs a request and returns the error it failed with.
+RequestError requestErrorOf(QCoro::Task<Response> &&task)
 {
     try {
         await(std::move(task));
     } catch (const RequestError &error) {
-        return error.apiException();
+        return error;
     }
     qFatal("request did not fail");
+}
+
+ApiException failureOf(QCoro::Task<Response> &&task)
+{
+    return requestErrorOf(std::move(task)).apiException();
 }
 
 } // namespace
@@ -85,7 +90,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("ok as text") << QByteArray(R"({"ok":"false","data":1})");
         QTest::newRow("list") << QByteArray("[1,2]");
-        QTest::newRow("plain text") << QByteArray("hello");
+        QTest::newRow("text") << QByteArray(R"("hello")");
         QTest::newRow("empty") << QByteArray();
     }
     void successBodies()
@@ -96,9 +101,91 @@ private slots:
         const Response response = await(env.client().get("/x"));
         QCOMPARE(response.status, 200);
         QCOMPARE(response.raw, body);
-        if (body == "hello")
+        if (body == R"("hello")")
             QCOMPARE(json::toQString(response.body.as_string()), QString("hello"));
         QVERIFY(g_log.contains("API:<--- 200 /x"));
+    }
+
+    // A 200 whose body cannot be read as JSON is no success: for a request
+    // that creates something, whether it did is unknown.
+    void unreadableBodiesFail_data()
+    {
+        using service::Transport;
+        QTest::addColumn<ScriptedReply>("reply");
+        const QByteArray envelope = R"({"ok":true,"code":0,"msg":"ok","data":{"text":"反馈已收到"}})";
+        QTest::newRow("plain text") << ScriptedReply::json("hello");
+        QTest::newRow("cut short") << ScriptedReply::json(envelope).over(Transport::Truncated);
+        QTest::newRow("cut inside a character") << ScriptedReply::json(envelope.left(envelope.indexOf("收") + 1));
+        QTest::newRow("not UTF-8") << ScriptedReply::json("{\"data\":\"\xff\xfe\"}");
+        QTest::newRow("two values") << ScriptedReply::json("{}{}");
+        ScriptedReply cutCompressed = ScriptedReply::json(envelope).compressed();
+        cutCompressed.body.chop(12);
+        QTest::newRow("compressed, cut short") << cutCompressed;
+        QTest::newRow("a coding never asked for")
+                << ScriptedReply::json(envelope).withHeader("Content-Encoding", "br");
+    }
+    void unreadableBodiesFail()
+    {
+        QFETCH(ScriptedReply, reply);
+        TestEnvironment env;
+        env.service().on("*", "/api/v1/x", reply);
+        for (const bool creating : {false, true}) {
+            const RequestError error = requestErrorOf(creating ? env.client().post("/x", json::object{{"a", 1}})
+                                                               : env.client().get("/x"));
+            QCOMPARE(error.apiException().message(), malformedReplyMessage());
+            QVERIFY(error.outcomeUnknown());
+        }
+        QCOMPARE(env.service().requests().size(), 2);
+    }
+
+    // A compressed body is read as it inflates; one that inflates past the
+    // bound is refused as such while it arrives, not when a timer runs out.
+    void compressedBodies()
+    {
+        TestEnvironment env;
+        env.client().setTimeouts({.connectMs = 1000, .sendMs = 1000, .receiveMs = 30000, .answerMs = 30000});
+        env.service().on("GET", "/api/v1/small", ScriptedReply::ok(R"("小")").compressed(1000));
+        QCOMPARE(await(env.client().get("/small")).data().as_string(), "小");
+        QVERIFY(env.service().requests().first().header("Accept-Encoding").contains("gzip"));
+        env.service().on("GET", "/api/v1/bomb", ScriptedReply::ok("1").compressed(24 * 1024 * 1024));
+        const ApiException error = failureOf(env.client().get("/bomb"));
+        QCOMPARE(error.message(), QString("服务器返回的数据过大"));
+        QVERIFY(g_log.contains("API:<--- TOO LARGE /bomb"));
+    }
+
+    // Chinese text arriving in pieces cut anywhere, inside its characters
+    // too, reads as it was sent: long enough to cross the parser's buffer.
+    void chineseTextInPieces()
+    {
+        QString text;
+        for (int i = 0; i < 7000; ++i)
+            text += i % 50 == 49 ? QStringLiteral("\U0001F600") : QString(QChar(0x4E00 + i % 2000));
+        const QByteArray body = "{\"ok\":true,\"data\":{\"content\":\"" + text.toUtf8() + "\",\"tail\":\"尾\"}}";
+        TestEnvironment env;
+        env.service().on("GET", "/api/v1/article", ScriptedReply::json(body).over(service::Transport::Pieces));
+        for (int round = 0; round < 3; ++round) {
+            const Response response = await(env.client().get("/article"));
+            QCOMPARE(response.raw, body);
+            QCOMPARE(json::toQString(response.data().at("content").as_string()), text);
+        }
+    }
+
+    // However steadily a reply trickles in, it ends at its deadline, as a
+    // time-out; one the service may have acted on has an unknown outcome.
+    void aDrippingReplyEndsAtItsDeadline()
+    {
+        TestEnvironment env;
+        env.client().setTimeouts({.connectMs = 1000, .sendMs = 1000, .receiveMs = 1000, .answerMs = 600});
+        ScriptedReply drip = ScriptedReply::ok(QByteArray(1000, '1')).over(service::Transport::Drip);
+        drip.dripMs = 20;
+        env.service().on("*", "/api/v1/drip", drip);
+        for (const bool creating : {false, true}) {
+            const RequestError error = requestErrorOf(creating ? env.client().post("/drip", json::object{{"a", 1}})
+                                                               : env.client().get("/drip"));
+            QCOMPARE(error.apiException().message(), QString("网络连接超时"));
+            QVERIFY(error.outcomeUnknown() || !creating);
+        }
+        QCOMPARE(g_log.filter("TIMEOUT"), (QStringList{"API:<--- TIMEOUT 接收超时 /drip", "API:<--- TIMEOUT 接收超时 /drip"}));
     }
 
     void httpFailures_data()
@@ -262,9 +349,11 @@ private slots:
         });
         TestEnvironment env;
         auto client = ApiClient::createClient(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(server.serverPort()));
-        // The connect and send timeouts are far shorter: a request stuck on
-        // either of them would show it.
-        client->setTimeouts({100, 100, 600});
+        // The connect and send timeouts are far longer: a request left under
+        // either would end later, and by its name. (Shorter ones raced Qt's
+        // network thread on a loaded machine: its word that the request went
+        // out came after they had run out.)
+        client->setTimeouts({5000, 5000, 300});
         const ApiException error = failureOf(method == QLatin1String("GET")
                                                      ? client->get("/slow")
                                                      : client->post("/slow", json::object{{"a", 1}}));
@@ -450,8 +539,7 @@ private slots:
         ScriptedReply failing = ScriptedReply::streamed(piece, Framing::Chunked, -1);
         failing.status = 500;
         QTest::addRow("failure status") << failing << true;
-        QTest::addRow("at the bound") << ScriptedReply::streamed(QByteArray(bound / 256, ' '), Framing::Chunked, 256)
-                                      << false;
+        QTest::addRow("at the bound") << ScriptedReply::json("[" + QByteArray(bound - 2, ' ') + "]") << false;
     }
     void oversizedBodies()
     {

@@ -31,6 +31,10 @@ private slots:
                                << QStringLiteral("\U0001F44B\U0001F3FD");
         QTest::newRow("combining accent") << QStringLiteral("e\u0301mile") << QStringLiteral("E\u0301");
         QTest::newRow("lone surrogate") << QString(QChar(0xD83D)) << QString(QChar(0xD83D));
+        // What draws nothing is passed over.
+        QTest::newRow("direction override") << QStringLiteral("\u202Ealice") << "A";
+        QTest::newRow("marks on nothing") << QStringLiteral("\u0301\u0301\u200B 小明") << QStringLiteral("小");
+        QTest::newRow("nothing that shows") << QStringLiteral("\u202E\u200F ") << "U";
     }
 
     void takesTheFirstWholeCharacter()

@@ -100,6 +100,11 @@ void JourneyService::failOnce(const QString &route, Fault fault)
     m_faults.insert(route, {fault, fault == Fault::Closed && route.startsWith(u"GET ") ? 2 : 1});
 }
 
+void JourneyService::carryOnce(const QString &route, std::function<void(ScriptedReply &)> carry)
+{
+    m_carriers.insert(route, std::move(carry));
+}
+
 const JourneyLearner *JourneyService::learnerOf(const RecordedRequest &request) const
 {
     if (request.path == apiPrefix + QStringLiteral("/auth/login")) {
@@ -209,6 +214,8 @@ ScriptedReply JourneyService::answer(const RecordedRequest &request)
     ScriptedReply scripted = ScriptedReply::json(QJsonDocument(body).toJson(QJsonDocument::Compact));
     if (route == u"POST /auth/login" && learner)
         scripted.withHeader("Jwt", learner->token.toUtf8());
+    if (m_carriers.contains(route))
+        m_carriers.take(route)(scripted);
     return scripted;
 }
 

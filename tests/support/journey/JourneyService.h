@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace morvane::test {
 
 // How one request fails.
@@ -41,6 +43,9 @@ public:
     // The next request to `route` ("GET /qsets") fails, once (a closed GET
     // also on Qt's own resend).
     void failOnce(const QString &route, Fault fault);
+    // The next reply to `route` is made as usual, then `carry` changes how
+    // it travels (in pieces, dripping, cut short, …), once.
+    void carryOnce(const QString &route, std::function<void(service::ScriptedReply &)> carry);
     // Requests to `route` since the start.
     int countOf(const QString &route) const { return m_counts.value(route); }
     // Routes asked for since the last take that the set has no reply for.
@@ -58,6 +63,7 @@ private:
     QHash<QString, QList<QJsonObject>> m_replies;
     // Route → its fault and how many requests it still fails.
     QHash<QString, std::pair<Fault, int>> m_faults;
+    QHash<QString, std::function<void(service::ScriptedReply &)>> m_carriers;
     QHash<QString, int> m_counts;
     QStringList m_unscripted;
     // The cart's ticks as the learner set them, over the replies' own.

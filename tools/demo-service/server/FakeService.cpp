@@ -5,8 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <zlib.h>
 
 namespace morvane::service {
 
@@ -104,6 +107,38 @@ ScriptedReply &ScriptedReply::afterMs(int ms)
 {
     delayMs = ms;
     return *this;
+}
+
+ScriptedReply &ScriptedReply::over(Transport how)
+{
+    transport = how;
+    return *this;
+}
+
+ScriptedReply &ScriptedReply::compressed(qint64 padding)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY); // gzip
+    QByteArray packed;
+    char out[64 * 1024];
+    const auto pack = [&](const QByteArray &in, int flush) {
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        stream.avail_in = uInt(in.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, flush);
+            packed.append(out, qsizetype(sizeof out - stream.avail_out));
+        } while (stream.avail_out == 0);
+    };
+    pack(body, Z_NO_FLUSH);
+    const QByteArray spaces(1024 * 1024, ' ');
+    for (; padding > 0; padding -= spaces.size())
+        pack(spaces.left(qsizetype(std::min<qint64>(padding, spaces.size()))), Z_NO_FLUSH);
+    pack({}, Z_FINISH);
+    deflateEnd(&stream);
+    body = packed;
+    return withHeader("Content-Encoding", "gzip");
 }
 
 FakeService::FakeService(QObject *parent)
@@ -238,6 +273,10 @@ void FakeService::answer(QHttpServerResponder &responder, const ScriptedReply &r
         head += "Content-Type: " + reply.contentType + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
+    if (reply.transport != Transport::Whole) {
+        deliver(socket, head, reply);
+        return;
+    }
     if (reply.framing == Framing::Length && reply.repeats == 1) {
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
         socket->write(head);
@@ -254,6 +293,42 @@ void FakeService::answer(QHttpServerResponder &responder, const ScriptedReply &r
     }
     socket->write(head + "\r\n");
     stream(socket, reply);
+}
+
+void FakeService::deliver(QTcpSocket *socket, const QByteArray &head, const ScriptedReply &reply)
+{
+    // Every write leaves at once, so the client meets the pieces as cut.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const QByteArray length = "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    switch (reply.transport) {
+    case Transport::Whole:
+    case Transport::Held:
+        socket->write(head + length);
+        return;
+    case Transport::Truncated:
+        socket->write(head + "Connection: close\r\n\r\n" + reply.body.left(reply.body.size() / 2));
+        socket->disconnectFromHost();
+        return;
+    case Transport::Drip:
+    case Transport::Pieces:
+        break;
+    }
+    const bool drip = reply.transport == Transport::Drip;
+    auto rest = std::make_shared<QByteArray>(drip ? reply.body : head + length + reply.body);
+    if (drip)
+        socket->write(head + length);
+    auto *timer = new QTimer(socket);
+    // Every other piece is a whole 4 KB, as a network's buffers hand them on;
+    // the rest are of any size. Either way they cut characters apart.
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, rest, drip, whole = false]() mutable {
+        whole = !whole;
+        const qsizetype size = drip ? 1 : whole ? 4096 : 1 + qsizetype(QRandomGenerator::global()->bounded(4096));
+        socket->write(rest->left(size));
+        rest->remove(0, std::min(size, rest->size()));
+        if (rest->isEmpty() || socket->state() != QAbstractSocket::ConnectedState)
+            timer->stop();
+    });
+    timer->start(drip ? reply.dripMs : 1);
 }
 
 void FakeService::stream(QTcpSocket *socket, const ScriptedReply &reply)

@@ -36,6 +36,16 @@ struct RecordedRequest
 // coding, or the server closing the connection.
 enum class Framing { Length, Chunked, UntilClose };
 
+// How a reply travels, as a hostile network between client and service
+// carries it.
+enum class Transport {
+    Whole,     // at once
+    Pieces,    // in pieces of 1 to 4,096 bytes cut anywhere, one every millisecond
+    Drip,      // the headers, then one body byte every `dripMs`
+    Truncated, // no length; half the body, then the connection closes
+    Held,      // the headers, then nothing
+};
+
 // What the server answers.
 struct ScriptedReply
 {
@@ -51,6 +61,8 @@ struct ScriptedReply
     int delayMs = 0;
     bool neverAnswer = false;
     bool closeConnection = false;
+    Transport transport = Transport::Whole;
+    int dripMs = 100;
 
     static ScriptedReply json(QByteArray body, int status = 200);
     // {"ok":true,"code":0,"msg":"ok","data":<data>}
@@ -63,6 +75,10 @@ struct ScriptedReply
     static ScriptedReply streamed(QByteArray piece, Framing framing, qint64 repeats);
     ScriptedReply &withHeader(QByteArray name, QByteArray value);
     ScriptedReply &afterMs(int ms);
+    ScriptedReply &over(Transport how);
+    // The body gzip-compressed (Content-Encoding: gzip) with `padding`
+    // spaces after it: a few KB that inflate past any bound.
+    ScriptedReply &compressed(qint64 padding = 0);
 };
 
 using Handler = std::function<ScriptedReply(const RecordedRequest &)>;
@@ -117,6 +133,7 @@ private:
     const Route *findRoute(const QString &method, const QString &path) const;
     void answer(QHttpServerResponder &responder, const ScriptedReply &reply);
     static void stream(QTcpSocket *socket, const ScriptedReply &reply);
+    static void deliver(QTcpSocket *socket, const QByteArray &head, const ScriptedReply &reply);
 
     quint16 m_port = 0;
     std::vector<Route> m_routes;

@@ -1,6 +1,7 @@
 #include "core/network/ApiClient.h"
 
 #include "core/constants/BuildInfo.h"
+#include "core/network/BodyParser.h"
 #include "core/network/Logging.h"
 #include "core/network/OneShotBody.h"
 
@@ -16,6 +17,8 @@
 #include <QTimerEvent>
 #include <QUrlQuery>
 
+#include <zlib.h>
+
 #include <climits>
 #include <coroutine>
 #include <variant>
@@ -26,6 +29,9 @@ namespace {
 
 // Every request's "Content-Type" unless it says otherwise.
 constexpr char defaultContentType[] = "application/json";
+// Asked for by name, so that Qt leaves the body compressed and the reader
+// counts the bytes it inflates to as they come.
+constexpr char acceptedEncodings[] = "gzip, deflate";
 
 std::unique_ptr<ApiClient> &sharedSlot()
 {
@@ -94,6 +100,9 @@ public:
         entry.connectMs = timeouts.connectMs;
         entry.sendMs = options.sendTimeoutMs.value_or(timeouts.sendMs);
         entry.receiveMs = options.receiveTimeoutMs.value_or(timeouts.receiveMs);
+        // However steadily it trickles in, the whole answer has a deadline.
+        const int answerMs = options.multipart.isEmpty() ? timeouts.answerMs : timeouts.uploadMs;
+        entry.answer.setRemainingTime(std::max(answerMs, entry.sendMs + entry.receiveMs));
         // Qt signals neither a plain TCP connection nor the sending of a
         // request without a body (no requestSent for those). A bodiless
         // request therefore waits under the receive timeout, except while a
@@ -163,7 +172,7 @@ protected:
             Watch &watch = it.value();
             if (watch.expired || it.key()->isFinished())
                 continue;
-            if (const qint64 left = watch.deadline.remainingTime(); left > 0) {
+            if (const qint64 left = watch.due().remainingTime(); left > 0) {
                 next = next ? std::min(*next, left) : left;
                 continue;
             }
@@ -184,12 +193,16 @@ private:
     struct Watch
     {
         QString path;
+        // The end of the current phase, and of the whole answer.
         QDeadlineTimer deadline;
+        QDeadlineTimer answer;
         int connectMs = 0;
         int sendMs = 0;
         int receiveMs = 0;
         FailureKind phase = FailureKind::ConnectTimeout;
         std::optional<FailureKind> expired;
+
+        QDeadlineTimer due() const { return std::min(deadline, answer); }
     };
 
     Watch *find(QNetworkReply *reply)
@@ -202,8 +215,9 @@ private:
         watch.phase = phase;
         watch.deadline.setRemainingTime(ms);
         // Only a deadline earlier than the pending tick needs the timer now.
-        if (!m_timer.isActive() || watch.deadline < m_tick)
-            startTick(ms);
+        const QDeadlineTimer due = watch.due();
+        if (!m_timer.isActive() || due < m_tick)
+            startTick(std::max<qint64>(due.remainingTime(), 0));
     }
     void startTick(qint64 ms)
     {
@@ -218,12 +232,55 @@ private:
 
 namespace {
 
+// Inflates a gzip or zlib body as it arrives, a bounded piece at a time,
+// so that a body which inflates past the bound is refused as soon as it does.
+class Inflater
+{
+public:
+    Inflater() { m_ready = inflateInit2(&m_stream, 15 + 32) == Z_OK; } // either header
+    ~Inflater() { inflateEnd(&m_stream); }
+    Inflater(const Inflater &) = delete;
+    Inflater &operator=(const Inflater &) = delete;
+
+    // Hands every inflated piece to `take` until it returns false; false when
+    // the bytes are not a compressed body or `take` stopped.
+    template<typename Take>
+    bool inflate(const QByteArray &bytes, Take &&take)
+    {
+        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+        m_stream.avail_in = uInt(bytes.size());
+        char out[64 * 1024];
+        // Until the input is used up and nothing more waits to come out.
+        bool more = m_stream.avail_in > 0;
+        while (m_ready && !m_ended && more) {
+            m_stream.next_out = reinterpret_cast<Bytef *>(out);
+            m_stream.avail_out = sizeof out;
+            const int result = ::inflate(&m_stream, Z_NO_FLUSH);
+            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+                m_ready = false;
+            m_ended = result == Z_STREAM_END;
+            const qsizetype made = qsizetype(sizeof out - m_stream.avail_out);
+            if (made > 0 && !take(QByteArrayView(out, made)))
+                return false;
+            more = result != Z_BUF_ERROR && (m_stream.avail_in > 0 || m_stream.avail_out == 0);
+        }
+        // Bytes after the end of the stream are no part of a body.
+        return m_ready && !(m_ended && m_stream.avail_in > 0);
+    }
+    bool ended() const { return m_ended; }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+    bool m_ended = false;
+};
+
 // Takes a reply's body as it arrives, through a small read buffer so the
 // network is throttled rather than buffered without end, and refuses it
 // once it passes the bound: by the length its headers announce, or by the
-// bytes come so far (chunked, no length, or decompressed by Qt). The JSON
-// is parsed piece by piece as it comes, so a large reply never holds the
-// UI thread for the whole parse at once.
+// bytes come so far (chunked, no length, or once inflated). The JSON is
+// parsed piece by piece as it comes, so a large reply never holds the UI
+// thread for the whole parse at once.
 class BodyReader
 {
 public:
@@ -235,9 +292,14 @@ public:
         m_connections[0] = QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] {
             bool known = false;
             const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+            const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+            if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate")
+                m_inflater = std::make_unique<Inflater>();
+            else if (!encoding.isEmpty() && encoding != "identity")
+                m_unreadable = true; // a coding we never asked for
             if (known && length > ApiClient::maxReplyBytes)
-                refuse();
-            else if (known && length > m_body.capacity())
+                refuse(); // the last thing done here
+            else if (known && !m_inflater && length > m_body.capacity())
                 m_body.reserve(length); // one block, filled as the body comes
         });
         m_connections[1] = QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { readSome(); });
@@ -251,20 +313,26 @@ public:
     BodyReader &operator=(const BodyReader &) = delete;
 
     bool tooLarge() const { return m_tooLarge; }
-    // The whole body and its JSON (none when it is not JSON), once the
-    // reply has finished.
-    std::pair<QByteArray, std::optional<json::value>> take()
+    // The whole body, once the reply has finished, and its JSON: none when
+    // it is empty or cannot be read as JSON.
+    struct Body
+    {
+        QByteArray raw;
+        std::optional<json::value> parsed;
+        bool unreadable = false;
+    };
+    Body take()
     {
         if (!m_tooLarge)
             readSome();
-        std::optional<json::value> parsed;
-        if (m_json) {
-            boost::system::error_code error;
-            m_parser.finish(error);
-            if (!error)
-                parsed = m_parser.release();
-        }
-        return {std::move(m_body), std::move(parsed)};
+        Body body;
+        if (m_inflater && m_arrived && !m_inflater->ended())
+            m_unreadable = true; // cut short
+        if (!m_body.isEmpty() && !m_unreadable)
+            body.parsed = m_parser.finish();
+        body.unreadable = m_unreadable || (!m_body.isEmpty() && !body.parsed);
+        body.raw = std::move(m_body);
+        return body;
     }
 
 private:
@@ -273,37 +341,50 @@ private:
     void readSome()
     {
         const QByteArray piece = m_reply->readAll();
-        if (piece.isEmpty())
+        if (piece.isEmpty() || m_tooLarge)
             return;
-        if (m_body.size() + piece.size() > ApiClient::maxReplyBytes) {
-            refuse();
+        m_arrived = true;
+        const bool fits = m_inflater ? m_inflater->inflate(piece, [this](QByteArrayView part) { return append(part); })
+                                     : append(piece);
+        if (fits)
             return;
-        }
-        m_body += piece;
-        if (m_json) {
-            boost::system::error_code error;
-            m_parser.write(piece.constData(), size_t(piece.size()), error);
-            m_json = !error;
-        }
+        if (!m_overBound)
+            m_unreadable = true; // not a compressed body after all
+        else
+            refuse(); // the last thing done here
     }
 
+    // False once the body would pass the bound.
+    bool append(QByteArrayView piece)
+    {
+        if (m_body.size() + piece.size() > ApiClient::maxReplyBytes) {
+            m_overBound = true;
+            return false;
+        }
+        m_body += piece;
+        m_parser.write(piece);
+        return true;
+    }
+
+    // Ends the request at once: the request may be over, and this reader
+    // gone, when it returns.
     void refuse()
     {
         qCDebug(lcApi).noquote() << "<--- TOO LARGE" << LoggingInterceptor::logPath(m_path);
         m_tooLarge = true;
         m_body = QByteArray();
-        m_json = false;
         m_parser.reset();
-        // Ends the request at once; the request may be over, and this reader
-        // gone, when abort returns.
         m_reply->abort();
     }
 
     QNetworkReply *m_reply;
     QString m_path;
     QByteArray m_body;
-    boost::json::stream_parser m_parser;
-    bool m_json = true;
+    BodyParser m_parser;
+    std::unique_ptr<Inflater> m_inflater;
+    bool m_arrived = false;
+    bool m_unreadable = false;
+    bool m_overBound = false;
     bool m_tooLarge = false;
     QMetaObject::Connection m_connections[2];
 };
@@ -344,15 +425,16 @@ QString describe(QNetworkReply::NetworkError error, std::optional<int> status)
     }
 }
 
-Response readResponse(QNetworkReply *reply, int status, BodyReader &body)
+// A failed reply's body that is not JSON is kept as its text, for the
+// failure's message rules.
+Response readResponse(QNetworkReply *reply, int status, BodyReader::Body body)
 {
     Response response;
     response.status = status;
     response.headers = reply->rawHeaderPairs();
-    auto [raw, parsed] = body.take();
-    response.raw = std::move(raw);
-    if (parsed)
-        response.body = std::move(*parsed);
+    response.raw = std::move(body.raw);
+    if (body.parsed)
+        response.body = std::move(*body.parsed);
     else if (!response.raw.isEmpty())
         response.body = json::fromQString(QString::fromUtf8(response.raw));
     return response;
@@ -384,11 +466,23 @@ Outcome outcomeOf(QNetworkReply *reply, std::optional<FailureKind> expired, Body
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const std::optional<int> status = statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt())
                                                                 : std::nullopt;
-    if (status && *status >= 200 && *status <= 299 && reply->error() == QNetworkReply::NoError)
-        return readResponse(reply, *status, body);
-
     auto failure = std::make_unique<Failure>();
     failure->options = options;
+    const bool accepted = status && *status >= 200 && *status <= 299;
+    if (accepted && reply->error() == QNetworkReply::NoError) {
+        BodyReader::Body read = body.take();
+        if (!read.unreadable)
+            return readResponse(reply, *status, std::move(read));
+    }
+    // Cut short (the connection ended inside the body) or never JSON: not an
+    // answer one can go by.
+    if (accepted && !expired && reply->error() != QNetworkReply::OperationCanceledError) {
+        qCDebug(lcApi).noquote() << "<--- MALFORMED" << *status << LoggingInterceptor::logPath(options.path);
+        failure->kind = FailureKind::Malformed;
+        failure->description = malformedReplyMessage();
+        return failure;
+    }
+
     // A timer that ran out, or the size bound, decides, even when the headers
     // had arrived.
     if (expired) {
@@ -398,7 +492,7 @@ Outcome outcomeOf(QNetworkReply *reply, std::optional<FailureKind> expired, Body
     }
     if (status) {
         failure->kind = FailureKind::Http;
-        failure->response = readResponse(reply, *status, body);
+        failure->response = readResponse(reply, *status, body.take());
     } else {
         failure->kind = kindOf(reply->error());
     }
@@ -473,6 +567,7 @@ ApiClient::ApiClient(QString baseUrl)
     m_manager->setCache(nullptr);
     m_getTemplate.setRawHeader("Accept", "application/json");
     m_getTemplate.setRawHeader("Content-Type", defaultContentType);
+    m_getTemplate.setRawHeader("Accept-Encoding", acceptedEncodings);
     m_onceTemplate = m_getTemplate;
     prepareForSendOnce(m_onceTemplate);
 }

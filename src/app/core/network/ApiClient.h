@@ -29,12 +29,19 @@ public:
         int connectMs = 10000;
         int sendMs = 10000;
         int receiveMs = 15000;
+        // The whole answer of a JSON call, and of an upload, from the moment
+        // it is sent, however steadily it trickles in. A request whose own
+        // send and receive timeouts add up to more gets that much.
+        int answerMs = 30000;
+        int uploadMs = 60000;
     };
     using Query = QList<std::pair<QString, QString>>;
     // The largest reply body read, for every endpoint: the service answers
     // JSON, pictures and audio are fetched elsewhere. A larger one is
     // refused while it arrives, never held whole.
     static constexpr qint64 maxReplyBytes = 16 * 1024 * 1024;
+    // The whole download of a picture, which its fetchers abort past it.
+    static constexpr int pictureDeadlineMs = 60000;
 
     // The client every repository shares; created on first use, never replaced.
     static ApiClient &sharedClient();

@@ -135,6 +135,8 @@ ApiException ErrorInterceptor::mapFailure(const Failure &failure)
         return ApiException(ApiException::noNetworkCode, QStringLiteral("当前网络不可用"));
     case FailureKind::TooLarge:
         return ApiException(tooLargeCode, tooLargeMessage());
+    case FailureKind::Malformed:
+        return ApiException(ApiException::noResponseCode, malformedReplyMessage());
     case FailureKind::Http:
     case FailureKind::Cancelled:
     case FailureKind::Dropped:

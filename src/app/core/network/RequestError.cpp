@@ -33,6 +33,8 @@ bool RequestError::outcomeUnknown() const
     case FailureKind::SendTimeout:
     case FailureKind::ReceiveTimeout:
     case FailureKind::Dropped:
+    case FailureKind::Malformed:
+    case FailureKind::TooLarge:
         return true;
     default:
         return false;

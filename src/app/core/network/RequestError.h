@@ -65,6 +65,7 @@ enum class FailureKind {
     Dropped,        // the service closed the connection before answering
     Transport,      // certificate, anything else without a status
     TooLarge,       // a body above the client's bound, refused while it arrived
+    Malformed,      // a 2xx body that is not JSON: cut short, or never JSON
 };
 
 // The client's typed request error: the options, the response if any, the
@@ -80,8 +81,10 @@ public:
     const std::optional<Response> &response() const { return m_response; }
     const ApiException &apiException() const { return m_inner; }
     const char *what() const noexcept override { return m_inner.what(); }
-    // Sent, or perhaps sent, and no answer came (a send or receive time-out,
-    // a dropped connection): whether the service acted on it is unknown. A
+    // Sent, or perhaps sent, and no answer that can be read came (a send or
+    // receive time-out, a dropped connection, a body that is not JSON or
+    // is too large):
+    // whether the service acted on it is unknown. A
     // request that creates something is then neither reported as failed
     // nor sent again.
     bool outcomeUnknown() const;

@@ -84,8 +84,7 @@ QCoro::Task<void> IoSshTerminalClient::connect(QString host, QString username, Q
         connection->close();
         const QString text = QStringLiteral("Connection failed: ") + failure;
         report(SshTerminalStatus::error, text);
-        // The refusal of a changed key is shown once, by its event line.
-        if (current() && failure != hostKeyRefusal)
+        if (current())
             emit output(text + QStringLiteral("\r\n"));
         co_return;
     }

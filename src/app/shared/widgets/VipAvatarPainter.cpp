@@ -1,5 +1,6 @@
 #include "shared/widgets/VipAvatarPainter.h"
 
+#include "core/network/ApiClient.h"
 #include "shared/theme/AppTheme.h"
 
 #include <QBuffer>
@@ -10,6 +11,7 @@
 #include <QPainterPath>
 #include <QQmlEngine>
 #include <QTextBoundaryFinder>
+#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -53,6 +55,7 @@ public:
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         QNetworkReply *reply = manager.get(request);
         pending.reply = reply;
+        QTimer::singleShot(ApiClient::pictureDeadlineMs, reply, [reply] { reply->abort(); });
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
             if (received > maxPictureBytes)
                 reply->abort();
@@ -217,12 +220,23 @@ qreal VipAvatarPainter::ringWidthFor(Level level, qreal radius)
 
 QString VipAvatarPainter::initialOf(const QString &name)
 {
-    if (name.isEmpty())
+    // Direction marks, controls, spaces and marks with nothing to sit on
+    // draw nothing: the initial is the first character that shows.
+    qsizetype start = 0;
+    while (start < name.size()) {
+        const QChar::Category category = name.at(start).category();
+        if (category != QChar::Other_Format && category != QChar::Other_Control && !name.at(start).isSpace()
+            && !name.at(start).isMark())
+            break;
+        ++start;
+    }
+    const QString shown = name.mid(start);
+    if (shown.isEmpty())
         return QStringLiteral("U");
     // A whole grapheme, so that an emoji or an accented letter is never split.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, shown);
     const qsizetype end = finder.toNextBoundary();
-    return name.left(end > 0 ? end : name.size()).toUpper();
+    return shown.left(end > 0 ? end : shown.size()).toUpper();
 }
 
 QColor VipAvatarPainter::fillColor() const

@@ -224,7 +224,9 @@ private slots:
         test::await(m_controller->connectTerminalTask());
         QCOMPARE(m_controller->status(), ShellTerminalController::Error);
         const QString refusal = QStringLiteral("Host key for 127.0.0.1 does not match the recorded key");
-        QCOMPARE(screen().filter(refusal), QStringList{"[event] Connection failed: " + refusal});
+        // Its event line and its output line, as every failure prints.
+        QCOMPARE(screen().filter(refusal),
+                 (QStringList{"[event] Connection failed: " + refusal, "Connection failed: " + refusal}));
         QVERIFY(impostor.record().passwords.isEmpty());
     }
 

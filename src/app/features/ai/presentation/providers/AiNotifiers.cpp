@@ -285,6 +285,14 @@ QCoro::Task<ChatSendResult> ChatNotifier::sendMessage(QString content, std::opti
     }
     if (reply)
         co_return ChatSendResult{true, std::nullopt, std::nullopt};
+    if (outcomeUnknown(error)) {
+        // The service may have taken the message (and counted it): the
+        // conversation is read again rather than the message sent twice.
+        if (ticket)
+            loadConversation(true);
+        co_return ChatSendResult{false, std::nullopt,
+                                 QStringLiteral("网络异常，消息可能已经发送，对话已刷新，请确认后再决定是否重新发送")};
+    }
     if (const std::optional<ApiException> api = extractApiException(error))
         co_return ChatSendResult{false, api->code(), api->message()};
     co_return ChatSendResult{false, std::nullopt, errorMessage(error)};

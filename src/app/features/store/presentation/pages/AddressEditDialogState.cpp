@@ -1,6 +1,7 @@
 #include "features/store/presentation/pages/AddressEditDialogState.h"
 
 #include "core/messages/MessageService.h"
+#include "core/network/RequestError.h"
 #include "core/utils/Ids.h"
 #include "features/store/presentation/providers/StoreProviders.h"
 
@@ -168,6 +169,13 @@ QCoro::Task<void> AddressEditDialogState::saveAsync()
     }
     if (!self)
         co_return;
+    if (failure && outcomeUnknown(failure)) {
+        // The service may have kept the address: the list is read again
+        // rather than the address saved twice.
+        MessageService::instance().show(QStringLiteral("网络异常，地址可能已经保存，请在地址列表中查看，不要重复保存"));
+        emit saved();
+        co_return;
+    }
     if (failure) {
         MessageService::instance().show(storeFailureMessage(failure, QStringLiteral("保存地址失败")));
         setSaving(false);
