@@ -234,7 +234,7 @@ private slots:
         QVERIFY(&qsetDetailProvider(6) != &detail);
         QTRY_COMPARE(detail.kind(), QSetDetailNotifier::Loaded);
         QVERIFY(detail.qset().joined());
-        QCOMPARE(detail.questionsVariant().size(), 1);
+        QCOMPARE(std::get<QSetDetailLoaded>(detail.state()).questions.size(), 1);
 
         RootScope::instance().invalidate(qsetHolders::detail);
         QCOMPARE(detail.kind(), QSetDetailNotifier::Initial);
