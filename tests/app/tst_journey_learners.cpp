@@ -33,10 +33,11 @@ class JourneyLearnersTest : public QObject
         if (!m_app->open(shellQuestion))
             return nullptr;
         const QString text = m_app->filled(shellQuestion.shows);
-        if (!QTest::qWaitFor([&] { return m_app->settled() && m_app->shows(text); }, 5000))
+        if (!QTest::qWaitFor([&] { return m_app->settled() && m_app->shows(text); }, scaledMs(5000)))
             return nullptr;
         QQuickItem *panel = nullptr;
-        QTest::qWaitFor([&] { return (panel = findVisible(m_app->topPage(), QStringLiteral("shellPanel"))); }, 5000);
+        QTest::qWaitFor([&] { return (panel = findVisible(m_app->topPage(), QStringLiteral("shellPanel"))); },
+                        scaledMs(5000));
         return panel ? panel->property("controller").value<ShellTerminalController *>() : nullptr;
     }
 

@@ -70,7 +70,7 @@ private slots:
     {
         m_app = std::make_unique<JourneyMachine>();
         QVERIFY(m_app->start(QStringLiteral("first")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->settled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->settled(), scaledMs(5000));
     }
     void cleanup() { m_app.reset(); }
 
@@ -95,8 +95,9 @@ private slots:
         const int firstReads = m_app->service.requestCount();
         QVERIFY(m_app->open(route));
         if (route.load)
-            QTRY_VERIFY2_WITH_TIMEOUT(m_app->service.requestCount() > firstReads, "the page sent no request", 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!reading(m_app->topPage()), 8000);
+            QTRY_VERIFY2_WITH_TIMEOUT(m_app->service.requestCount() > firstReads, "the page sent no request",
+                                      scaledMs(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!reading(m_app->topPage()), scaledMs(8000));
 
         m_app->service.setDown(false);
         const int secondReads = m_app->service.countOf(load);
@@ -106,7 +107,7 @@ private slots:
         const auto loaded = [&] { return m_app->settled() && m_app->shows(text); };
         if (keepsItsFailure(route)) {
             // Where opening the page again finds the failure, its 重试 loads it.
-            const bool reloaded = QTest::qWaitFor(loaded, 2000);
+            const bool reloaded = QTest::qWaitFor(loaded, scaledMs(2000));
             QEXPECT_FAIL("", "the page keeps a failed load when it opens again (being mended)", Continue);
             QVERIFY(reloaded);
             if (!reloaded)
@@ -114,7 +115,7 @@ private slots:
         }
         QTRY_VERIFY2_WITH_TIMEOUT(
             loaded(), qPrintable(QStringLiteral("no \"") + text + QStringLiteral("\" but: ") + m_app->shownTexts()),
-            8000);
+            scaledMs(8000));
         if (!load.isEmpty())
             QVERIFY2(m_app->service.countOf(load) > secondReads, "the second read sent nothing");
         for (const QString &part : wholePageParts(route)) {
@@ -135,10 +136,10 @@ private slots:
         m_app->service.setDown(true);
         QVERIFY(m_app->open(route));
         QQuickItem *retry = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((retry = shownWithText(m_app->topPage(), QStringLiteral("重试"))), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT((retry = shownWithText(m_app->topPage(), QStringLiteral("重试"))), scaledMs(8000));
         m_app->service.setDown(false);
         m_app->click(retry);
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->settled() && m_app->shows(m_app->filled(route.shows)), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->settled() && m_app->shows(m_app->filled(route.shows)), scaledMs(8000));
         QTRY_VERIFY(findVisible(m_app->topPage(), QStringLiteral("qsetTitleBlock")));
         QQuickItem *next = nullptr;
         QTRY_VERIFY((next = findVisible(m_app->topPage(), QStringLiteral("nextQuestionButton"))));
@@ -150,11 +151,11 @@ private slots:
     {
         m_app->service.setDown(true);
         m_app->router().push(QStringLiteral("/questions/101?qsetId=1"));
-        QTRY_VERIFY_WITH_TIMEOUT(shownWithText(m_app->topPage(), QStringLiteral("重试")), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownWithText(m_app->topPage(), QStringLiteral("重试")), scaledMs(8000));
         m_app->router().pop();
         m_app->service.setDown(false);
         m_app->router().push(QStringLiteral("/questions/102?qsetId=1"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->settled() && m_app->shows(QStringLiteral("和 AI 一起想。")), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->settled() && m_app->shows(QStringLiteral("和 AI 一起想。")), scaledMs(8000));
         QTRY_VERIFY(findVisible(m_app->topPage(), QStringLiteral("qsetTitleBlock")));
     }
 
@@ -164,7 +165,7 @@ private slots:
     {
         const JourneyRoute cart{"", "/store/cart", "@tag@ 的 C++ 入门精讲"};
         QVERIFY(m_app->open(cart));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->settled() && m_app->shows(m_app->filled(cart.shows)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->settled() && m_app->shows(m_app->filled(cart.shows)), scaledMs(5000));
         QCOMPARE(firstTick(), 1);
         m_app->service.failOnce(QStringLiteral("POST /store/cart/select"), Fault::Closed);
         m_app->click(findVisible(m_app->topPage(), QStringLiteral("cartLineCheck")));

@@ -145,7 +145,7 @@ private slots:
         env.storeToken("tok");
         env.service().on("GET", "/api/v1/users/me", ScriptedReply::ok(userJson));
         env.service().onSequence("GET", "/api/v1/users/stats",
-                                 {ScriptedReply::ok(R"({"score":10})").afterMs(1500), ScriptedReply::ok(R"({"score":20})")});
+                                 {ScriptedReply::ok(R"({"score":10})").afterMs(scaledMs(1500)), ScriptedReply::ok(R"({"score":20})")});
         auto &stats = userStatsProvider();
         QTRY_COMPARE(env.service().countOf("/api/v1/users/stats"), 1);
         QVERIFY(stats.loading());
