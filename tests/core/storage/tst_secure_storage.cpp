@@ -98,6 +98,44 @@ private slots:
         await(SecureStorage::removeLocalValue("current_learning_qset_id")); // never written: no error
     }
 
+    // However the session ends, what the learner typed or chose goes with
+    // it; the account name the login screen remembers stays.
+    void learnerValuesGoWithTheSession_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("signed out") << "clear";
+        QTest::newRow("token expired") << "expired";
+        QTest::newRow("token refused") << "401";
+    }
+    void learnerValuesGoWithTheSession()
+    {
+        QFETCH(QString, end);
+        TestEnvironment env;
+        env.service().on("GET", "/api/v1/x", ScriptedReply::json("{}", 401));
+        env.storeToken("t");
+        await(SecureStorage::saveRememberedAccount("ada"));
+        await(SecureStorage::saveLocalValue("current_learning_qset_id", "7"));
+        await(SecureStorage::saveLocalValue("shell_terminal_ip", "10.0.0.1"));
+        await(SecureStorage::saveLocalValue("shell_terminal_username", "ada"));
+        await(SecureStorage::saveLocalValue("shell_terminal_password", "s3cret"));
+        if (end == "clear") {
+            await(SecureStorage::clearTokens());
+        } else if (end == "expired") {
+            env.setNowMs(env.nowMs() + SecureStorage::tokenLifetimeMs + 1);
+            QCOMPARE(await(SecureStorage::getJwtToken()), std::optional<QString>());
+        } else {
+            QVERIFY_THROWS_EXCEPTION(RequestError, await(env.client().get("/x")));
+        }
+        QVERIFY(!env.credentials().peek("jwt_token"));
+        for (const char *name : {"current_learning_qset_id", "shell_terminal_ip", "shell_terminal_username",
+                                 "shell_terminal_password"}) {
+            QVERIFY2(!env.preferences().value(QString::fromLatin1(name)), name);
+            QVERIFY2(!await(SecureStorage::getLocalValue(QString::fromLatin1(name))), name);
+        }
+        QVERIFY(!env.credentials().peek("shell_terminal_password"));
+        QCOMPARE(await(SecureStorage::getRememberedAccount()), std::optional<QString>("ada"));
+    }
+
     // The keychain is asked once per name; what was read, written or
     // removed since is answered from memory, and still follows every rule.
     void keychainIsReadOncePerName()

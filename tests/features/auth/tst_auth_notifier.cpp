@@ -137,6 +137,24 @@ private slots:
         QTRY_COMPARE(env.service().countOf("/api/v1/users/stats"), statsCalls + 1);
     }
 
+    // A judgement changes the figures while a read of them is under way:
+    // the reload is answered by a request sent after it, with the new score.
+    void figuresReloadSendsAfterTheChange()
+    {
+        TestEnvironment env;
+        env.storeToken("tok");
+        env.service().on("GET", "/api/v1/users/me", ScriptedReply::ok(userJson));
+        env.service().onSequence("GET", "/api/v1/users/stats",
+                                 {ScriptedReply::ok(R"({"score":10})").afterMs(scaledMs(1500)), ScriptedReply::ok(R"({"score":20})")});
+        auto &stats = userStatsProvider();
+        QTRY_COMPARE(env.service().countOf("/api/v1/users/stats"), 1);
+        QVERIFY(stats.loading());
+        reloadUserStats();
+        QTRY_VERIFY(stats.current().has_value() && stats.current()->has_value());
+        QCOMPARE((*stats.current())->score, 20);
+        QCOMPARE(env.service().countOf("/api/v1/users/stats"), 2);
+    }
+
     void updateUserOnlyWhileSignedIn()
     {
         TestEnvironment env;

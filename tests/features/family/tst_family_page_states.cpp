@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+Q_DECLARE_METATYPE(morvane::service::ScriptedReply)
+
 using namespace morvane;
 using namespace morvane::test;
 
@@ -239,17 +241,28 @@ private slots:
         QCOMPARE(inviteCodeProvider().kind(), InviteCodeNotifier::Initial);
     }
 
+    // The learner reads the failure's message, never its class and code.
+    void bindingQrFailureSaysWhy_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refused") << ScriptedReply::failure(4001, "邀请码生成太频繁")
+                                 << QStringLiteral("生成二维码失败：邀请码生成太频繁");
+        QTest::newRow("connection closed") << ScriptedReply::closed() << QStringLiteral("生成二维码失败：服务器关闭了连接");
+    }
     void bindingQrFailureSaysWhy()
     {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(QString, shown);
         TestEnvironment env;
         env.service().on("GET", "/api/v1/family/*", ScriptedReply::ok("[]"));
-        env.service().on("POST", invitePath, ScriptedReply::failure(4001, "邀请码生成太频繁"));
+        env.service().on("POST", invitePath, reply);
         QSignalSpy messages(&MessageService::instance(), &MessageService::requested);
         auto page = openPage<FamilyPageState>();
         QSignalSpy ready(page.get(), &FamilyPageState::bindingQrReady);
         page->generateBindingQr();
         QTRY_COMPARE(messages.count(), 1);
-        QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("生成二维码失败：ApiException: [4001] 邀请码生成太频繁"));
+        QCOMPARE(messages.at(0).at(0).toString(), shown);
         QCOMPARE(messages.at(0).at(1).value<MessageService::Kind>(), MessageService::Error);
         QCOMPARE(ready.count(), 0);
     }

@@ -69,6 +69,12 @@ private slots:
         QTest::newRow("first list key not a list") << QByteArray("{\"list\":{},\"records\":[]}") << 0 << qint64(0)
                                                    << qint64(3) << false;
         QTest::newRow("text") << QByteArray("\"none\"") << 0 << qint64(0) << qint64(3) << false;
+        // Longer than the page asked for: cut to it, counted as sent, and more to ask for.
+        QTest::newRow("plain list of 25") << articles(1, 25) << 20 << qint64(25) << qint64(3) << true;
+        QTest::newRow("25 records, no total") << "{\"records\":" + articles(1, 25) + ",\"page\":1}" << 20
+                                              << qint64(25) << qint64(1) << true;
+        QTest::newRow("25 records, page size 30") << "{\"records\":" + articles(1, 25) + ",\"page\":1,\"pageSize\":30}"
+                                                  << 20 << qint64(25) << qint64(1) << true;
     }
     void listReading()
     {

@@ -164,6 +164,11 @@ private slots:
         QTest::newRow("page as text, trimmed text refused")
             << QByteArray(R"({"total":" 45","page":"2"})") << 5 << 0 << 0 << 2 << false;
         QTest::newRow("data not an object") << QByteArray(R"([1,2])") << 4 << 0 << 0 << 4 << false;
+        // Longer than the page asked for: cut to it, counted as sent, and more to ask for.
+        QTest::newRow("25 items, no total") << QByteArray(R"({"items":[{"id":1},{"id":2},{"id":3},{"id":4},{"id":5},{"id":6},{"id":7},{"id":8},{"id":9},{"id":10},{"id":11},{"id":12},{"id":13},{"id":14},{"id":15},{"id":16},{"id":17},{"id":18},{"id":19},{"id":20},{"id":21},{"id":22},{"id":23},{"id":24},{"id":25}],"page":1})") << 1 << 20 << 25 << 1
+                                            << true;
+        QTest::newRow("25 items, page size 30") << QByteArray(R"({"items":[{"id":1},{"id":2},{"id":3},{"id":4},{"id":5},{"id":6},{"id":7},{"id":8},{"id":9},{"id":10},{"id":11},{"id":12},{"id":13},{"id":14},{"id":15},{"id":16},{"id":17},{"id":18},{"id":19},{"id":20},{"id":21},{"id":22},{"id":23},{"id":24},{"id":25}],"page":1,"pageSize":30})") << 1
+                                                << 20 << 25 << 1 << true;
     }
     void favoritePages()
     {

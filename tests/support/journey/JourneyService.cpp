@@ -164,6 +164,11 @@ ScriptedReply JourneyService::answer(const RecordedRequest &request)
 {
     const QString route = request.method + u' ' + request.path.mid(apiPrefix.size());
     ++m_counts[route];
+    ++m_requests;
+    if (m_down)
+        return ScriptedReply::closed();
+    if (m_refused.contains(QString::fromUtf8(request.header("Jwt"))))
+        return ScriptedReply::json(R"({"ok":false,"code":401,"msg":"登录已过期"})", 401);
     if (const auto fault = m_faults.find(route); fault != m_faults.end()) {
         const Fault kind = fault->first;
         if (--fault->second == 0)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -46,8 +47,14 @@ public:
     // The next reply to `route` is made as usual, then `carry` changes how
     // it travels (in pieces, dripping, cut short, …), once.
     void carryOnce(const QString &route, std::function<void(service::ScriptedReply &)> carry);
+    // While down, every request of the API has its connection closed.
+    void setDown(bool down) { m_down = down; }
+    // From now on the learner's session token is refused (HTTP 401).
+    void refuseSession(const QString &learnerKey) { m_refused.insert(learner(learnerKey).token); }
     // Requests to `route` since the start.
     int countOf(const QString &route) const { return m_counts.value(route); }
+    // Requests to the API since the start.
+    int requestCount() const { return m_requests; }
     // Routes asked for since the last take that the set has no reply for.
     QStringList takeUnscripted() { return std::exchange(m_unscripted, {}); }
 
@@ -65,7 +72,10 @@ private:
     QHash<QString, std::pair<Fault, int>> m_faults;
     QHash<QString, std::function<void(service::ScriptedReply &)>> m_carriers;
     QHash<QString, int> m_counts;
+    int m_requests = 0;
     QStringList m_unscripted;
+    bool m_down = false;
+    QSet<QString> m_refused;
     // The cart's ticks as the learner set them, over the replies' own.
     QHash<qint64, bool> m_cartTicks;
     QByteArray m_picture;

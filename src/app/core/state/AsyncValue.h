@@ -31,6 +31,13 @@ public:
     QString error() const { return m_error.value_or(QString()); }
     virtual bool hasValue() const = 0;
     virtual QVariant variantValue() const = 0;
+    // A failure is never kept as the answer: a page that opens on it, or its
+    // retry, asks again.
+    void reloadIfFailed()
+    {
+        if (hasError())
+            invalidate();
+    }
 
 protected:
     bool m_loading = false;

@@ -17,6 +17,7 @@ struct Stores
     // removal does not put the older value back.
     QHash<QString, std::optional<QString>> known;
     QHash<QString, quint64> generation;
+    quint64 endedSessions = 0;
 };
 
 Stores &stores()
@@ -224,13 +225,35 @@ QCoro::Task<bool> SecureStorage::isTokenExpired()
 
 QCoro::Task<void> SecureStorage::clearTokens()
 {
+    ++stores().endedSessions;
     preferences().remove(jwtTokenKey);
     preferences().remove(tokenExpiryKey);
-    // Both deletions start before either is awaited.
+    // The deletions start before any is awaited.
     auto token = storeSecret(jwtTokenKey, std::nullopt);
     auto expiry = storeSecret(tokenExpiryKey, std::nullopt);
+    auto learner = clearLearnerValues();
     co_await token;
     co_await expiry;
+    co_await learner;
+}
+
+quint64 SecureStorage::endedSessions()
+{
+    return stores().endedSessions;
+}
+
+// What one learner typed or chose is not offered to the next one on this
+// computer; the remembered account name and the SSH host keys stay.
+QCoro::Task<void> SecureStorage::clearLearnerValues()
+{
+    preferences().remove(currentLearningQsetIdKey);
+    preferences().remove(shellTerminalIpKey);
+    preferences().remove(shellTerminalUsernameKey);
+    try {
+        co_await removeLocalValue(shellTerminalPasswordKey);
+    } catch (...) {
+        // The store has logged it; the session ends all the same.
+    }
 }
 
 QCoro::Task<void> SecureStorage::saveRememberedAccount(const QString &account)

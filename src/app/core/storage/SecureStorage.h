@@ -33,7 +33,11 @@ public:
     static QCoro::Task<bool> isLoggedIn();
     static QCoro::Task<bool> isTokenExpired();
     static QCoro::Task<std::optional<QDateTime>> getTokenExpiry();
+    // Also the end of the session: the learner's own local values go too.
     static QCoro::Task<void> clearTokens();
+    // How many sessions have ended in this process: work begun for one
+    // learner checks it before it stores anything of theirs.
+    static quint64 endedSessions();
 
     static QCoro::Task<void> saveRememberedAccount(const QString &account);
     static QCoro::Task<std::optional<QString>> getRememberedAccount();
@@ -59,6 +63,7 @@ public:
 
 private:
     static QCoro::Task<std::optional<QString>> readSecret(const QString &key);
+    static QCoro::Task<void> clearLearnerValues();
 };
 
 } // namespace morvane

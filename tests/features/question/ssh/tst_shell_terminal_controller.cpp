@@ -303,6 +303,23 @@ private slots:
         QTRY_COMPARE(m_env->preferences().value(QStringLiteral("shell_terminal_username")), QStringLiteral("dave"));
     }
 
+    // A session that ends takes the form with it; an edit made in it and
+    // still waiting to be stored (the page closes after the sign-out) is
+    // not stored for the next learner.
+    void theFormGoesWithTheSession()
+    {
+        fillForm();
+        QTRY_COMPARE(m_env->credentials().peek(QStringLiteral("shell_terminal_password")), QStringLiteral(" s3cret "));
+        m_controller->setUsername(QStringLiteral("alice2"));
+        QVERIFY(m_controller->persistPending());
+        test::await(SecureStorage::clearTokens());
+        m_controller.reset();
+        QTest::qWait(50);
+        for (const char *name : {"shell_terminal_ip", "shell_terminal_username", "shell_terminal_password"})
+            QVERIFY2(!m_env->preferences().value(QString::fromLatin1(name)), name);
+        QVERIFY(!m_env->credentials().peek(QStringLiteral("shell_terminal_password")));
+    }
+
     void loadsNothingWhenAStoreFails()
     {
         auto fresh = std::make_unique<ShellTerminalController>();

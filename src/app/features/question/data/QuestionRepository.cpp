@@ -117,19 +117,26 @@ FavoriteQuestionListResponse FavoriteQuestionListResponse::fromJson(const json::
     const json::object *o = data.if_object();
     if (!o)
         return out;
+    // The items the service sent count, also those past the page's cut.
+    int sent = 0;
+    bool cut = false;
     if (const json::value *items = json::field(*o, "items"); items && items->is_array()) {
-        for (const json::value &item : json::pageOf(items->get_array(), QuestionRepository::favoritesPageSize)) {
+        const json::array &all = items->get_array();
+        const auto page = json::pageOf(all, QuestionRepository::favoritesPageSize);
+        for (const json::value &item : page) {
             if (const json::object *entry = item.if_object())
                 out.items.append(FavoriteQuestionItem::fromJson(*entry));
         }
+        sent = int(std::count_if(all.begin(), all.end(), [](const json::value &item) { return item.is_object(); }));
+        cut = page.size() < all.size();
     }
-    out.total = plainInt(json::field(*o, "total")).value_or(int(out.items.size()));
+    out.total = plainInt(json::field(*o, "total")).value_or(sent);
     out.page = plainInt(json::field(*o, "page")).value_or(requestedPage);
     const int pageSize = plainInt(json::field(*o, "pageSize")).value_or(QuestionRepository::favoritesPageSize);
     if (auto hasMore = json::asBool(json::field(*o, "hasMore")))
         out.hasMore = *hasMore;
     else
-        out.hasMore = qint64(out.page) * pageSize < out.total;
+        out.hasMore = cut || qint64(out.page) * pageSize < out.total;
     return out;
 }
 

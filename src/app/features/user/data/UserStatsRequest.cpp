@@ -62,6 +62,11 @@ QCoro::Task<void> send(ApiClient &client, std::shared_ptr<PendingStats> pending)
 
 } // namespace
 
+void outdateRunningUserStats()
+{
+    running().clear();
+}
+
 QCoro::Task<Response> fetchUserStats(ApiClient &client)
 {
     // The token the request goes with, as the client reads it: another

@@ -16,4 +16,8 @@ class ApiClient;
 // new one.
 QCoro::Task<Response> fetchUserStats(ApiClient &client);
 
+// The figures have changed: the requests under way answer only the readers
+// already waiting for them, and the next reader sends a new one.
+void outdateRunningUserStats();
+
 } // namespace morvane

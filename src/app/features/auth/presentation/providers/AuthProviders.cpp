@@ -290,6 +290,12 @@ AsyncValue<std::optional<UserStatsSnapshot>> &userStatsProvider()
     });
 }
 
+void reloadUserStats()
+{
+    outdateRunningUserStats();
+    userStatsProvider().invalidate();
+}
+
 AuthProviders *AuthProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<AuthProviders>(); }
 AuthNotifier *AuthProviders::authProvider() const { return keptByCpp(morvane::authProvider()); }
 CurrentUserHolder *AuthProviders::currentUserProvider() const { return keptByCpp(morvane::currentUserProvider()); }

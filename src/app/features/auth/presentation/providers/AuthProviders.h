@@ -116,6 +116,9 @@ AuthNotifier &authProvider();
 CurrentUserHolder &currentUserProvider();
 Derived<bool> &isLoggedInProvider();
 AsyncValue<std::optional<UserStatsSnapshot>> &userStatsProvider();
+// The learner's figures have changed (a judgement): the rail reads them
+// again with a request sent from now on, never one already under way.
+void reloadUserStats();
 
 // The session's holders for QML.
 class AuthProviders : public QObject

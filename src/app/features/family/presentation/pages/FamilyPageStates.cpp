@@ -22,21 +22,6 @@ void copyText(const QString &text)
         clipboard->setText(text);
 }
 
-// The printed form of a failure: a request error prints its ApiException;
-// anything else reads as the other pages show it.
-QString printedForm(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestError &request) {
-        return request.apiException().toString();
-    } catch (const ApiException &api) {
-        return api.toString();
-    } catch (...) {
-        return errorMessage(std::current_exception());
-    }
-}
-
 } // namespace
 
 // ---- shared ----------------------------------------------------------------
@@ -148,7 +133,7 @@ QCoro::Task<void> FamilyPageState::generate()
     if (!self || !self->canShow())
         co_return;
     if (!code) {
-        MessageService::instance().showError(QStringLiteral("生成二维码失败：") + printedForm(error));
+        MessageService::instance().showError(QStringLiteral("生成二维码失败：") + errorMessage(error));
         co_return;
     }
     const int minutes = validityMinutes(code->remainingTime(SecureStorage::nowMs()));

@@ -3,7 +3,6 @@
 #include "core/state/QmlAccess.h"
 #include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
-#include "core/storage/SecureStorage.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
 #include "features/notice/presentation/providers/NoticeProviders.h"
 
@@ -19,22 +18,6 @@ QSetRepository &homeQSetRepositoryProvider()
     return readRepository<QSetRepository>(homeHolders::qsetRepository);
 }
 
-namespace {
-
-// The set one learner studied is theirs alone: the next learner on this
-// computer does not continue it.
-void forgetCurrentLearningSet()
-{
-    []() -> QCoro::Task<void> {
-        try {
-            co_await SecureStorage::removeLocalValue(SecureStorage::currentLearningQsetIdKey);
-        } catch (...) {
-        }
-    }();
-}
-
-} // namespace
-
 HomeNotifier &homeProvider()
 {
     HomeNotifier &home = RootScope::instance().read<HomeNotifier>(homeHolders::home, [] {
@@ -42,11 +25,9 @@ HomeNotifier &homeProvider()
             const User *user = currentUserProvider().user();
             return user ? std::optional<User>(*user) : std::nullopt;
         });
-        QObject::connect(&currentUserProvider(), &Holder::stateChanged, created.get(), [notifier = created.get()] {
-            if (!currentUserProvider().hasUser())
-                forgetCurrentLearningSet();
-            notifier->invalidate();
-        });
+        // The set being studied goes with the session (SecureStorage::clearTokens).
+        QObject::connect(&currentUserProvider(), &Holder::stateChanged, created.get(),
+                         [notifier = created.get()] { notifier->invalidate(); });
         // The bell and the notice list agree: a new count reloads a loaded list.
         QObject::connect(created.get(), &HomeNotifier::unreadCountChanged, created.get(), &refreshLoadedNotices);
         return created;

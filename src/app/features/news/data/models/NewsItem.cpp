@@ -53,8 +53,8 @@ NewsListResponse NewsListResponse::fromJson(const json::value &data, qint64 requ
     response.page = requestedPage;
     if (const json::array *list = data.if_array()) {
         response.list = readItems(*list);
-        response.total = response.list.size();
-        response.hasNext = response.list.size() >= pageSize;
+        response.total = qint64(list->size());
+        response.hasNext = response.total >= pageSize;
         return response;
     }
     const json::object *o = data.if_object();
@@ -70,12 +70,14 @@ NewsListResponse NewsListResponse::fromJson(const json::value &data, qint64 requ
     }
     if (!items || !items->is_array())
         return response;
-    response.list = readItems(items->get_array());
-    response.total = numberOrDecimalText(json::field(*o, "total")).value_or(response.list.size());
+    const json::array &sent = items->get_array();
+    response.list = readItems(sent);
+    const bool cut = response.list.size() < qsizetype(sent.size());
+    response.total = numberOrDecimalText(json::field(*o, "total")).value_or(qint64(sent.size()));
     response.page = numberOrDecimalText(json::field(*o, "page")).value_or(requestedPage);
     const qint64 size = numberOrDecimalText(json::field(*o, "pageSize")).value_or(pageSize);
     const std::optional<bool> hasNext = json::asBool(json::field(*o, "hasNext"));
-    response.hasNext = hasNext ? *hasNext : response.page * size < response.total;
+    response.hasNext = hasNext ? *hasNext : cut || response.page * size < response.total;
     return response;
 }
 

@@ -103,8 +103,23 @@ void QsetNavigator::watchQset()
         m_qsetDetail = &qsetDetailProvider(*m_qsetId);
         m_qsetDetailConnection
             = connect(m_qsetDetail, &Holder::stateChanged, this, &QsetNavigator::updateHeader);
+        reloadFailedQset();
     }
     updateHeader();
+}
+
+// A failed set is never kept as the answer: the next page of the set, or
+// this page's retry, asks again.
+void QsetNavigator::reloadFailedQset()
+{
+    if (m_qsetDetail && m_qsetDetail->kind() == QSetDetailNotifier::Error)
+        m_qsetDetail->loadDetail();
+}
+
+void QsetNavigator::retry()
+{
+    reloadFailedQset();
+    loadAdjacentQuestionIds();
 }
 
 void QsetNavigator::updateHeader()

@@ -102,6 +102,9 @@ public:
     // lands. Runs by itself when the page opens and on a new id or set id.
     Q_INVOKABLE void loadAdjacentQuestionIds();
     QCoro::Task<void> loadAdjacentQuestionIdsAsync();
+    // The page's retry: a set that failed to load is asked for again, and
+    // so are the neighbours.
+    Q_INVOKABLE void retry();
     // Goes to `id` in `qsetId` (a number), else in the page's set; nothing
     // for the page's own question or without a set.
     Q_INVOKABLE void jumpToQuestionById(double id, const QVariant &qsetId = {});
@@ -128,6 +131,7 @@ private:
     AppRouter &activeRouter() const;
     void moveTo(qint64 id, qint64 qsetId);
     void watchQset();
+    void reloadFailedQset();
     void updateHeader();
     void setAdjacent(std::optional<qint64> previous, std::optional<qint64> next, std::optional<int> order);
     // Sets one of the three guards of the operations above.

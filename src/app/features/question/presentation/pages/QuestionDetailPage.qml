@@ -196,7 +196,10 @@ Item {
                     objectName: "questionError"
                     anchors.fill: parent
                     message: pageState.detail ? pageState.detail.message : ""
-                    onRetryRequested: pageState.retry()
+                    onRetryRequested: {
+                        pageState.retry()
+                        qsetNavigator.retry()
+                    }
                 }
             }
             // Made once the question is there and kept at every width.

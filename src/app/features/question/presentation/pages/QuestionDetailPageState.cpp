@@ -28,6 +28,7 @@ QuestionDetailPageState::~QuestionDetailPageState()
 void QuestionDetailPageState::componentComplete()
 {
     m_complete = true;
+    languagesProvider().reloadIfFailed();
     watchRun();
     watchDetail();
 }
@@ -89,7 +90,7 @@ void QuestionDetailPageState::onRunStateChanged()
         if (judged->result.correct) {
             const std::optional<int> rewardPoints = isLoaded() ? m_detail->question().rewardPoints : std::nullopt;
             if (earnedPoints(judged->result, rewardPoints).value_or(0) > 0)
-                userStatsProvider().invalidate(); // the rail's score shows the new total
+                reloadUserStats(); // the rail's score shows the new total
             showJudgeSuccessDialog(judged->result, rewardPoints);
         } else {
             MessageService::instance().showError(wrongAnswerMessage(judged->result));
@@ -160,6 +161,7 @@ void QuestionDetailPageState::setMobile(bool mobile)
 
 void QuestionDetailPageState::retry()
 {
+    languagesProvider().reloadIfFailed();
     if (m_detail)
         m_detail->loadDetail();
 }

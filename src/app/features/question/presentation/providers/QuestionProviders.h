@@ -35,7 +35,8 @@ QuestionRepository &questionRepositoryProvider();
 RunRepository &runRepositoryProvider();
 // One notifier per question id; the first read starts its load.
 QuestionDetailNotifier &questionDetailProvider(qint64 questionId);
-// The run service's languages, loaded once; a failure stays.
+// The run service's languages, loaded once; a failure is asked for again
+// by the next page that opens on it.
 LanguagesHolder &languagesProvider();
 // The app's one run notifier. It ends (and is disposed) once nothing
 // watches it: watchers call retain() and release().

@@ -71,6 +71,7 @@ int SettingsPageState::closestEditorFontSize(double size)
 SettingsPageState::SettingsPageState(QObject *parent)
     : QObject(parent)
 {
+    languagesProvider().reloadIfFailed();
     connect(&languagesProvider(), &Holder::stateChanged, this, &SettingsPageState::languagesChanged);
     connect(&editorFontSizeProvider(), &Holder::stateChanged, this, &SettingsPageState::fontSizeChanged);
     startVersionLoad();

@@ -40,7 +40,13 @@ AppCard {
         CheckBox {
             objectName: "cartLineCheck"
             checked: card.selected
-            onClicked: card.selectToggled(checked)
+            onClicked: {
+                // The box shows the service's tick; the reload after the
+                // change sets it, and a failure leaves it as it was.
+                const wanted = checked
+                checked = Qt.binding(() => card.selected)
+                card.selectToggled(wanted)
+            }
         }
         StoreThumbnail {
             source: card.thumbnail

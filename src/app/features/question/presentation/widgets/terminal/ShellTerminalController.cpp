@@ -44,7 +44,7 @@ ShellTerminalController::~ShellTerminalController()
     // An edit made just before the page closed is still kept.
     if (m_persistTimer.isActive()) {
         m_persistTimer.stop();
-        storeForm(m_ip, m_username, m_password);
+        storeForm(m_ip, m_username, m_password, m_session);
     }
     if (m_client) {
         QObject::disconnect(m_client.get(), nullptr, this, nullptr);
@@ -297,11 +297,13 @@ void ShellTerminalController::schedulePersistTerminalConnectionPrefs()
 QCoro::Task<void> ShellTerminalController::persistTerminalConnectionPrefs()
 {
     m_persistTimer.stop();
-    co_await storeForm(m_ip, m_username, m_password);
+    co_await storeForm(m_ip, m_username, m_password, m_session);
 }
 
-QCoro::Task<void> ShellTerminalController::storeForm(QString ip, QString username, QString password)
+QCoro::Task<void> ShellTerminalController::storeForm(QString ip, QString username, QString password, quint64 session)
 {
+    if (session != SecureStorage::endedSessions())
+        co_return;
     const auto store = [](const QString &key, const QString &value) {
         return value.isEmpty() ? SecureStorage::removeLocalValue(key) : SecureStorage::saveLocalValue(key, value);
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/storage/SecureStorage.h"
 #include "shared/terminal/SshTerminalClient.h"
 #include "shared/terminal/TerminalModel.h"
 #include "shared/terminal/TerminalView.h"
@@ -84,7 +85,8 @@ private:
     void setConnectInProgress(bool inProgress);
     void onClientEvent(const SshTerminalEvent &event);
     void onSecondaryReleased();
-    static QCoro::Task<void> storeForm(QString ip, QString username, QString password);
+    // Stores nothing once the session the form was opened in has ended.
+    static QCoro::Task<void> storeForm(QString ip, QString username, QString password, quint64 session);
 
     std::unique_ptr<SshTerminalClient> m_client;
     QPointer<TerminalModel> m_terminal;
@@ -95,6 +97,8 @@ private:
     Status m_status = Idle;
     bool m_connectInProgress = false;
     QTimer m_persistTimer;
+    // The session the page opened in: its values are that learner's.
+    const quint64 m_session = SecureStorage::endedSessions();
 };
 
 } // namespace morvane
