@@ -45,7 +45,7 @@ Item {
         function settledRail(scaffold, expectedWidth) {
             const rail = scaffold.navigationRail
             verify(rail)
-            tryCompare(rail, "width", expectedWidth, 2000 * testTimeFactor)
+            tryCompare(rail, "width", expectedWidth, 2000)
             // The end value is reached when the controller stops.
             wait(50)
             compare(rail.width, expectedWidth)
@@ -166,7 +166,7 @@ Item {
 
             mouseClick(findChild(rail, "railCollapseButton"))
             settledRail(second, 240)
-            tryCompare(findChild(rail, "railChevron"), "rotation", 0, 1000 * testTimeFactor)
+            tryCompare(findChild(rail, "railChevron"), "rotation", 0, 1000)
         }
 
         function test_scoreShowsDashesUntilStatisticsArrive_data() {

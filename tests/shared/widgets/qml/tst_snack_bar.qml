@@ -30,44 +30,44 @@ Item {
         function cleanup() {
             host.clear()
             dialog.close()
-            tryCompare(host, "showing", false, 1000 * testTimeFactor)
+            tryCompare(host, "showing", false, 1000)
         }
 
         function test_plainAndErrorColours() {
             host.show("主题设置已更新", false, 0)
-            tryCompare(host, "showing", true, 1000 * testTimeFactor)
+            tryCompare(host, "showing", true, 1000)
             compare(host.currentText, "主题设置已更新")
             verify(Qt.colorEqual(host.currentColor, AppTheme.palette.snackBarBackground))
             host.hideCurrent()
-            tryCompare(host, "showing", false, 1000 * testTimeFactor)
+            tryCompare(host, "showing", false, 1000)
 
             host.show("网络连接超时", true, 0)
-            tryCompare(host, "showing", true, 1000 * testTimeFactor)
+            tryCompare(host, "showing", true, 1000)
             verify(Qt.colorEqual(host.currentColor, "#E53935"))
         }
 
         function test_hidesAfterItsDurationAndQueuesTheNext() {
             host.show("first", false, 200)
             host.show("second", true, 200)
-            tryCompare(host, "showing", true, 1000 * testTimeFactor)
+            tryCompare(host, "showing", true, 1000)
             compare(host.currentText, "first")
-            tryCompare(host, "currentText", "second", 2000 * testTimeFactor)
-            tryCompare(host, "showing", false, 2000 * testTimeFactor)
+            tryCompare(host, "currentText", "second", 2000)
+            tryCompare(host, "showing", false, 2000)
             compare(host.currentText, "")
         }
 
         function test_unusableDurationFallsBackToTheDefault() {
             host.show("x", false, -5)
-            tryCompare(host, "showing", true, 1000 * testTimeFactor)
+            tryCompare(host, "showing", true, 1000)
             wait(500)
             verify(host.showing)
         }
 
         function test_showsAboveAModalDialog() {
             dialog.open()
-            tryCompare(dialog, "opened", true, 1000 * testTimeFactor)
+            tryCompare(dialog, "opened", true, 1000)
             host.show("请先同意隐私协议", true, 0)
-            tryCompare(host, "showing", true, 1000 * testTimeFactor)
+            tryCompare(host, "showing", true, 1000)
             wait(300)
             const snack = findChild(Overlay.overlay, "snackBarBackground")
             verify(snack)

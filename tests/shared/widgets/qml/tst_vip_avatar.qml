@@ -98,7 +98,7 @@ Item {
 
         function test_pictureCoversTheCircle() {
             const avatar = makeAvatar({ level: "free", avatarUrl: Qt.resolvedUrl("fixtures/green.png") })
-            tryCompare(avatar, "hasPicture", true, 2000 * testTimeFactor)
+            tryCompare(avatar, "hasPicture", true, 2000)
             waitForRendering(avatar)
             const image = grabImage(stage)
             compare(image.red(50, 50), 0)
