@@ -66,37 +66,53 @@ Row rowFor(const QByteArray &name)
 {
     if (name == "store")
         return {"/store", "/store/products", "productCard", [](int count) {
-                    return R"({"list":)" + joined(count, [](int i) {
-                        return R"({"id":)" + number(i) + R"(,"title":"编程练习本 第)" + number(i)
-                                + R"(册","thumbnail":"/static/p.png","price":29.9,"salePrice":19.9,"sales":)"
-                                + number(i % 997) + "}";
-                    }) + R"(,"page":1,"totalPages":1})";
+                    return R"({"list":)"
+                        + joined(count,
+                                 [](int i) {
+                                     return R"({"id":)" + number(i) + R"(,"title":"编程练习本 第)" + number(i)
+                                         + R"(册","thumbnail":"/static/p.png","price":29.9,"salePrice":19.9,"sales":)"
+                                         + number(i % 997) + "}";
+                                 })
+                        + R"(,"page":1,"totalPages":1})";
                 }};
     if (name == "notices")
-        return {"/notices", "/sysnotice/list", "noticeTile", [](int count) {
-                    return R"({"list":)" + joined(count, [](int i) {
-                        return R"({"id":)" + number(i) + R"(,"title":"系统通知 第)" + number(i)
-                                + R"(条","publish_time":"2026-12-01 10:00:00","read_status":0,"level":1,"notice_type":"system"})";
-                    }) + R"(,"total":)" + number(count) + "}";
-                }};
+        return {
+            "/notices", "/sysnotice/list", "noticeTile", [](int count) {
+                return R"({"list":)"
+                    + joined(
+                           count,
+                           [](int i) {
+                               return R"({"id":)" + number(i) + R"(,"title":"系统通知 第)" + number(i)
+                                   + R"(条","publish_time":"2026-12-01 10:00:00","read_status":0,"level":1,"notice_type":"system"})";
+                           })
+                    + R"(,"total":)" + number(count) + "}";
+            }};
     if (name == "badges")
         return {"/badges", "/badge/my", "badgeTile", [](int count) {
-                    return R"({"records":)" + joined(count, [](int i) {
-                        return R"({"id":)" + number(i) + R"(,"code":"b)" + number(i) + R"(","name":"徽章 )" + number(i)
-                                + R"(","description":"坚持练习)" + number(i) + R"(天","owned":)"
-                                + (i % 3 ? "false" : "true") + R"(,"progress":3,"target":10})";
-                    }) + "}";
+                    return R"({"records":)"
+                        + joined(count,
+                                 [](int i) {
+                                     return R"({"id":)" + number(i) + R"(,"code":"b)" + number(i) + R"(","name":"徽章 )"
+                                         + number(i) + R"(","description":"坚持练习)" + number(i) + R"(天","owned":)"
+                                         + (i % 3 ? "false" : "true") + R"(,"progress":3,"target":10})";
+                                 })
+                        + "}";
                 }};
     // 50 groups of count / 50 nodes.
     return {"/learning-path", "/learningpath/map", "nodeCard", [](int count) {
                 const int perGroup = std::max(1, count / 50);
-                return R"({"code":"core","name":"核心能力","abilities":)" + joined(50, [perGroup](int g) {
-                    return R"({"id":)" + number(g) + R"(,"name":"能力组 )" + number(g) + R"(","nodes":)"
-                            + joined(perGroup, [g, perGroup](int n) {
-                                  return R"({"id":)" + number(g * perGroup + n) + R"(,"name":"节点 )" + number(n)
-                                          + R"(","progress_percent":)" + number(n % 100) + "}";
-                              }) + "}";
-                }) + "}";
+                return R"({"code":"core","name":"核心能力","abilities":)"
+                    + joined(50,
+                             [perGroup](int g) {
+                                 return R"({"id":)" + number(g) + R"(,"name":"能力组 )" + number(g) + R"(","nodes":)"
+                                     + joined(perGroup,
+                                              [g, perGroup](int n) {
+                                                  return R"({"id":)" + number(g * perGroup + n) + R"(,"name":"节点 )"
+                                                      + number(n) + R"(","progress_percent":)" + number(n % 100) + "}";
+                                              })
+                                     + "}";
+                             })
+                    + "}";
             }};
 }
 
@@ -109,7 +125,10 @@ int main(int argc, char **argv)
     const QByteArray name = argc > 1 ? QByteArray(argv[1]) : QByteArray("store");
     const Row row = rowFor(name);
     const int count = argc > 2 ? QByteArray(argv[2]).toInt()
-                               : name == "store" ? 100000 : name == "notices" ? 50000 : name == "map" ? 5000 : 20000;
+        : name == "store"      ? 100000
+        : name == "notices"    ? 50000
+        : name == "map"        ? 5000
+                               : 20000;
 
     TestEnvironment env;
     env.storeToken(QStringLiteral("bench"));
@@ -175,8 +194,8 @@ int main(int argc, char **argv)
             std::printf("; says \"%s\"", qPrintable(text));
     }
     if (name == "map")
-        std::printf("; binds requests %d on opening, %d after scrolling three groups, at most %d at once",
-                    bindsShown, service.countOf(binds), service.mostAtOnce(binds));
+        std::printf("; binds requests %d on opening, %d after scrolling three groups, at most %d at once", bindsShown,
+                    service.countOf(binds), service.mostAtOnce(binds));
     std::printf("\n");
     return 0;
 }

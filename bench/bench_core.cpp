@@ -69,9 +69,11 @@ QByteArray userList(int targetBytes)
     for (int i = 0; body.size() < targetBytes; ++i) {
         if (i)
             body += ',';
-        body += QStringLiteral(R"({"id":%1,"nickname":"学习者%1","avatarUrl":"avatars/%1.png","signature":"每天进步一点点 %1","vipLevel":"VIP","vipExpireAt":"2027-06-30T23:59:59.000+08:00","emailVerified":true,"phoneVerified":false})")
-                        .arg(i)
-                        .toUtf8();
+        body +=
+            QStringLiteral(
+                R"({"id":%1,"nickname":"学习者%1","avatarUrl":"avatars/%1.png","signature":"每天进步一点点 %1","vipLevel":"VIP","vipExpireAt":"2027-06-30T23:59:59.000+08:00","emailVerified":true,"phoneVerified":false})")
+                .arg(i)
+                .toUtf8();
     }
     return body + "]}";
 }
@@ -94,10 +96,13 @@ int main(int argc, char *argv[])
     server->on("GET", "/api/v1/users/me", ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
     server->moveToThread(&serverThread);
     QString origin;
-    QMetaObject::invokeMethod(server, [&] {
-        server->start();
-        origin = server->origin();
-    }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        server,
+        [&] {
+            server->start();
+            origin = server->origin();
+        },
+        Qt::BlockingQueuedConnection);
     if (origin.isEmpty() || server->port() == 0)
         return 2;
     ApiClient::setSharedClientForTesting(ApiClient::createClient(origin + QStringLiteral("/api/v1")));
@@ -128,7 +133,7 @@ int main(int argc, char *argv[])
         double times[3];
         for (const int side : order) {
             times[side] = side == 0 ? bareRequestUs(url, manager, false)
-                    : side == 1     ? bareRequestUs(url, onceManager, true)
+                : side == 1         ? bareRequestUs(url, onceManager, true)
                                     : clientRequestUs();
         }
         if (i < 50)
@@ -140,8 +145,7 @@ int main(int argc, char *argv[])
     const double bareUs = median(bare), onceUs = median(bareOnce), clientUs = median(client);
     out << "requests: " << count << " sequential GETs on 127.0.0.1 each way, median\n"
         << "  bare QNetworkAccessManager: " << bareUs << " us/request\n"
-        << "  bare, on a one-shot body (never resent, as the client sends all but a GET): " << onceUs
-        << " us/request\n"
+        << "  bare, on a one-shot body (never resent, as the client sends all but a GET): " << onceUs << " us/request\n"
         << "  shared client (4 interceptors, token read): " << clientUs << " us/request\n";
     out.flush();
 
@@ -179,7 +183,8 @@ int main(int argc, char *argv[])
     out << "figure request: " << QString::number(clientUs / bareUs, 'f', 2) << "x (goal <= 1.1)\n";
     out.flush();
     ApiClient::setSharedClientForTesting(nullptr);
-    QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        server, [server] { delete server; }, Qt::BlockingQueuedConnection);
     serverThread.quit();
     serverThread.wait();
     return 0;

@@ -73,7 +73,8 @@ QString pythonFile(int lines)
     return text;
 }
 
-struct Setup {
+struct Setup
+{
     std::unique_ptr<QTextDocument> document;
     CodeHighlighter *highlighter = nullptr; // owned by the document
 };
@@ -107,7 +108,8 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-struct Case {
+struct Case
+{
     const char *name;
     const char *figure; // null: no figure of its own
     double goal;
@@ -179,21 +181,23 @@ int main(int argc, char *argv[])
         };
     };
 
-    Case full{ "set the whole text (until every block is coloured)", "highlight_full", 3 };
-    measure(full, runs, LanguageMode::Cpp, [](Setup &) {}, [&](Setup &setup) {
-        setup.document->setPlainText(cpp);
-        drain(setup);
-    });
-    Case key{ "one keystroke in the middle", "highlight_key", 2 };
+    Case full{"set the whole text (until every block is coloured)", "highlight_full", 3};
+    measure(
+        full, runs, LanguageMode::Cpp, [](Setup &) {},
+        [&](Setup &setup) {
+            setup.document->setPlainText(cpp);
+            drain(setup);
+        });
+    Case key{"one keystroke in the middle", "highlight_key", 2};
     measure(key, runs, LanguageMode::Cpp, opened(cpp), typeAt(lines / 2 + 4, QStringLiteral("x"), true), keys);
     // Keystrokes that open a construct with no closing mark below: every
     // later block changes its state.
-    Case openComment{ "keystroke opening /* with no */ below", nullptr, 2 };
+    Case openComment{"keystroke opening /* with no */ below", nullptr, 2};
     QString cppOpen = cpp;
     cppOpen.replace(QStringLiteral("/*"), QStringLiteral("//")).replace(QStringLiteral("*/"), QString());
-    measure(openComment, runs, LanguageMode::Cpp, opened(cppOpen),
-            typeAt(lines / 2, QStringLiteral("/*"), false), keys);
-    Case openTriple{ "keystroke opening a Python \"\"\" with none below", nullptr, 2 };
+    measure(openComment, runs, LanguageMode::Cpp, opened(cppOpen), typeAt(lines / 2, QStringLiteral("/*"), false),
+            keys);
+    Case openTriple{"keystroke opening a Python \"\"\" with none below", nullptr, 2};
     QString pythonOpen = python;
     pythonOpen.replace(QStringLiteral("\"\"\""), QStringLiteral("''"));
     measure(openTriple, runs, LanguageMode::Python, opened(pythonOpen),
@@ -202,7 +206,7 @@ int main(int argc, char *argv[])
     std::printf("editor highlighting, %d-line files, median of %d interleaved runs each (keystrokes: %d a run)\n",
                 lines, runs, keys);
     std::printf("%-52s %9s %9s %7s %12s\n", "case", "bare ms", "with ms", "ratio", "all done ms");
-    for (const Case *c : { &full, &key, &openComment, &openTriple })
+    for (const Case *c : {&full, &key, &openComment, &openTriple})
         std::printf("%-52s %9.3f %9.3f %6.2fx %12.3f\n", c->name, c->bare, c->with, c->ratio(), c->finished);
     const double unclosed = std::max(openComment.ratio(), openTriple.ratio());
     std::printf("figure highlight_full: %.2fx (goal <= %.0f)\n", full.ratio(), full.goal);

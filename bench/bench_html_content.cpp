@@ -41,7 +41,7 @@ QByteArray articleHtml(const QString &origin, int pictures)
     html.reserve(pictures * 104);
     for (int i = 0; i < pictures; ++i) {
         html += "<p>第 " + QByteArray::number(i) + " 段：讲一讲这一步为什么这样写。</p><img src=\"" + origin.toUtf8()
-                + "/pic/" + QByteArray::number(i) + ".png\" width=\"40\" height=\"40\">";
+            + "/pic/" + QByteArray::number(i) + ".png\" width=\"40\" height=\"40\">";
     }
     return html;
 }
@@ -95,13 +95,16 @@ int main(int argc, char **argv)
         const QByteArray reply = aiReply(10000 / share);
         size = QString::fromUtf8(reply).size();
         QJsonObject message{{"id", "m2"}, {"role", "assistant"}, {"content", QString::fromUtf8(reply)}};
-        QJsonObject data{{"conversation", QJsonObject{{"conversationId", "c1"}, {"title", "长回复"}}},
-                         {"messages", QJsonArray{QJsonObject{{"id", "m1"}, {"role", "user"}, {"content", "讲讲"}}, message}}};
+        QJsonObject data{
+            {"conversation", QJsonObject{{"conversationId", "c1"}, {"title", "长回复"}}},
+            {"messages", QJsonArray{QJsonObject{{"id", "m1"}, {"role", "user"}, {"content", "讲讲"}}, message}}};
         QJsonObject shortData = data;
         shortData["messages"] = QJsonArray{QJsonObject{{"id", "m1"}, {"role", "assistant"}, {"content", "短回复"}}};
         shortData["conversation"] = QJsonObject{{"conversationId", "c0"}, {"title", "短回复"}};
-        const service::ScriptedReply shortReply = service::ScriptedReply::ok(QJsonDocument(shortData).toJson(QJsonDocument::Compact));
-        const service::ScriptedReply longReply = service::ScriptedReply::ok(QJsonDocument(data).toJson(QJsonDocument::Compact));
+        const service::ScriptedReply shortReply =
+            service::ScriptedReply::ok(QJsonDocument(shortData).toJson(QJsonDocument::Compact));
+        const service::ScriptedReply longReply =
+            service::ScriptedReply::ok(QJsonDocument(data).toJson(QJsonDocument::Compact));
         server.on("GET", "/api/v1/ai/conversations/detail", [=](const service::RecordedRequest &request) {
             return request.query.toString().contains(QLatin1String("c0")) ? shortReply : longReply;
         });

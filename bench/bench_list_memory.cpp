@@ -45,7 +45,8 @@ constexpr int chatMessages = 300;
 
 // A list screen: its route, the view a learner scrolls, how many items it
 // holds.
-struct ListScreen {
+struct ListScreen
+{
     const char *name;
     const char *route;
     const char *view;
@@ -61,11 +62,11 @@ int viewCount(QQuickWindow *window, const char *view)
 std::vector<ListScreen> lists()
 {
     return {
-        { "qsets", "/qsets", "qsetGrid", [](QQuickWindow *) { return qsetListProvider().model()->rowCount(); } },
+        {"qsets", "/qsets", "qsetGrid", [](QQuickWindow *) { return qsetListProvider().model()->rowCount(); }},
         // The catalogue's grid has a cell for the spinner while a page loads.
-        { "store", "/store", "storeGrid", [](QQuickWindow *w) { return viewCount(w, "storeGrid"); } },
-        { "chat", "/ai/bench-long", "messageList", [](QQuickWindow *w) { return viewCount(w, "messageList"); } },
-        { "chatempty", "/ai/bench-empty", "chatEmpty", [](QQuickWindow *) { return 1; } },
+        {"store", "/store", "storeGrid", [](QQuickWindow *w) { return viewCount(w, "storeGrid"); }},
+        {"chat", "/ai/bench-long", "messageList", [](QQuickWindow *w) { return viewCount(w, "messageList"); }},
+        {"chatempty", "/ai/bench-empty", "chatEmpty", [](QQuickWindow *) { return 1; }},
     };
 }
 
@@ -78,7 +79,8 @@ void report(const QString &name, QQuickWindow *window)
     std::fflush(stdout);
     if (const QString dir = qEnvironmentVariable("BENCH_SMAPS_DIR"); !dir.isEmpty()) {
         QFile in(QStringLiteral("/proc/self/smaps"));
-        QFile out(dir + u'/' + name + u'-' + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".smaps"));
+        QFile out(dir + u'/' + name + u'-' + QString::number(QCoreApplication::applicationPid())
+                  + QStringLiteral(".smaps"));
         if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
             out.write(in.readAll());
     }
@@ -121,9 +123,9 @@ bool scrollThrough(QQuickWindow *window, const ListScreen &screen, int items)
     return false;
 }
 
-const QStringList homeSections{ QStringLiteral("bannerPicture"), QStringLiteral("statValue"),
-                                QStringLiteral("recentBadge"), QStringLiteral("qsetPicture"),
-                                QStringLiteral("articleTitle") };
+const QStringList homeSections{QStringLiteral("bannerPicture"), QStringLiteral("statValue"),
+                               QStringLiteral("recentBadge"), QStringLiteral("qsetPicture"),
+                               QStringLiteral("articleTitle")};
 
 // --child <what> [items]; prints "rss-anon-kb N" and, for "qsets-timing",
 // one "page-ms N" line per page. `--child qmlfile <file.qml>` measures a
@@ -135,7 +137,8 @@ int child(const QString &what, const QString &argument)
         // Drawn as the app draws its own window: the same scene graph,
         // buffer, text and allocator settings.
         AppEngine::applyDrawingSettings();
-        QGuiApplication app(*new int(1), new char *[1]{ const_cast<char *>("bare") });
+        QGuiApplication app(
+            *new int(1), new char *[1] { const_cast<char *>("bare") });
         QQmlApplicationEngine engine;
         if (what == u"bare")
             engine.loadData("import QtQuick\nimport QtQuick.Controls.Material\n"
@@ -161,7 +164,8 @@ int child(const QString &what, const QString &argument)
             if (screen == all.end())
                 return 4;
             router.go(QString::fromLatin1(screen->route));
-            if (!waitFor([&] { return screen->count(window) > 0 && findItem(window, QString::fromLatin1(screen->view)); }))
+            if (!waitFor(
+                    [&] { return screen->count(window) > 0 && findItem(window, QString::fromLatin1(screen->view)); }))
                 return 5;
             if (what.endsWith(u"-timing")) {
                 // Paging alone, the view at its top: the time per page.
@@ -215,13 +219,13 @@ int measure(int argc, char *argv[], const QString &token)
 
     std::map<QString, std::vector<double>> rss;
     const std::vector<QStringList> children = [&] {
-        std::vector<QStringList> list{ { QStringLiteral("bare") }, { QStringLiteral("home") },
-                                       { QStringLiteral("qsets") }, { QStringLiteral("store") } };
+        std::vector<QStringList> list{
+            {QStringLiteral("bare")}, {QStringLiteral("home")}, {QStringLiteral("qsets")}, {QStringLiteral("store")}};
         if (!quick) {
-            list.push_back({ QStringLiteral("qsets"), many });
-            list.push_back({ QStringLiteral("store"), all });
-            list.push_back({ QStringLiteral("chatempty") });
-            list.push_back({ QStringLiteral("chat"), QString::number(chatMessages) });
+            list.push_back({QStringLiteral("qsets"), many});
+            list.push_back({QStringLiteral("store"), all});
+            list.push_back({QStringLiteral("chatempty")});
+            list.push_back({QStringLiteral("chat"), QString::number(chatMessages)});
         }
         return list;
     }();
@@ -235,7 +239,7 @@ int measure(int argc, char *argv[], const QString &token)
     // gets five minutes, and the pages it reached are reported.
     std::vector<double> pages;
     if (!quick) {
-        for (const QByteArray &line : runChild({ QStringLiteral("qsets-timing"), all }, token)) {
+        for (const QByteArray &line : runChild({QStringLiteral("qsets-timing"), all}, token)) {
             if (line.startsWith("page-ms "))
                 pages.push_back(line.mid(8).toDouble());
         }

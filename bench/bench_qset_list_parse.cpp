@@ -21,16 +21,16 @@ QByteArray sampleReply(int sets)
         if (i > 1)
             list += ',';
         list += "{\"id\":" + QByteArray::number(i) + ",\"title\":\"Python 基础语法 第" + QByteArray::number(i)
-                + "套\",\"description\":\"从变量、输入输出到条件判断，一步步写出你的第一个程序。适合刚开始学习编程的同学。\""
-                  ",\"thumbnail\":\"qs/"
-                + QByteArray::number(i) + ".png\",\"difficulty\":" + QByteArray::number(i % 5 + 1)
-                + ",\"questionCount\":" + QByteArray::number(4 + i % 9)
-                + ",\"visibleScope\":" + (i % 6 == 0 ? "2" : "1") + ",\"joined\":" + (i % 3 == 0 ? "true" : "false")
-                + ",\"isCurrent\":" + (i == 1 ? "true" : "false")
-                + (i % 3 == 0 ? ",\"progress\":{\"currentIndex\":3,\"total\":12,\"percent\":25.0}" : "") + "}";
+            + "套\",\"description\":"
+              "\"从变量、输入输出到条件判断，一步步写出你的第一个程序。适合刚开始学习编程的同学。\""
+              ",\"thumbnail\":\"qs/"
+            + QByteArray::number(i) + ".png\",\"difficulty\":" + QByteArray::number(i % 5 + 1)
+            + ",\"questionCount\":" + QByteArray::number(4 + i % 9) + ",\"visibleScope\":" + (i % 6 == 0 ? "2" : "1")
+            + ",\"joined\":" + (i % 3 == 0 ? "true" : "false") + ",\"isCurrent\":" + (i == 1 ? "true" : "false")
+            + (i % 3 == 0 ? ",\"progress\":{\"currentIndex\":3,\"total\":12,\"percent\":25.0}" : "") + "}";
     }
     return "{\"ok\":true,\"code\":0,\"msg\":\"ok\",\"data\":{\"list\":[" + list + "],\"total\":"
-           + QByteArray::number(sets) + ",\"page\":1,\"pageSize\":" + QByteArray::number(sets) + ",\"hasNext\":false}}";
+        + QByteArray::number(sets) + ",\"page\":1,\"pageSize\":" + QByteArray::number(sets) + ",\"hasNext\":false}}";
 }
 
 template<typename F>

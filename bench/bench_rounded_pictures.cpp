@@ -62,7 +62,13 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     const QByteArray picture = productPng(800, 800);
-    struct Case { const char *name; QSize box; int radius; CoverImageProvider::Corners corners; };
+    struct Case
+    {
+        const char *name;
+        QSize box;
+        int radius;
+        CoverImageProvider::Corners corners;
+    };
     const Case cases[] = {
         {"catalogue card 1x", {238, 180}, 15, CoverImageProvider::Corners::Top},
         {"catalogue card 2x", {476, 360}, 30, CoverImageProvider::Corners::Top},
@@ -73,12 +79,13 @@ int main(int argc, char *argv[])
     out << "case                   cut    rounded  extra\n";
     for (const Case &c : cases) {
         const double cut = medianUs([&] { return CoverImageProvider::decodeCover(picture, c.box); });
-        const double rounded = medianUs([&] { return CoverImageProvider::decodeRounded(picture, c.box, c.radius, c.corners); });
+        const double rounded =
+            medianUs([&] { return CoverImageProvider::decodeRounded(picture, c.box, c.radius, c.corners); });
         out << QString("%1 %2 %3 %4\n")
-                       .arg(QString::fromLatin1(c.name), -20)
-                       .arg(cut, 7, 'f', 0)
-                       .arg(rounded, 8, 'f', 0)
-                       .arg(rounded - cut, 6, 'f', 0);
+                   .arg(QString::fromLatin1(c.name), -20)
+                   .arg(cut, 7, 'f', 0)
+                   .arg(rounded, 8, 'f', 0)
+                   .arg(rounded - cut, 6, 'f', 0);
     }
     return 0;
 }

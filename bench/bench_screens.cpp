@@ -65,7 +65,8 @@ void shot(QQuickWindow *window, const QString &name)
 
 // --- flicking --------------------------------------------------------------
 
-struct FlickScreen {
+struct FlickScreen
+{
     const char *name;
     const char *route;
     const char *view;
@@ -168,23 +169,23 @@ QByteArray bareQmlFor(const QString &screen)
     const QString origin = serviceOrigin();
     if (screen == u"store")
         return QString::fromUtf8(bareGrid)
-                .arg(QStringLiteral("1.25"), QStringLiteral("0.78"), origin + QStringLiteral("/cdn/store/p-%1.png"),
-                     QStringLiteral("商品"))
-                .toUtf8();
+            .arg(QStringLiteral("1.25"), QStringLiteral("0.78"), origin + QStringLiteral("/cdn/store/p-%1.png"),
+                 QStringLiteral("商品"))
+            .toUtf8();
     if (screen == u"qsets")
         return QString::fromUtf8(bareGrid)
-                .arg(QStringLiteral("1.0"), QStringLiteral("0.5625"), origin + QStringLiteral("/res/qs/%1.png"),
-                     QStringLiteral("题集"))
-                .toUtf8();
+            .arg(QStringLiteral("1.0"), QStringLiteral("0.5625"), origin + QStringLiteral("/res/qs/%1.png"),
+                 QStringLiteral("题集"))
+            .toUtf8();
     return QString::fromUtf8(bareList).arg(origin + QStringLiteral("/res/news/cover-%1.png?article=%2")).toUtf8();
 }
 
 const std::vector<FlickScreen> &flickScreens()
 {
     static const std::vector<FlickScreen> list{
-        { "store", "/store", "storeGrid" },
-        { "qsets", "/qsets", "qsetGrid" },
-        { "news", "/news", "newsList" },
+        {"store", "/store", "storeGrid"},
+        {"qsets", "/qsets", "qsetGrid"},
+        {"news", "/news", "newsList"},
     };
     return list;
 }
@@ -199,14 +200,17 @@ int flick(QQuickWindow *window, QQuickItem *view, const QString &name)
     std::vector<double> gaps;
     const auto update = [&] { moving.store(view->property("moving").toBool()); };
     const auto look = QObject::connect(window, &QQuickWindow::afterAnimating, window, update);
-    const auto swap = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        const qint64 now = monotonicNs();
-        std::lock_guard guard(lock);
-        if (moving.load())
-            stamps.push_back(now);
-        else
-            stamps.push_back(-1);
-    }, Qt::DirectConnection);
+    const auto swap = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            const qint64 now = monotonicNs();
+            std::lock_guard guard(lock);
+            if (moving.load())
+                stamps.push_back(now);
+            else
+                stamps.push_back(-1);
+        },
+        Qt::DirectConnection);
     QElapsedTimer timer;
     timer.start();
     bool shotTaken = false;
@@ -245,7 +249,8 @@ int flick(QQuickWindow *window, QQuickItem *view, const QString &name)
 int flickBare(const QString &screen)
 {
     AppEngine::applyDrawingSettings();
-    QGuiApplication app(*new int(1), new char *[1]{ const_cast<char *>("bare") });
+    QGuiApplication app(
+        *new int(1), new char *[1] { const_cast<char *>("bare") });
     // The app's face and size of text.
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(14);
@@ -263,13 +268,14 @@ int flickBare(const QString &screen)
 int flickApp(const QString &screen)
 {
     const auto &all = flickScreens();
-    const auto found = std::find_if(all.begin(), all.end(), [&](const FlickScreen &s) { return screen == QLatin1String(s.name); });
+    const auto found =
+        std::find_if(all.begin(), all.end(), [&](const FlickScreen &s) { return screen == QLatin1String(s.name); });
     if (found == all.end())
         return 4;
     return runSignedInApp([&](QQuickWindow *window, AppRouter &router) {
         router.go(QString::fromLatin1(found->route));
         const QString view = QString::fromLatin1(found->view);
-        if (!waitFor([&] { return showsAll(window, { view }); }))
+        if (!waitFor([&] { return showsAll(window, {view}); }))
             return 5;
         waitMs(1500);
         return flick(window, findItem(window, view), screen);
@@ -289,18 +295,26 @@ double msToFrameShowing(QQuickWindow *window, qint64 start, const std::function<
         if (!seen.load() && shown())
             seen.store(true);
     });
-    const auto sync = QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [&] {
-        if (seen.load())
-            synced.store(true);
-    }, Qt::DirectConnection);
-    const auto swap = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (synced.load() && at.load() == 0)
-            at.store(monotonicNs());
-    }, Qt::DirectConnection);
-    const bool ok = waitFor([&] {
-        window->update();
-        return at.load() != 0;
-    }, 20000);
+    const auto sync = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [&] {
+            if (seen.load())
+                synced.store(true);
+        },
+        Qt::DirectConnection);
+    const auto swap = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            if (synced.load() && at.load() == 0)
+                at.store(monotonicNs());
+        },
+        Qt::DirectConnection);
+    const bool ok = waitFor(
+        [&] {
+            window->update();
+            return at.load() != 0;
+        },
+        20000);
     QObject::disconnect(look);
     QObject::disconnect(sync);
     QObject::disconnect(swap);
@@ -313,11 +327,11 @@ double msToRest(QQuickWindow *window, AppRouter &router, const QString &location
 {
     const qint64 start = monotonicNs();
     std::atomic<qint64> last = start;
-    const auto swap = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { last.store(monotonicNs()); },
-                                       Qt::DirectConnection);
+    const auto swap = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&] { last.store(monotonicNs()); }, Qt::DirectConnection);
     router.push(location);
-    const bool ok = waitFor(ready, 30000)
-                    && waitFor([&] { return monotonicNs() - last.load() > 300'000'000LL; }, 30000);
+    const bool ok =
+        waitFor(ready, 30000) && waitFor([&] { return monotonicNs() - last.load() > 300'000'000LL; }, 30000);
     QObject::disconnect(swap);
     return ok ? double(last.load() - start) / 1e6 : -1;
 }
@@ -333,7 +347,7 @@ int openQuestion()
             qint64 start = monotonicNs();
             router.push(question);
             const double opened = msToFrameShowing(window, start, [&] {
-                return showsAll(window, { QStringLiteral("questionContent"), QStringLiteral("codeEditorText") });
+                return showsAll(window, {QStringLiteral("questionContent"), QStringLiteral("codeEditorText")});
             });
             if (set == 2)
                 shot(window, QStringLiteral("question"));
@@ -341,7 +355,8 @@ int openQuestion()
             waitMs(800);
             start = monotonicNs();
             router.push(QStringLiteral("/bench/none"));
-            const double label = msToFrameShowing(window, start, [&] { return showsAll(window, { QStringLiteral("errorTitle") }); });
+            const double label =
+                msToFrameShowing(window, start, [&] { return showsAll(window, {QStringLiteral("errorTitle")}); });
             if (set == 2)
                 shot(window, QStringLiteral("label-page"));
             router.pop();
@@ -379,9 +394,9 @@ int idle(const QString &where)
     return runSignedInApp([&](QQuickWindow *window, AppRouter &router) {
         if (where == u"detail") {
             router.push(QStringLiteral("/qsets/1"));
-            if (!waitFor([&] { return showsAll(window, { QStringLiteral("detailContent") }); }))
+            if (!waitFor([&] { return showsAll(window, {QStringLiteral("detailContent")}); }))
                 return 5;
-        } else if (!waitFor([&] { return showsAll(window, { QStringLiteral("homeContent") }); })) {
+        } else if (!waitFor([&] { return showsAll(window, {QStringLiteral("homeContent")}); })) {
             return 5;
         }
         waitMs(3000);
@@ -448,8 +463,8 @@ int measure(const QString &token, const QString &only)
         if (!wanted(figure))
             continue;
         const QString name = QLatin1String(screen.name);
-        const auto sides = gather({ { QStringLiteral("flick"), name }, { QStringLiteral("flick-bare"), name } }, token,
-                                  "flick", rounds);
+        const auto sides =
+            gather({{QStringLiteral("flick"), name}, {QStringLiteral("flick-bare"), name}}, token, "flick", rounds);
         const Values &ours = sides[0], &bare = sides[1];
         if (ours.empty() || bare.empty()) {
             std::fprintf(stderr, "%s: a side reported no frames\n", qPrintable(figure));
@@ -457,7 +472,7 @@ int measure(const QString &token, const QString &only)
         }
         std::printf("%s, %d s of flicking a side, %d rounds alternately (median of the rounds)\n", qPrintable(figure),
                     flickSeconds, rounds);
-        for (const auto &[label, side] : { std::pair{ "bare view of 2000 cards", &bare }, std::pair{ "Morvane", &ours } })
+        for (const auto &[label, side] : {std::pair{"bare view of 2000 cards", &bare}, std::pair{"Morvane", &ours}})
             std::printf("  %s: %.1f ms between frames (%.0f fps), longest %.1f ms, %.0f over 50 ms, %.0f frames\n",
                         label, medianOf(*side, "median-ms"), 1000 / medianOf(*side, "median-ms"),
                         medianOf(*side, "max-ms"), medianOf(*side, "over50"), medianOf(*side, "frames"));
@@ -466,7 +481,7 @@ int measure(const QString &token, const QString &only)
     }
 
     if (wanted(QStringLiteral("open_question"))) {
-        const Values open = gather({ { QStringLiteral("open") } }, token, "open", rounds)[0];
+        const Values open = gather({{QStringLiteral("open")}}, token, "open", rounds)[0];
         if (!open.empty()) {
             std::printf("open_question, %zu opens of a question and of a page with one label, alternately\n",
                         open.at("question-ms").size());
@@ -478,7 +493,7 @@ int measure(const QString &token, const QString &only)
     }
 
     if (wanted(QStringLiteral("reopen_chat"))) {
-        const Values chat = gather({ { QStringLiteral("chat") } }, token, "chat", rounds)[0];
+        const Values chat = gather({{QStringLiteral("chat")}}, token, "chat", rounds)[0];
         if (!chat.empty()) {
             std::printf("reopen_chat, a %d-message conversation opened twice, %d rounds\n", chatMessages, rounds);
             std::printf("  first open, to rest: %.1f ms\n  second open, to rest: %.1f ms\n", medianOf(chat, "first-ms"),
@@ -489,14 +504,15 @@ int measure(const QString &token, const QString &only)
     }
 
     if (wanted(QStringLiteral("idle_qset_detail"))) {
-        const auto sides = gather({ { QStringLiteral("idle"), QStringLiteral("detail") },
-                                    { QStringLiteral("idle"), QStringLiteral("home") } },
-                                  token, "idle", rounds);
+        const auto sides = gather(
+            {{QStringLiteral("idle"), QStringLiteral("detail")}, {QStringLiteral("idle"), QStringLiteral("home")}},
+            token, "idle", rounds);
         const Values &detail = sides[0], &home = sides[1];
         if (!detail.empty() && !home.empty()) {
             std::printf("idle_qset_detail, CPU time over 10 s idle, %d rounds alternately\n", rounds);
-            std::printf("  home: %.1f ms, %.0f frames\n  a set's page: %.1f ms, %.0f frames\n", medianOf(home, "cpu-ms"),
-                        medianOf(home, "frames"), medianOf(detail, "cpu-ms"), medianOf(detail, "frames"));
+            std::printf("  home: %.1f ms, %.0f frames\n  a set's page: %.1f ms, %.0f frames\n",
+                        medianOf(home, "cpu-ms"), medianOf(home, "frames"), medianOf(detail, "cpu-ms"),
+                        medianOf(detail, "frames"));
             std::printf("figure idle_qset_detail: %.2fx (goal <= 1.5)\n",
                         medianOf(detail, "cpu-ms") / medianOf(home, "cpu-ms"));
         }

@@ -117,8 +117,9 @@ int main(int argc, char *argv[])
     homeEnvironment.insert(QStringLiteral("MORVANE_PROBE_UNTIL"),
                            QStringLiteral("bannerPicture,statValue,recentBadge,qsetPicture,articleTitle"));
     if (!signedIn)
-        std::fprintf(stderr, "no keychain on a session bus: startup_home is not measured (run under "
-                             "bench/run_figures.sh, which starts one)\n");
+        std::fprintf(stderr,
+                     "no keychain on a session bus: startup_home is not measured (run under "
+                     "bench/run_figures.sh, which starts one)\n");
     // `startup` is measured signed out, as before: its first frame is the
     // splash page, whatever the keychain holds.
     std::vector<double> bare, full, signedInHome;

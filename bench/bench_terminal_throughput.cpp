@@ -116,10 +116,13 @@ struct FrameCount
 void waitForFrameSyncedAfter(QQuickWindow *window, const FrameCount &count, int after)
 {
     QEventLoop loop;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (count.swappedSyncs.load() > after)
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    }, Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &loop,
+        [&] {
+            if (count.swappedSyncs.load() > after)
+                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     if (count.swappedSyncs.load() > after)
         return;
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -153,17 +156,21 @@ Result run(bool withView)
         QObject::connect(&model, &TerminalModel::congested, &client, &SshTerminalClient::setOutputPaused);
         QObject::connect(&client, &SshTerminalClient::outputDrained, &model, &TerminalModel::sourceDrained);
         // From the start of the sync, where the painted item's paint() runs, to the end of rendering.
-        QObject::connect(window.get(), &QQuickWindow::beforeSynchronizing, window.get(),
-                         [&] {
-                             frameClock.start();
-                             ++frameCount.syncs;
-                         }, Qt::DirectConnection);
+        QObject::connect(
+            window.get(), &QQuickWindow::beforeSynchronizing, window.get(),
+            [&] {
+                frameClock.start();
+                ++frameCount.syncs;
+            },
+            Qt::DirectConnection);
         // Connected before the bench's own handlers, so they see it updated.
-        QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(),
-                         [&] { frameCount.swappedSyncs.store(frameCount.syncs.load()); }, Qt::DirectConnection);
-        QObject::connect(window.get(), &QQuickWindow::afterRendering, window.get(), [&] {
-            result.longestFrameMs = std::max(result.longestFrameMs, frameClock.nsecsElapsed() / 1e6);
-        }, Qt::DirectConnection);
+        QObject::connect(
+            window.get(), &QQuickWindow::frameSwapped, window.get(),
+            [&] { frameCount.swappedSyncs.store(frameCount.syncs.load()); }, Qt::DirectConnection);
+        QObject::connect(
+            window.get(), &QQuickWindow::afterRendering, window.get(),
+            [&] { result.longestFrameMs = std::max(result.longestFrameMs, frameClock.nsecsElapsed() / 1e6); },
+            Qt::DirectConnection);
         window->show();
         // The first frames load the fonts and build the scene graph: a cost
         // of opening the page, not of the output, so it is reported apart.
@@ -230,10 +237,10 @@ double timeXterm(const QString &xterm, const QSize &cells, const QStringList &co
     QProcess process;
     QElapsedTimer clock;
     clock.start();
-    process.start(xterm, QStringList{QStringLiteral("-geometry"),
-                                     QStringLiteral("%1x%2").arg(cells.width()).arg(cells.height()),
-                                     QStringLiteral("-e")}
-                             + command);
+    process.start(xterm,
+                  QStringList{QStringLiteral("-geometry"),
+                              QStringLiteral("%1x%2").arg(cells.width()).arg(cells.height()), QStringLiteral("-e")}
+                      + command);
     if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit)
         return -1;
     return clock.nsecsElapsed() / 1e9;
@@ -279,7 +286,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     std::printf("%lld bytes of shell output from the local SSH test server (load average counts: wall-clock\n"
-                "stalls include time the OS gave to other processes)\n", floodBytes);
+                "stalls include time the OS gave to other processes)\n",
+                floodBytes);
     print("baseline: SSH client only", run(false));
     const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
     const bool withXterm = !xterm.isEmpty() && !qEnvironmentVariableIsEmpty("DISPLAY");

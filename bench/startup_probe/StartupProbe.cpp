@@ -55,11 +55,14 @@ public:
             if (until.isEmpty()) {
                 // Direct: frameSwapped comes from the render thread; the
                 // first one counts, whatever is queued behind it.
-                connect(window, &QQuickWindow::frameSwapped, window, [] {
-                    static std::atomic_bool done = false;
-                    if (!done.exchange(true))
-                        printNowAndExit();
-                }, Qt::DirectConnection);
+                connect(
+                    window, &QQuickWindow::frameSwapped, window,
+                    [] {
+                        static std::atomic_bool done = false;
+                        if (!done.exchange(true))
+                            printNowAndExit();
+                    },
+                    Qt::DirectConnection);
                 return false;
             }
             // afterAnimating runs on the GUI thread before the scene is
@@ -76,15 +79,21 @@ public:
                 }
                 m_seen.store(true);
             });
-            connect(window, &QQuickWindow::beforeSynchronizing, window, [this] {
-                if (m_seen.load())
-                    m_synced.store(true);
-            }, Qt::DirectConnection);
-            connect(window, &QQuickWindow::frameSwapped, window, [this] {
-                static std::atomic_bool done = false;
-                if (m_synced.load() && !done.exchange(true))
-                    printNowAndExit();
-            }, Qt::DirectConnection);
+            connect(
+                window, &QQuickWindow::beforeSynchronizing, window,
+                [this] {
+                    if (m_seen.load())
+                        m_synced.store(true);
+                },
+                Qt::DirectConnection);
+            connect(
+                window, &QQuickWindow::frameSwapped, window,
+                [this] {
+                    static std::atomic_bool done = false;
+                    if (m_synced.load() && !done.exchange(true))
+                        printNowAndExit();
+                },
+                Qt::DirectConnection);
         }
         return false;
     }

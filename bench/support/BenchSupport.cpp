@@ -60,9 +60,9 @@ bool DemoService::start(int items, int chatMessages)
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start(QStringLiteral(MORVANE_BIN_DIR) + QStringLiteral("/demo-service"),
-                    { QStringLiteral("--port"), QString::number(port), QStringLiteral("--bench-items"),
-                      QString::number(items), QStringLiteral("--bench-chat"), QString::number(chatMessages),
-                      QStringLiteral("--theme"), qEnvironmentVariable("BENCH_THEME", QStringLiteral("light")) });
+                    {QStringLiteral("--port"), QString::number(port), QStringLiteral("--bench-items"),
+                     QString::number(items), QStringLiteral("--bench-chat"), QString::number(chatMessages),
+                     QStringLiteral("--theme"), qEnvironmentVariable("BENCH_THEME", QStringLiteral("light"))});
     for (int k = 0; k < 200 && !serviceUp(port); ++k)
         waitMs(50);
     if (!serviceUp(port)) {
@@ -218,7 +218,8 @@ bool showsAll(QQuickWindow *window, const QStringList &names)
 int runSignedInApp(const std::function<int(QQuickWindow *, AppRouter &)> &body)
 {
     AppEngine::prepareApplication();
-    QGuiApplication app(*new int(1), new char *[1]{ const_cast<char *>("Morvane") });
+    QGuiApplication app(
+        *new int(1), new char *[1] { const_cast<char *>("Morvane") });
     // A signed-in learner, the stores in memory.
     auto credentials = std::make_shared<MemoryCredentialStore>();
     const auto preferences = std::make_shared<MemoryPreferenceStore>();
@@ -257,9 +258,9 @@ std::vector<QByteArray> runChild(const QStringList &arguments, const QString &to
     process.setStandardErrorFile(QProcess::nullDevice());
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    const QStringList childArguments = QStringList{ QStringLiteral("--child") } + arguments;
+    const QStringList childArguments = QStringList{QStringLiteral("--child")} + arguments;
     if (const QString wrap = qEnvironmentVariable("BENCH_WRAP"); !wrap.isEmpty())
-        process.start(wrap, QStringList{ QCoreApplication::applicationFilePath() } + childArguments);
+        process.start(wrap, QStringList{QCoreApplication::applicationFilePath()} + childArguments);
     else
         process.start(QCoreApplication::applicationFilePath(), childArguments);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);

@@ -47,8 +47,9 @@ std::unique_ptr<QObject> coverImage(QQmlEngine &engine, const QString &address, 
                       "        width: 239; height: 263; sourceSize.width: 239; sourceSize.height: 263 }",
                       QUrl());
     std::unique_ptr<QObject> image(component.createWithInitialProperties(
-            { { "source", QStringLiteral("image://cover/") + QString::fromLatin1(QUrl::toPercentEncoding(address))
-                                  + (radius.isEmpty() ? QString() : QLatin1Char('/') + radius) } }));
+        {{"source",
+          QStringLiteral("image://cover/") + QString::fromLatin1(QUrl::toPercentEncoding(address))
+              + (radius.isEmpty() ? QString() : QLatin1Char('/') + radius)}}));
     if (!image)
         qWarning() << component.errorString();
     return image;
@@ -122,7 +123,8 @@ private slots:
         QFETCH(QSize, made);
         QFETCH(bool, topOnly);
         const auto corners = topOnly ? CoverImageProvider::Corners::Top : CoverImageProvider::Corners::All;
-        const QImage image = CoverImageProvider::decodeRounded(columnsPng(picture.width(), picture.height()), box, 12, corners);
+        const QImage image =
+            CoverImageProvider::decodeRounded(columnsPng(picture.width(), picture.height()), box, 12, corners);
         QCOMPARE(image.size(), made);
         const int right = image.width() - 1;
         const int bottom = image.height() - 1;
@@ -168,7 +170,8 @@ private slots:
         serveCovers(service, columnsPng(800, 450));
         service.on("GET", "/res/missing.png", ScriptedReply::json("{}", 404));
         // A "/<radius>" after the address rounds the corners.
-        const QString radius = address.startsWith(u'/') && address.count(u'/') > 2 ? address.section(u'/', -1) : QString();
+        const QString radius =
+            address.startsWith(u'/') && address.count(u'/') > 2 ? address.section(u'/', -1) : QString();
         const QString path = radius.isEmpty() ? address : address.section(u'/', 0, -2);
         const QString url = path.startsWith(u'/') ? service.origin() + path : path;
 
@@ -219,11 +222,11 @@ private slots:
         std::vector<std::unique_ptr<QQuickImageResponse>> responses;
         for (int set = 1; set <= 5; ++set) {
             const QString address = service.origin() + QStringLiteral("/res/cover.png?set=%1").arg(set);
-            responses.emplace_back(provider.requestImageResponse(QString::fromLatin1(QUrl::toPercentEncoding(address)),
-                                                                 QSize(239, 263)));
+            responses.emplace_back(
+                provider.requestImageResponse(QString::fromLatin1(QUrl::toPercentEncoding(address)), QSize(239, 263)));
         }
         QTRY_COMPARE(service.requests().size(), 4);
-        for (QQuickImageResponse *response : { responses.front().get(), responses.back().get() }) {
+        for (QQuickImageResponse *response : {responses.front().get(), responses.back().get()}) {
             QSignalSpy finished(response, &QQuickImageResponse::finished);
             response->cancel();
             QVERIFY(finished.wait(1000));
@@ -258,7 +261,7 @@ private slots:
         const auto framesFor = [&](const QString &source) {
             QQmlComponent component(&engine);
             component.setData("import QtQuick\nImage { asynchronous: true; width: 239; height: 263 }", QUrl());
-            std::unique_ptr<QObject> image(component.createWithInitialProperties({ { "source", source } }));
+            std::unique_ptr<QObject> image(component.createWithInitialProperties({{"source", source}}));
             QTest::qWait(200);
             const int before = swapped;
             qobject_cast<QQuickItem *>(image.get())->setParentItem(window.contentItem());

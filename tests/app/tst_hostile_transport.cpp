@@ -57,7 +57,7 @@ struct Row
 {
     const char *location;
     const char *shows; // a text of the loaded page ("@tag@" is the learner's)
-    const char *load;  // the page's own first request
+    const char *load; // the page's own first request
     Hostility hostility;
 };
 
@@ -67,33 +67,33 @@ struct Row
 const QList<Row> &rows()
 {
     static const QList<Row> table{
-            {"/", "Python 基础语法", "GET /qsets", Hostility::Pieces},
-            {"/qsets", "Python 基础语法", "GET /qsets", Hostility::Pieces},
-            {"/learning-path", "print 输出", "GET /learningpath/paths", Hostility::Drip},
-            {"/membership", "会员专属题表", "GET /config/membershipprice", Hostility::Truncated},
-            {"/qsets/1", "Python 基础语法", "GET /qsets/detail", Hostility::Drip},
-            {"/questions/101?qsetId=1", "输入两个整数，输出它们的和。", "GET /questions/detail", Hostility::Pieces},
-            {"/questions/102", "和 AI 一起想。", "GET /questions/detail", Hostility::Bomb},
-            {"/questions/103", "在终端里列出目录。", "GET /questions/detail", Hostility::Truncated},
-            {"/questions/104", "今天讲循环。", "GET /questions/detail", Hostility::Held},
-            {"/ai", "@tag@ 问循环", "GET /ai/conversations", Hostility::Bomb},
-            {"/ai/c1", "用 for 循环。", "GET /ai/conversations/detail", Hostility::Pieces},
-            {"/badges", "首次通过", "GET /badge/my", Hostility::Truncated},
-            {"/badges/first_ac", "第一次提交就通过了题目。", "GET /badge/detail", Hostility::Drip},
-            {"/news", "简介：第 1 期精选", "GET /lastnews", Hostility::Held},
-            {"/news/1", "每天练习 20 分钟。", "GET /article/detail", Hostility::Pieces},
-            {"/notices", "@tag@ 的系统维护通知", "GET /sysnotice/list", Hostility::Bomb},
-            {"/notices/101", "今晚系统维护。", "GET /sysnotice/detail", Hostility::Truncated},
-            {"/me/favorites", "@tag@ 收藏的两数之和", "GET /questions/favorites", Hostility::Drip},
-            {"/family", "@tag@ 的孩子", "GET /family/children", Hostility::Held},
-            {"/family/invite", "@tag@CODE", "POST /family/bindingsinvite", Hostility::Truncated},
-            {"/store", "C++ 入门精讲", "GET /store/products", Hostility::Pieces},
-            {"/store/products/1", "边学边练。", "GET /store/products/detail", Hostility::Bomb},
-            {"/store/cart", "@tag@ 的 C++ 入门精讲", "GET /store/cart", Hostility::Held},
-            {"/store/orders", "@tag@ 的算法图解", "GET /store/orders", Hostility::Truncated},
-            {"/store/orders/8001", "@tag@ 路 1 号", "GET /store/orders/detail", Hostility::Pieces},
-            {"/store/addresses", "@tag@ 路 1 号", "GET /store/addresses", Hostility::Drip},
-            {"/settings", "已是最新", "GET /config/lastversion", Hostility::Bomb},
+        {"/", "Python 基础语法", "GET /qsets", Hostility::Pieces},
+        {"/qsets", "Python 基础语法", "GET /qsets", Hostility::Pieces},
+        {"/learning-path", "print 输出", "GET /learningpath/paths", Hostility::Drip},
+        {"/membership", "会员专属题表", "GET /config/membershipprice", Hostility::Truncated},
+        {"/qsets/1", "Python 基础语法", "GET /qsets/detail", Hostility::Drip},
+        {"/questions/101?qsetId=1", "输入两个整数，输出它们的和。", "GET /questions/detail", Hostility::Pieces},
+        {"/questions/102", "和 AI 一起想。", "GET /questions/detail", Hostility::Bomb},
+        {"/questions/103", "在终端里列出目录。", "GET /questions/detail", Hostility::Truncated},
+        {"/questions/104", "今天讲循环。", "GET /questions/detail", Hostility::Held},
+        {"/ai", "@tag@ 问循环", "GET /ai/conversations", Hostility::Bomb},
+        {"/ai/c1", "用 for 循环。", "GET /ai/conversations/detail", Hostility::Pieces},
+        {"/badges", "首次通过", "GET /badge/my", Hostility::Truncated},
+        {"/badges/first_ac", "第一次提交就通过了题目。", "GET /badge/detail", Hostility::Drip},
+        {"/news", "简介：第 1 期精选", "GET /lastnews", Hostility::Held},
+        {"/news/1", "每天练习 20 分钟。", "GET /article/detail", Hostility::Pieces},
+        {"/notices", "@tag@ 的系统维护通知", "GET /sysnotice/list", Hostility::Bomb},
+        {"/notices/101", "今晚系统维护。", "GET /sysnotice/detail", Hostility::Truncated},
+        {"/me/favorites", "@tag@ 收藏的两数之和", "GET /questions/favorites", Hostility::Drip},
+        {"/family", "@tag@ 的孩子", "GET /family/children", Hostility::Held},
+        {"/family/invite", "@tag@CODE", "POST /family/bindingsinvite", Hostility::Truncated},
+        {"/store", "C++ 入门精讲", "GET /store/products", Hostility::Pieces},
+        {"/store/products/1", "边学边练。", "GET /store/products/detail", Hostility::Bomb},
+        {"/store/cart", "@tag@ 的 C++ 入门精讲", "GET /store/cart", Hostility::Held},
+        {"/store/orders", "@tag@ 的算法图解", "GET /store/orders", Hostility::Truncated},
+        {"/store/orders/8001", "@tag@ 路 1 号", "GET /store/orders/detail", Hostility::Pieces},
+        {"/store/addresses", "@tag@ 路 1 号", "GET /store/addresses", Hostility::Drip},
+        {"/settings", "已是最新", "GET /config/lastversion", Hostility::Bomb},
     };
     return table;
 }
@@ -180,9 +180,9 @@ class HostileTransportTest : public QObject
         // Short, so that a row ends soon; the deadline is shorter than the
         // silence a drip never reaches.
         m_app->env.client().setTimeouts({.connectMs = scaledMs(1000),
-                                          .sendMs = scaledMs(1000),
-                                          .receiveMs = scaledMs(1000),
-                                          .answerMs = scaledMs(1500)});
+                                         .sendMs = scaledMs(1000),
+                                         .receiveMs = scaledMs(1000),
+                                         .answerMs = scaledMs(1500)});
         m_app->env.storeToken(m_app->service.learner(QStringLiteral("first")).token);
         if (home)
             m_app->service.carryOnce(QString::fromUtf8(home->load),
@@ -235,7 +235,8 @@ private slots:
             const int before = m_app->service.countOf(load);
             m_app->service.carryOnce(load, [&row](ScriptedReply &reply) { carry(reply, row.hostility); });
             router().push(QString::fromUtf8(row.location));
-            QTRY_VERIFY2_WITH_TIMEOUT(m_app->service.countOf(load) > before, "the page sent no request", scaledMs(3000));
+            QTRY_VERIFY2_WITH_TIMEOUT(m_app->service.countOf(load) > before, "the page sent no request",
+                                      scaledMs(3000));
         }
         const QString loaded = m_app->service.forLearner(QString::fromUtf8(row.shows), QStringLiteral("first"));
         const bool loads = row.hostility == Hostility::Pieces;

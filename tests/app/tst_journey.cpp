@@ -30,8 +30,8 @@ void collectQmlWarnings(QtMsgType type, const QMessageLogContext &context, const
 {
     const QByteArray category(context.category ? context.category : "");
     const bool fromQml = category == "qml" || category == "js" || category.startsWith("qt.qml")
-                         || QByteArray(context.file ? context.file : "").startsWith("qrc:")
-                         || message.contains(QLatin1StringView(".qml:"));
+        || QByteArray(context.file ? context.file : "").startsWith("qrc:")
+        || message.contains(QLatin1StringView(".qml:"));
     if (type != QtDebugMsg && type != QtInfoMsg && fromQml)
         qmlWarnings.append(message);
     previousHandler(type, context, message);
@@ -124,10 +124,7 @@ class JourneyTest : public QObject
         return texts.join(u" | ");
     }
 
-    bool shows(const QString &text) const
-    {
-        return shownWithText(topPage(), text) != nullptr;
-    }
+    bool shows(const QString &text) const { return shownWithText(topPage(), text) != nullptr; }
 
     // Opens the route the way a learner does: a destination replaces the
     // stack, anything else is pushed on home.
@@ -261,11 +258,21 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("shows");
         QTest::addColumn<QString>("field");
-        QTest::newRow("editor code") << "/questions/101" << "输入两个整数，输出它们的和。" << "codeEditorText";
-        QTest::newRow("answer") << "/questions/101" << "输入两个整数，输出它们的和。" << "answerField";
-        QTest::newRow("feedback form") << "/feedback" << "意见反馈" << "contentField";
-        QTest::newRow("profile form") << "/me/edit" << "@nick@" << "nicknameField";
-        QTest::newRow("AI chat draft") << "/ai/c1" << "用 for 循环。" << "chatInput";
+        QTest::newRow("editor code") << "/questions/101"
+                                     << "输入两个整数，输出它们的和。"
+                                     << "codeEditorText";
+        QTest::newRow("answer") << "/questions/101"
+                                << "输入两个整数，输出它们的和。"
+                                << "answerField";
+        QTest::newRow("feedback form") << "/feedback"
+                                       << "意见反馈"
+                                       << "contentField";
+        QTest::newRow("profile form") << "/me/edit"
+                                      << "@nick@"
+                                      << "nicknameField";
+        QTest::newRow("AI chat draft") << "/ai/c1"
+                                       << "用 for 循环。"
+                                       << "chatInput";
     }
     void liveStateSurvivesWidthClasses()
     {
@@ -315,7 +322,7 @@ private slots:
         QPointer<ShellTerminalController> controller = panel->property("controller").value<ShellTerminalController *>();
         QVERIFY(controller);
         controller->setClient(std::make_unique<IoSshTerminalClient>(
-                std::make_shared<SettingsHostKeyStore>(keys.filePath(QStringLiteral("hosts.ini"))), server.port()));
+            std::make_shared<SettingsHostKeyStore>(keys.filePath(QStringLiteral("hosts.ini"))), server.port()));
         controller->setIp(QStringLiteral("127.0.0.1"));
         controller->setUsername(QStringLiteral("learner"));
         controller->setPassword(QStringLiteral("journey-ssh"));
@@ -372,10 +379,14 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("shows");
         QTest::addColumn<bool>("form");
-        QTest::newRow("registration") << "/register" << "创建您的账号" << true;
-        QTest::newRow("password reset") << "/forgot-password" << "支持通过手机号或邮箱验证码重置密码" << true;
-        QTest::newRow("news") << "/news" << "简介：第 1 期精选" << false;
-        QTest::newRow("an article") << "/news/1" << "每天练习 20 分钟。" << false;
+        QTest::newRow("registration") << "/register"
+                                      << "创建您的账号" << true;
+        QTest::newRow("password reset") << "/forgot-password"
+                                        << "支持通过手机号或邮箱验证码重置密码" << true;
+        QTest::newRow("news") << "/news"
+                              << "简介：第 1 期精选" << false;
+        QTest::newRow("an article") << "/news/1"
+                                    << "每天练习 20 分钟。" << false;
     }
     void signedOutRoutes()
     {
@@ -415,7 +426,8 @@ private slots:
         }
         reachLoaded(route);
         const QJsonObject first = m_app->service.learner(QStringLiteral("first")).values;
-        const QStringList marks{first.value(QStringLiteral("tag")).toString(), first.value(QStringLiteral("nick")).toString(),
+        const QStringList marks{first.value(QStringLiteral("tag")).toString(),
+                                first.value(QStringLiteral("nick")).toString(),
                                 u'/' + first.value(QStringLiteral("pic")).toString() + u'/',
                                 QString::number(first.value(QStringLiteral("score")).toInt())};
         const QString unread = QString::number(first.value(QStringLiteral("unread")).toInt());
@@ -445,17 +457,21 @@ private slots:
             const int before = m_app->service.countOf(load);
             m_app->service.failOnce(load, route.fault);
             open(route);
-            QTRY_VERIFY2_WITH_TIMEOUT(m_app->service.countOf(load) > before, "the page sent no request", scaledMs(3000));
+            QTRY_VERIFY2_WITH_TIMEOUT(m_app->service.countOf(load) > before, "the page sent no request",
+                                      scaledMs(3000));
         }
         // The error view: no spinner and none of the page's data, for good.
         const QString text = filled(route.shows);
-        if (home && !expectLoadsFault([&] { return settled(); }, "home spins for ever when its set list fails (being mended)"))
+        if (home
+            && !expectLoadsFault([&] { return settled(); },
+                                 "home spins for ever when its set list fails (being mended)"))
             return;
         QTRY_VERIFY_WITH_TIMEOUT(settled(), scaledMs(6000));
         QTest::qWait(500);
         if (QByteArrayView(route.location) == "/qsets/1" && shows(text))
             QEXPECT_FAIL("", "set detail reads its detail twice on one visit (being mended)", Abort);
-        QVERIFY2(settled() && !shows(text), qPrintable(QStringLiteral("no error view on ") + router().currentLocation()));
+        QVERIFY2(settled() && !shows(text),
+                 qPrintable(QStringLiteral("no error view on ") + router().currentLocation()));
         // Its "重试", or where the page has none, leaving and opening it again.
         if (QQuickItem *retry = shownWithText(topPage(), QStringLiteral("重试"))) {
             click(retry);
@@ -464,7 +480,9 @@ private slots:
                 router().pop();
             open(route);
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(settled() && shows(text), qPrintable(QStringLiteral("the retry did not load \"") + text + u'"'), scaledMs(5000));
+        QTRY_VERIFY2_WITH_TIMEOUT(settled() && shows(text),
+                                  qPrintable(QStringLiteral("the retry did not load \"") + text + u'"'),
+                                  scaledMs(5000));
         const QStringList warnings = takeQmlWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }

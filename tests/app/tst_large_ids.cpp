@@ -64,72 +64,71 @@ struct Journey
 const QList<Journey> &journeys()
 {
     static const QList<Journey> all{
-            {"set", R"({"id":%1,"title":"t"})",
-             [](const json::value &v) {
-                 return firstRow<QSetListModel>("qsetId", [&](auto &m) { m.reset({QSet::fromJson(v)}); });
-             }},
-            {"set's question", R"({"id":%1,"title":"t"})",
-             [](const json::value &v) { return gadgetProperty(QSetQuestion::fromJson(v), "id"); }},
-            {"question", R"({"id":%1,"title":"t"})",
-             [](const json::value &v) { return gadgetProperty(Question::fromJson(v), "id"); }},
-            {"favourite question", R"({"id":%1,"title":"t"})",
-             [](const json::value &v) {
-                 return firstRow<FavoriteQuestionListModel>(
-                         "questionId", [&](auto &m) { m.reset({FavoriteQuestionItem::fromJson(v.as_object())}); });
-             }},
-            {"news", R"({"id":%1,"title":"t"})",
-             [](const json::value &v) {
-                 return firstRow<NewsListModel>("newsId", [&](auto &m) { m.reset({NewsItem::fromJson(v)}); });
-             }},
-            {"notice", R"({"id":%1,"title":"t"})",
-             [](const json::value &v) {
-                 return firstRow<NoticeListModel>("noticeId", [&](auto &m) { m.reset({NoticeItem::fromJson(v)}); });
-             }},
-            {"badge", R"({"id":%1,"name":"n"})",
-             [](const json::value &v) {
-                 return firstRow<BadgeListModel>("badgeId", [&](auto &m) { m.reset({Badge::fromJson(v)}); });
-             }},
-            {"order", R"({"id":%1})",
-             [](const json::value &v) {
-                 return firstRow<StoreOrderListModel>(
-                         "orderId", [&](auto &m) { m.reset({StoreOrderSummary::fromJson(v.as_object())}); });
-             }},
-            {"cart line", R"({"id":%1,"productId":2,"count":1})",
-             [](const json::value &v) {
-                 return firstRow<StoreCartItemModel>(
-                         "cartId", [&](auto &m) { m.reset({StoreCartItem::fromJson(v.as_object())}); });
-             }},
-            {"product", R"({"id":%1,"title":"t"})",
-             [](const json::value &v) {
-                 return firstRow<StoreProductListModel>(
-                         "productId", [&](auto &m) { m.reset({StoreProductSummary::fromJson(v.as_object())}); });
-             }},
-            {"address", R"({"id":%1,"username":"u"})",
-             [](const json::value &v) {
-                 return firstRow<StoreAddressListModel>(
-                         "addressId", [&](auto &m) { m.setAddresses({StoreAddress::fromJson(v.as_object())}); });
-             }},
-            {"family binding", R"({"bindingId":%1,"nickname":"n"})",
-             [](const json::value &v) {
-                 return firstRow<FamilyMemberListModel>("bindingId", [&](auto &m) {
-                     m.setMembers({}, {FamilyMember::fromJson(v, FamilyRole::Child)});
-                 });
-             }},
-            {"user", R"({"id":%1,"nickname":"n","vipLevel":"FREE"})",
-             [](const json::value &v) { return gadgetProperty(User::fromJson(v), "id"); }},
-            {"learning-path group", R"({"id":%1,"name":"g"})",
-             [](const json::value &v) {
-                 return firstRow<AbilityGroupModel>(
-                         "groupId", [&](auto &m) { m.reset({AbilityGroup::fromJson(v.as_object())}); });
-             }},
-            {"learning-path node", R"({"id":%1,"name":"n"})",
-             [](const json::value &v) { return gadgetProperty(AbilityNode::fromJson(v.as_object()), "id"); }},
-            {"node's bound set", R"({"id":1,"question_set_id":%1})",
-             [](const json::value &v) {
-                 return LearningPathNodeBind::fromJson(v.as_object(), QString()).toVariant().value(u"questionSetId"_qs);
-             }},
-            {"conversation's question", R"({"conversationId":"c-1","questionId":%1})",
-             [](const json::value &v) { return QVariant(*AiConversation::fromJson(v.as_object()).questionId); }},
+        {"set", R"({"id":%1,"title":"t"})",
+         [](const json::value &v) {
+             return firstRow<QSetListModel>("qsetId", [&](auto &m) { m.reset({QSet::fromJson(v)}); });
+         }},
+        {"set's question", R"({"id":%1,"title":"t"})",
+         [](const json::value &v) { return gadgetProperty(QSetQuestion::fromJson(v), "id"); }},
+        {"question", R"({"id":%1,"title":"t"})",
+         [](const json::value &v) { return gadgetProperty(Question::fromJson(v), "id"); }},
+        {"favourite question", R"({"id":%1,"title":"t"})",
+         [](const json::value &v) {
+             return firstRow<FavoriteQuestionListModel>(
+                 "questionId", [&](auto &m) { m.reset({FavoriteQuestionItem::fromJson(v.as_object())}); });
+         }},
+        {"news", R"({"id":%1,"title":"t"})",
+         [](const json::value &v) {
+             return firstRow<NewsListModel>("newsId", [&](auto &m) { m.reset({NewsItem::fromJson(v)}); });
+         }},
+        {"notice", R"({"id":%1,"title":"t"})",
+         [](const json::value &v) {
+             return firstRow<NoticeListModel>("noticeId", [&](auto &m) { m.reset({NoticeItem::fromJson(v)}); });
+         }},
+        {"badge", R"({"id":%1,"name":"n"})",
+         [](const json::value &v) {
+             return firstRow<BadgeListModel>("badgeId", [&](auto &m) { m.reset({Badge::fromJson(v)}); });
+         }},
+        {"order", R"({"id":%1})",
+         [](const json::value &v) {
+             return firstRow<StoreOrderListModel>(
+                 "orderId", [&](auto &m) { m.reset({StoreOrderSummary::fromJson(v.as_object())}); });
+         }},
+        {"cart line", R"({"id":%1,"productId":2,"count":1})",
+         [](const json::value &v) {
+             return firstRow<StoreCartItemModel>("cartId",
+                                                 [&](auto &m) { m.reset({StoreCartItem::fromJson(v.as_object())}); });
+         }},
+        {"product", R"({"id":%1,"title":"t"})",
+         [](const json::value &v) {
+             return firstRow<StoreProductListModel>(
+                 "productId", [&](auto &m) { m.reset({StoreProductSummary::fromJson(v.as_object())}); });
+         }},
+        {"address", R"({"id":%1,"username":"u"})",
+         [](const json::value &v) {
+             return firstRow<StoreAddressListModel>(
+                 "addressId", [&](auto &m) { m.setAddresses({StoreAddress::fromJson(v.as_object())}); });
+         }},
+        {"family binding", R"({"bindingId":%1,"nickname":"n"})",
+         [](const json::value &v) {
+             return firstRow<FamilyMemberListModel>(
+                 "bindingId", [&](auto &m) { m.setMembers({}, {FamilyMember::fromJson(v, FamilyRole::Child)}); });
+         }},
+        {"user", R"({"id":%1,"nickname":"n","vipLevel":"FREE"})",
+         [](const json::value &v) { return gadgetProperty(User::fromJson(v), "id"); }},
+        {"learning-path group", R"({"id":%1,"name":"g"})",
+         [](const json::value &v) {
+             return firstRow<AbilityGroupModel>("groupId",
+                                                [&](auto &m) { m.reset({AbilityGroup::fromJson(v.as_object())}); });
+         }},
+        {"learning-path node", R"({"id":%1,"name":"n"})",
+         [](const json::value &v) { return gadgetProperty(AbilityNode::fromJson(v.as_object()), "id"); }},
+        {"node's bound set", R"({"id":1,"question_set_id":%1})",
+         [](const json::value &v) {
+             return LearningPathNodeBind::fromJson(v.as_object(), QString()).toVariant().value(u"questionSetId"_qs);
+         }},
+        {"conversation's question", R"({"conversationId":"c-1","questionId":%1})",
+         [](const json::value &v) { return QVariant(*AiConversation::fromJson(v.as_object()).questionId); }},
     };
     return all;
 }
@@ -201,12 +200,12 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<qint64>("id");
         const std::pair<const char *, Build> builders[] = {
-                {"qset-detail", [](qint64 id) { return RouteNames::qsetDetail(id); }},
-                {"question-detail", [](qint64 id) { return RouteNames::questionDetail(id); }},
-                {"news-detail", RouteNames::newsDetail},
-                {"notice-detail", RouteNames::noticeDetail},
-                {"store-product-detail", RouteNames::storeProductDetail},
-                {"store-order-detail", RouteNames::storeOrderDetail},
+            {"qset-detail", [](qint64 id) { return RouteNames::qsetDetail(id); }},
+            {"question-detail", [](qint64 id) { return RouteNames::questionDetail(id); }},
+            {"news-detail", RouteNames::newsDetail},
+            {"notice-detail", RouteNames::noticeDetail},
+            {"store-product-detail", RouteNames::storeProductDetail},
+            {"store-order-detail", RouteNames::storeOrderDetail},
         };
         for (const auto &[route, build] : builders) {
             for (const qint64 id : largeIds)

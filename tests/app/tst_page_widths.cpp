@@ -22,7 +22,7 @@ struct Shown
 bool isControl(QQuickItem *item)
 {
     return item->inherits("QQuickAbstractButton") || item->inherits("QQuickComboBox")
-           || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+        || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
 bool isText(QQuickItem *item)
@@ -38,11 +38,11 @@ QRectF letters(QQuickItem *text)
     const int horizontal = text->property("effectiveHorizontalAlignment").toInt();
     const int vertical = text->property("verticalAlignment").toInt();
     const qreal x = horizontal & Qt::AlignRight ? text->width() - width
-                    : horizontal & Qt::AlignHCenter ? (text->width() - width) / 2
-                                                    : 0;
+        : horizontal & Qt::AlignHCenter         ? (text->width() - width) / 2
+                                                : 0;
     const qreal y = vertical & Qt::AlignBottom ? text->height() - height
-                    : vertical & Qt::AlignVCenter ? (text->height() - height) / 2
-                                                  : 0;
+        : vertical & Qt::AlignVCenter          ? (text->height() - height) / 2
+                                               : 0;
     return {x, y, width, height};
 }
 
@@ -77,13 +77,13 @@ QString overlapOf(const QList<Shown> &shown)
     const auto name = [](const Shown &s) {
         const QString text = s.item->property("text").toString().left(24);
         return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
-                .arg(s.item->objectName().isEmpty() ? QString::fromLatin1(s.item->metaObject()->className())
-                                                    : s.item->objectName(),
-                     text)
-                .arg(s.rect.x())
-                .arg(s.rect.y())
-                .arg(s.rect.width())
-                .arg(s.rect.height());
+            .arg(s.item->objectName().isEmpty() ? QString::fromLatin1(s.item->metaObject()->className())
+                                                : s.item->objectName(),
+                 text)
+            .arg(s.rect.x())
+            .arg(s.rect.y())
+            .arg(s.rect.width())
+            .arg(s.rect.height());
     };
     for (qsizetype i = 0; i < shown.size(); ++i) {
         for (qsizetype j = i + 1; j < shown.size(); ++j) {
@@ -161,7 +161,8 @@ class PageWidthsTest : public QObject
         for (qsizetype i = 0; i < journeyRoutes().size(); ++i) {
             const QByteArray location = journeyRoutes().at(i).location;
             if (location == "/me" || location == "/membership")
-                QTest::newRow(QByteArray(journeyRoutes().at(i).name + QByteArray(" pushed")).constData()) << int(i) << true;
+                QTest::newRow(QByteArray(journeyRoutes().at(i).name + QByteArray(" pushed")).constData())
+                    << int(i) << true;
         }
     }
 
@@ -234,7 +235,8 @@ private slots:
         QTRY_COMPARE(router().stack(), QStringList{QStringLiteral("/")});
 
         reach(route, true);
-        QTest::mouseClick(m_app->window, Qt::BackButton, {}, QPoint(m_app->window->width() / 2, m_app->window->height() / 2));
+        QTest::mouseClick(m_app->window, Qt::BackButton, {},
+                          QPoint(m_app->window->width() / 2, m_app->window->height() / 2));
         QTRY_COMPARE(router().stack(), QStringList{QStringLiteral("/")});
     }
 };

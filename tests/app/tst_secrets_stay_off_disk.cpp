@@ -65,8 +65,8 @@ private slots:
         SshTestServer server(QStringLiteral("alice"), sshPassword);
         QVERIFY(server.start());
         ShellTerminalController controller;
-        controller.setClient(std::make_unique<IoSshTerminalClient>(std::make_shared<SettingsHostKeyStore>(),
-                                                                   server.port()));
+        controller.setClient(
+            std::make_unique<IoSshTerminalClient>(std::make_shared<SettingsHostKeyStore>(), server.port()));
         controller.setIp(QStringLiteral("127.0.0.1"));
         controller.setUsername(QStringLiteral("alice"));
         controller.setPassword(sshPassword);

@@ -41,8 +41,7 @@ private slots:
         TestEnvironment env;
         env.storeToken("tok");
         env.service().on("GET", "/api/v1/preferences", ScriptedReply::ok(R"({"uiTheme":"dark"})").afterMs(300));
-        env.service().on("GET", "/api/v1/users/me",
-                         ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
+        env.service().on("GET", "/api/v1/users/me", ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
         AppEngine::startUp();
         AppRouter &router = appRouterProvider();
         QCOMPARE(router.currentLocation(), QString("/splash"));
@@ -63,8 +62,7 @@ private slots:
     {
         TestEnvironment env;
         env.storeToken("tok");
-        env.service().on("GET", "/api/v1/users/me",
-                         ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
+        env.service().on("GET", "/api/v1/users/me", ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
         const std::shared_ptr<CredentialStore> memory(std::shared_ptr<void>(), &env.credentials());
         const auto keychain = std::make_shared<DeferredCredentialStore>(memory);
         SecureStorage::install(keychain, std::shared_ptr<PreferenceStore>(std::shared_ptr<void>(), &env.preferences()));
@@ -117,8 +115,7 @@ private slots:
     {
         TestEnvironment env;
         env.storeToken("tok");
-        env.service().on("GET", "/api/v1/users/me",
-                         ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
+        env.service().on("GET", "/api/v1/users/me", ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
         env.service().on("POST", "/api/v1/auth/logout", ScriptedReply::ok("null"));
         AppRouter &router = appRouterProvider();
         QTRY_COMPARE(router.currentLocation(), QString("/"));

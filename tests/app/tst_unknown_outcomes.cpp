@@ -52,21 +52,23 @@ private slots:
         using service::Transport;
         QTest::addColumn<int>("creation");
         QTest::addColumn<ScriptedReply>("noAnswer");
-        const std::pair<const char *, Creation> creations[] = {
-                {"order", Creation::Order},         {"membership payment", Creation::MembershipPayment},
-                {"feedback", Creation::Feedback},   {"binding confirmation", Creation::Binding},
-                {"registration", Creation::Registration}, {"AI message", Creation::AiMessage},
-                {"address", Creation::AddressSave}};
+        const std::pair<const char *, Creation> creations[] = {{"order", Creation::Order},
+                                                               {"membership payment", Creation::MembershipPayment},
+                                                               {"feedback", Creation::Feedback},
+                                                               {"binding confirmation", Creation::Binding},
+                                                               {"registration", Creation::Registration},
+                                                               {"AI message", Creation::AiMessage},
+                                                               {"address", Creation::AddressSave}};
         // A success as the service would send it, broken on the way.
         const ScriptedReply success = ScriptedReply::ok(R"({"id":9,"orderNo":"A1","text":"已收到"})");
         ScriptedReply dripping = ScriptedReply(success).over(Transport::Drip);
         dripping.dripMs = 50;
         const std::pair<const char *, ScriptedReply> answers[] = {
-                {"time-out", ScriptedReply::never()},
-                {"closed after receiving", ScriptedReply::closed()},
-                {"dripping past the deadline", dripping},
-                {"cut short", ScriptedReply(success).over(Transport::Truncated)},
-                {"inflating past the bound", ScriptedReply(success).compressed(24 * 1024 * 1024)}};
+            {"time-out", ScriptedReply::never()},
+            {"closed after receiving", ScriptedReply::closed()},
+            {"dripping past the deadline", dripping},
+            {"cut short", ScriptedReply(success).over(Transport::Truncated)},
+            {"inflating past the bound", ScriptedReply(success).compressed(24 * 1024 * 1024)}};
         for (const auto &[name, creation] : creations) {
             for (const auto &[how, answer] : answers) {
                 // The AI message has time-outs of its own, a minute long.
@@ -182,7 +184,8 @@ private slots:
             await(chat.loadConversation());
             const ChatSendResult result = await(chat.sendMessage(QStringLiteral("为什么超时？")));
             QVERIFY(!result.success); // so the page gives the text back
-            QVERIFY2(result.message.value_or(QString()).contains("消息可能已经发送"), qPrintable(result.message.value_or("none")));
+            QVERIFY2(result.message.value_or(QString()).contains("消息可能已经发送"),
+                     qPrintable(result.message.value_or("none")));
             QTRY_COMPARE(env.service().countOf("/api/v1/ai/conversations/detail"), 2);
             QTest::qWait(300);
             QCOMPARE(env.service().countOf("/api/v1/ai/message"), 1);

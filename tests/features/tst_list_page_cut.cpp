@@ -61,31 +61,30 @@ private slots:
         QTest::addColumn<int>("pageSize");
         QTest::addColumn<Read>("read");
 
-        QTest::addRow("question sets") << "/qsets" << QByteArray(R"({"list":%1,"hasNext":true})")
-                                       << Item(titled) << 20 << Read([](ApiClient &client) {
+        QTest::addRow("question sets") << "/qsets" << QByteArray(R"({"list":%1,"hasNext":true})") << Item(titled) << 20
+                                       << Read([](ApiClient &client) {
                                               const QSetListResponse page = await(QSetRepository(client).getQSets());
                                               return page.hasNext ? page.list.size() : -1;
                                           });
-        QTest::addRow("home's question sets") << "/qsets" << QByteArray(R"({"list":%1})") << Item(titled)
-                                              << 6 << Read([](ApiClient &client) {
-                                                     return await(QSetRepository(client).getQSets({.pageSize = 6}))
-                                                             .list.size();
-                                                 });
+        QTest::addRow("home's question sets")
+            << "/qsets" << QByteArray(R"({"list":%1})") << Item(titled) << 6 << Read([](ApiClient &client) {
+                   return await(QSetRepository(client).getQSets({.pageSize = 6})).list.size();
+               });
         QTest::addRow("favourites") << "/questions/favorites" << QByteArray(R"({"items":%1,"total":90})")
                                     << Item(titled) << 20 << Read([](ApiClient &client) {
                                            const auto page = await(QuestionRepository(client).getFavoriteQuestions(1));
                                            return page.hasMore ? page.items.size() : -1;
                                        });
-        QTest::addRow("news") << "/lastnews" << QByteArray(R"({"list":%1,"total":90})") << Item(titled)
-                              << 20 << Read([](ApiClient &client) {
+        QTest::addRow("news") << "/lastnews" << QByteArray(R"({"list":%1,"total":90})") << Item(titled) << 20
+                              << Read([](ApiClient &client) {
                                      const NewsListResponse page = await(NewsRepository(client).getNewsList(1));
                                      return page.hasNext ? page.list.size() : -1;
                                  });
-        QTest::addRow("news as a bare list") << "/lastnews" << QByteArray("%1") << Item(titled) << 20
-                                             << Read([](ApiClient &client) {
-                                                    const auto page = await(NewsRepository(client).getNewsList(1));
-                                                    return page.hasNext ? page.list.size() : -1;
-                                                });
+        QTest::addRow("news as a bare list")
+            << "/lastnews" << QByteArray("%1") << Item(titled) << 20 << Read([](ApiClient &client) {
+                   const auto page = await(NewsRepository(client).getNewsList(1));
+                   return page.hasNext ? page.list.size() : -1;
+               });
         QTest::addRow("home's articles") << "/lastnews" << QByteArray(R"({"list":%1})") << Item(titled) << 6
                                          << Read([](ApiClient &client) {
                                                 return await(HomeRepository(client).getLatestArticles()).size();
@@ -99,16 +98,17 @@ private slots:
                                          const auto page = await(StoreRepository(client).getProducts({}, 1));
                                          return page.totalPages == 3 ? page.list.size() : -1;
                                      });
-        QTest::addRow("product search") << "/store/products/search" << QByteArray(R"({"list":%1,"totalPages":1})")
-                                        << Item(titled) << 12 << Read([](ApiClient &client) {
-                                               return await(StoreRepository(client).searchProducts("笔", 1)).list.size();
-                                           });
+        QTest::addRow("product search")
+            << "/store/products/search" << QByteArray(R"({"list":%1,"totalPages":1})") << Item(titled) << 12
+            << Read([](ApiClient &client) {
+                   return await(StoreRepository(client).searchProducts("笔", 1)).list.size();
+               });
         QTest::addRow("orders") << "/store/orders" << QByteArray(R"({"list":%1})") << Item(titled) << 10
                                 << Read([](ApiClient &client) {
                                        return await(StoreRepository(client).getOrders()).list.size();
                                    });
-        QTest::addRow("conversations") << "/ai/conversations" << QByteArray(R"({"list":%1})")
-                                       << Item(conversation) << 20 << Read([](ApiClient &client) {
+        QTest::addRow("conversations") << "/ai/conversations" << QByteArray(R"({"list":%1})") << Item(conversation)
+                                       << 20 << Read([](ApiClient &client) {
                                               return await(AiRepository(client).getConversations()).size();
                                           });
     }

@@ -51,7 +51,8 @@ inline std::optional<json::value> readInPieces(const QByteArray &bytes, const Ar
     BodyParser parser;
     qsizetype next = 0;
     for (qsizetype at = 0; at < bytes.size();) {
-        const qsizetype piece = arrival.pieces.isEmpty() ? bytes.size() : arrival.pieces.at(next++ % arrival.pieces.size());
+        const qsizetype piece =
+            arrival.pieces.isEmpty() ? bytes.size() : arrival.pieces.at(next++ % arrival.pieces.size());
         parser.write(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
         at += piece;
     }
@@ -84,8 +85,8 @@ inline QString textOf(const uint8_t *data, size_t size)
 {
     const Arrival arrival = arrivalOf(data, size);
     const boost::json::string text(arrival.body.constData(), size_t(arrival.body.size()));
-    const std::optional<json::value> reply
-            = readInPieces("{\"data\":" + QByteArray::fromStdString(boost::json::serialize(text)) + "}", arrival);
+    const std::optional<json::value> reply =
+        readInPieces("{\"data\":" + QByteArray::fromStdString(boost::json::serialize(text)) + "}", arrival);
     if (const json::value *field = reply ? json::field(*reply, "data") : nullptr; field && field->is_string())
         return json::toQString(field->get_string());
     return QString::fromUtf8(arrival.body);

@@ -36,10 +36,22 @@ inline void runTerminalInput(const uint8_t *data, size_t size, TerminalActions &
         size_t used = 0;
         if (!first) {
             switch (arg(0) % 4) {
-            case 0: actions.resize(1 + arg(1) % 200, 1 + arg(2) % 80); used = 3; break;
-            case 1: actions.scroll(int(int8_t(arg(1)))); used = 2; break;
-            case 2: actions.select(int(int8_t(arg(1))), arg(2), int(int8_t(arg(3))), arg(4)); used = 5; break;
-            default: actions.key(arg(1), arg(2)); used = 3; break;
+            case 0:
+                actions.resize(1 + arg(1) % 200, 1 + arg(2) % 80);
+                used = 3;
+                break;
+            case 1:
+                actions.scroll(int(int8_t(arg(1))));
+                used = 2;
+                break;
+            case 2:
+                actions.select(int(int8_t(arg(1))), arg(2), int(int8_t(arg(3))), arg(4));
+                used = 5;
+                break;
+            default:
+                actions.key(arg(1), arg(2));
+                used = 3;
+                break;
             }
         }
         if (used < length)

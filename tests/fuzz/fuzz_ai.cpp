@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::readStrict([&] { (void)AiConversation::fromJson(o); });
         fuzz::readStrict([&] { (void)AiQuota::fromJson(o); });
         for (const char *key : {"conversation", "message", "assistantMessage", "quota"}) {
-            if (const json::value *field = json::field(o, key); const json::object *inner = field ? field->if_object() : nullptr) {
+            if (const json::value *field = json::field(o, key);
+                const json::object *inner = field ? field->if_object() : nullptr) {
                 fuzz::readStrict([&] { (void)AiMessage::fromJson(*inner); });
                 fuzz::readStrict([&] { (void)AiConversation::fromJson(*inner); });
             }

@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     });
     fuzz::readStrict([&] { (void)Badge::fromJson(payload); });
-    fuzz::forEachObject(payload, {"list", "badges"}, [](const json::object &o) {
-        fuzz::readStrict([&] { (void)BadgeStats::fromJson(o); });
-    });
+    fuzz::forEachObject(payload, {"list", "badges"},
+                        [](const json::object &o) { fuzz::readStrict([&] { (void)BadgeStats::fromJson(o); }); });
     return 0;
 }

@@ -24,7 +24,8 @@ void readReply(const json::value &body)
         fuzz::readRefusing([&] { (void)StoreProductSummary::fromJson(o); });
         fuzz::readRefusing([&] { (void)StoreProductDetail::fromJson(o); });
         fuzz::readRefusing([&] {
-            if (StoreProductListResponse::fromJson(o, StoreRepository::pageSize).list.size() > StoreRepository::pageSize)
+            if (StoreProductListResponse::fromJson(o, StoreRepository::pageSize).list.size()
+                > StoreRepository::pageSize)
                 __builtin_trap();
         });
         fuzz::readRefusing([&] { (void)StoreCartItem::fromJson(o); });

@@ -51,8 +51,8 @@ struct ViewActions : fuzz::TerminalActions
     void scroll(int notches) override
     {
         const QPointF at(5, 5);
-        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(window, &wheel);
         paint();
     }

@@ -20,6 +20,6 @@ inline int scaledMs(int ms)
 #undef QTRY_VERIFY2
 #undef QTRY_COMPARE
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT((expr), ::morvane::test::scaledMs(5000))
-#define QTRY_VERIFY2(expr, messageExpression) \
+#define QTRY_VERIFY2(expr, messageExpression)                                                                          \
     QTRY_VERIFY2_WITH_TIMEOUT((expr), (messageExpression), ::morvane::test::scaledMs(5000))
 #define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT((expr), expected, ::morvane::test::scaledMs(5000))

@@ -144,10 +144,8 @@ void registerAccount(service::FakeService &service)
             return refusal(1202, QStringLiteral("只能上传图片文件"));
         if (part->bytes.size() > 8 * 1024 * 1024)
             return refusal(1203, QStringLiteral("图片不能超过8MB"));
-        const QString name = QStringLiteral("%1-%2.%3")
-                                     .arg(account->id)
-                                     .arg(++state().uploads)
-                                     .arg(QString::fromLatin1(type.mid(6)));
+        const QString name =
+            QStringLiteral("%1-%2.%3").arg(account->id).arg(++state().uploads).arg(QString::fromLatin1(type.mid(6)));
         state().avatars.insert(name, Picture{type, part->bytes});
         account->avatarUrl = QStringLiteral("avatars/") + name;
         return ok(QJsonObject{{"url", QStringLiteral("/res/avatars/") + name}});

@@ -101,17 +101,16 @@ QString codeAnswer(const QString &title, const QString &language)
                                                  "    return 0;\n"
                                                  "}\n"
                                                  "```");
-    return QStringLiteral(
-                   "## 代码分析%1\n\n"
-                   "你的思路基本正确，可以从下面几点检查：\n\n"
-                   "- 读入数据时注意用 %2 一次读完；\n"
-                   "- 循环边界写成 `i < n`，不要越界；\n"
-                   "- 输出后记得换行。\n\n"
-                   "一个 %3 的参考写法（先自己试一试再看哦）：\n\n"
-                   "%4\n\n"
-                   "> 小提示：先用样例输入手算一遍，再对照程序的输出。")
-            .arg(title.isEmpty() ? QString() : QStringLiteral("：") + title, reading,
-                 python ? QStringLiteral("Python") : QStringLiteral("C++"), code);
+    return QStringLiteral("## 代码分析%1\n\n"
+                          "你的思路基本正确，可以从下面几点检查：\n\n"
+                          "- 读入数据时注意用 %2 一次读完；\n"
+                          "- 循环边界写成 `i < n`，不要越界；\n"
+                          "- 输出后记得换行。\n\n"
+                          "一个 %3 的参考写法（先自己试一试再看哦）：\n\n"
+                          "%4\n\n"
+                          "> 小提示：先用样例输入手算一遍，再对照程序的输出。")
+        .arg(title.isEmpty() ? QString() : QStringLiteral("：") + title, reading,
+             python ? QStringLiteral("Python") : QStringLiteral("C++"), code);
 }
 
 QString hintAnswer(const QString &title, const QString &question)
@@ -122,7 +121,7 @@ QString hintAnswer(const QString &title, const QString &question)
                           "2. 想一想用什么数据结构保存数据，比如 `vector<int>`；\n"
                           "3. 写出最简单的版本，再用样例检查。\n\n"
                           "你问的是：%2\n\n如果把代码发给我，我可以帮你找出哪里需要修改。")
-            .arg(about, question.left(60));
+        .arg(about, question.left(60));
 }
 
 QString replyTo(const QJsonObject &body)
@@ -132,7 +131,7 @@ QString replyTo(const QJsonObject &body)
     const QString title = question ? question->title : QString();
     const QString content = body.value("content").toString();
     const bool aboutCode = body.contains("code") || content.contains(QStringLiteral("代码"))
-            || content.contains(QStringLiteral("错")) || content.contains(QLatin1String("#include"));
+        || content.contains(QStringLiteral("错")) || content.contains(QLatin1String("#include"));
     return aboutCode ? codeAnswer(title, body.value("code_lang").toString()) : hintAnswer(title, content);
 }
 
@@ -147,14 +146,14 @@ QJsonObject messageJson(const Message &message, const QString &conversationId)
 
 QJsonObject conversationJson(const Conversation &conversation)
 {
-    QJsonObject o{{"conversationId", conversation.id},
-                  {"title", conversation.title},
-                  {"scene", conversation.scene},
-                  {"questionId", conversation.questionId ? QJsonValue(conversation.questionId) : QJsonValue()},
-                  {"createdAt", stamp(conversation.createdAt)},
-                  {"updatedAt", conversation.updatedAt.isValid() ? QJsonValue(stamp(conversation.updatedAt))
-                                                                 : QJsonValue()},
-                  {"messageCount", int(conversation.messages.size())}};
+    QJsonObject o{
+        {"conversationId", conversation.id},
+        {"title", conversation.title},
+        {"scene", conversation.scene},
+        {"questionId", conversation.questionId ? QJsonValue(conversation.questionId) : QJsonValue()},
+        {"createdAt", stamp(conversation.createdAt)},
+        {"updatedAt", conversation.updatedAt.isValid() ? QJsonValue(stamp(conversation.updatedAt)) : QJsonValue()},
+        {"messageCount", int(conversation.messages.size())}};
     if (!conversation.messages.isEmpty())
         o.insert("lastMessage", messageJson(conversation.messages.last(), conversation.id));
     return o;
@@ -179,29 +178,38 @@ QList<Conversation> samples()
                  now.addSecs(-31 * 3600), now.addSecs(-30 * 3600),
                  pair(QStringLiteral("我的代码哪里错了？"), codeAnswer(QString(), QStringLiteral("C++")),
                       now.addSecs(-30 * 3600))});
-    list.append({newId("c"), QStringLiteral("递归的思路"), QStringLiteral("question_help"), 0,
-                 now.addDays(-3), QDateTime(),
+    list.append({newId("c"), QStringLiteral("递归的思路"), QStringLiteral("question_help"), 0, now.addDays(-3),
+                 QDateTime(),
                  pair(QStringLiteral("递归一定要有终止条件吗？"),
                       QStringLiteral("是的。没有终止条件，递归会一直调用下去，最后栈溢出。"), now.addDays(-3))});
-    list.append({newId("c"), QStringLiteral("变量命名"), QStringLiteral("general"), 0, now.addDays(-10),
-                 now.addDays(-10), {}});
+    list.append(
+        {newId("c"), QStringLiteral("变量命名"), QStringLiteral("general"), 0, now.addDays(-10), now.addDays(-10), {}});
     // For benchmarks: a long conversation and an empty one, at ids they know.
     if (const int count = benchScale().chatMessages; count > 0) {
         QList<Message> messages;
         for (int k = 0; k < count; ++k) {
             const QDateTime at = now.addSecs(-24 * 3600 + k * 60);
             if (k % 2 == 0)
-                messages.append({newId("m"), QStringLiteral("user"), QStringLiteral("第 %1 个问题：循环要怎么写？").arg(k / 2 + 1), at});
+                messages.append({newId("m"), QStringLiteral("user"),
+                                 QStringLiteral("第 %1 个问题：循环要怎么写？").arg(k / 2 + 1), at});
             else if (k % 6 == 5)
-                messages.append({newId("m"), QStringLiteral("assistant"), codeAnswer(QString(), QStringLiteral("C++")), at});
+                messages.append(
+                    {newId("m"), QStringLiteral("assistant"), codeAnswer(QString(), QStringLiteral("C++")), at});
             else
-                messages.append({newId("m"), QStringLiteral("assistant"),
-                                 QStringLiteral("可以先想清楚**循环的次数**：\n\n- 次数已知用 `for`；\n- 条件决定用 `while`。"), at});
+                messages.append(
+                    {newId("m"), QStringLiteral("assistant"),
+                     QStringLiteral("可以先想清楚**循环的次数**：\n\n- 次数已知用 `for`；\n- 条件决定用 `while`。"),
+                     at});
         }
         list.append({QStringLiteral("bench-long"), QStringLiteral("长对话"), QStringLiteral("general"), 0,
                      now.addDays(-1), now, messages});
-        list.append({QStringLiteral("bench-empty"), QStringLiteral("空对话"), QStringLiteral("general"), 0,
-                     now.addDays(-1), now.addSecs(-1), {}});
+        list.append({QStringLiteral("bench-empty"),
+                     QStringLiteral("空对话"),
+                     QStringLiteral("general"),
+                     0,
+                     now.addDays(-1),
+                     now.addSecs(-1),
+                     {}});
     }
     return list;
 }
@@ -369,14 +377,14 @@ void registerAi(service::FakeService &service)
         // A moment of thinking, so the sending state can be seen.
         return ok(QJsonObject{{"userMessage", messageJson(asked, conversation->id)},
                               {"assistantMessage", messageJson(answered, conversation->id)}})
-                .afterMs(900);
+            .afterMs(900);
     });
     service.on("POST", "/api/v1/ai/tts", [](const RecordedRequest &request) {
         if (!accountOf(request))
             return signInFirst();
         const QString host = QString::fromLatin1(request.header("host"));
         return ok(QJsonObject{{"url", QStringLiteral("http://%1/res/ai/tts/%2.wav").arg(host).arg(state().nextId++)}})
-                .afterMs(400);
+            .afterMs(400);
     });
     service.on("GET", "/res/ai/tts/*", [](const RecordedRequest &) {
         static const QByteArray wav = chimeWav();

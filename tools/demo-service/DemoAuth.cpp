@@ -22,8 +22,8 @@ using Account = DemoAccount;
 struct AuthState
 {
     QList<Account> accounts{{10001, QString::fromLatin1(demoAccount), QString::fromLatin1(demoPassword),
-                             QString::fromLatin1(demoPhone), QString::fromLatin1(demoEmail),
-                             QStringLiteral("小明同学"), QStringLiteral("VIP"), QStringLiteral("每天进步一点点"), QString()},
+                             QString::fromLatin1(demoPhone), QString::fromLatin1(demoEmail), QStringLiteral("小明同学"),
+                             QStringLiteral("VIP"), QStringLiteral("每天进步一点点"), QString()},
                             // An SVIP learner, to hear the AI tutor read aloud.
                             {10002, QStringLiteral("svip"), QString::fromLatin1(demoPassword),
                              QStringLiteral("13800000002"), QStringLiteral("svip@morvane.demo"),
@@ -61,16 +61,17 @@ Account *accountNamed(const QString &name)
 
 QJsonObject userJson(const Account &account)
 {
-    return QJsonObject{{"id", account.id},
-                       {"nickname", account.nickname},
-                       {"avatarUrl", account.avatarUrl.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(account.avatarUrl)},
-                       {"signature", account.signature},
-                       {"vipLevel", account.vipLevel},
-                       {"vipExpireAt", account.vipLevel == QLatin1String("FREE")
-                                               ? QJsonValue(QJsonValue::Null)
-                                               : QJsonValue(QStringLiteral("2027-06-30T23:59:59.000+08:00"))},
-                       {"emailVerified", !account.email.isEmpty()},
-                       {"phoneVerified", !account.phone.isEmpty()}};
+    return QJsonObject{
+        {"id", account.id},
+        {"nickname", account.nickname},
+        {"avatarUrl", account.avatarUrl.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(account.avatarUrl)},
+        {"signature", account.signature},
+        {"vipLevel", account.vipLevel},
+        {"vipExpireAt",
+         account.vipLevel == QLatin1String("FREE") ? QJsonValue(QJsonValue::Null)
+                                                   : QJsonValue(QStringLiteral("2027-06-30T23:59:59.000+08:00"))},
+        {"emailVerified", !account.email.isEmpty()},
+        {"phoneVerified", !account.phone.isEmpty()}};
 }
 
 QByteArray newSession(const Account &account)
@@ -213,11 +214,11 @@ void registerAuth(service::FakeService &service)
     service.on("GET", "/api/v1/users/stats", [](const RecordedRequest &request) {
         if (sessionOf(request).isEmpty())
             return unauthorized();
-        return ScriptedReply::json(envelope(QJsonObject{{"score", state().score}, {"streakDays", 6}, {"todaySolved", 2}}));
+        return ScriptedReply::json(
+            envelope(QJsonObject{{"score", state().score}, {"streakDays", 6}, {"todaySolved", 2}}));
     });
-    service.on("GET", "/api/v1/preferences", [](const RecordedRequest &) {
-        return ScriptedReply::json(envelope(state().preferences));
-    });
+    service.on("GET", "/api/v1/preferences",
+               [](const RecordedRequest &) { return ScriptedReply::json(envelope(state().preferences)); });
     service.on("POST", "/api/v1/preferences/save", [](const RecordedRequest &request) {
         const QJsonObject changes = QJsonDocument::fromJson(request.body).object();
         for (auto it = changes.begin(); it != changes.end(); ++it)

@@ -26,26 +26,26 @@ struct DemoBadge
 };
 
 const DemoBadge badges[] = {
-        {"first_ac", "首次通过", "第一次提交就通过了题目。", 1, 1},
-        {"streak_3", "连续三天", "连续三天坚持练习。", 3, 3},
-        {"streak_7", "连续七天", "连续七天坚持练习。", 6, 7},
-        {"streak_30", "月度坚持", "连续三十天坚持练习。", 6, 30},
-        {"python_10", "Python 新手", "完成 10 道 Python 题目。", 10, 10},
-        {"python_50", "Python 能手", "完成 50 道 Python 题目。", 12, 50},
-        {"cpp_10", "C++ 起步", "完成 10 道 C++ 题目。", 4, 10},
-        {"shell_5", "命令行探险家", "在终端完成 5 道 Shell 题目。", 5, 5},
-        {"loop_master", "循环大师", "完成循环专题的全部题目。", 2, 8},
-        {"recursion", "递归思维", "", 0, 5},
-        {"sort_all", "排序达人", "掌握六种排序算法。", 6, 6},
-        {"night_owl", "夜猫子", "在晚上十点后完成一道题。", 1, 1},
-        {"early_bird", "早起的鸟儿", "在早上七点前完成一道题。", 0, 1},
-        {"ai_friend", "AI 好朋友", "向 AI 导师提问 20 次。", 9, 20},
-        {"perfect_10", "十全十美", "连续 10 次提交全部通过。", 10, 10},
-        {"helper", "乐于助人", "   ", 0, 3},
-        {"contest", "挑战赛选手", "参加一次编程挑战赛。", 0, 1},
-        {"path_5", "点亮图谱", "在能力图谱上点亮 5 个能力。", 3, 5},
-        {"collector", "收藏家", "收藏 10 道题目。", 10, 10},
-        {"hundred", "百题斩", "完成 100 道题目。", 41, 100},
+    {"first_ac", "首次通过", "第一次提交就通过了题目。", 1, 1},
+    {"streak_3", "连续三天", "连续三天坚持练习。", 3, 3},
+    {"streak_7", "连续七天", "连续七天坚持练习。", 6, 7},
+    {"streak_30", "月度坚持", "连续三十天坚持练习。", 6, 30},
+    {"python_10", "Python 新手", "完成 10 道 Python 题目。", 10, 10},
+    {"python_50", "Python 能手", "完成 50 道 Python 题目。", 12, 50},
+    {"cpp_10", "C++ 起步", "完成 10 道 C++ 题目。", 4, 10},
+    {"shell_5", "命令行探险家", "在终端完成 5 道 Shell 题目。", 5, 5},
+    {"loop_master", "循环大师", "完成循环专题的全部题目。", 2, 8},
+    {"recursion", "递归思维", "", 0, 5},
+    {"sort_all", "排序达人", "掌握六种排序算法。", 6, 6},
+    {"night_owl", "夜猫子", "在晚上十点后完成一道题。", 1, 1},
+    {"early_bird", "早起的鸟儿", "在早上七点前完成一道题。", 0, 1},
+    {"ai_friend", "AI 好朋友", "向 AI 导师提问 20 次。", 9, 20},
+    {"perfect_10", "十全十美", "连续 10 次提交全部通过。", 10, 10},
+    {"helper", "乐于助人", "   ", 0, 3},
+    {"contest", "挑战赛选手", "参加一次编程挑战赛。", 0, 1},
+    {"path_5", "点亮图谱", "在能力图谱上点亮 5 个能力。", 3, 5},
+    {"collector", "收藏家", "收藏 10 道题目。", 10, 10},
+    {"hundred", "百题斩", "完成 100 道题目。", 41, 100},
 };
 
 bool owned(const DemoBadge &badge)
@@ -61,13 +61,16 @@ int indexOf(const DemoBadge &badge)
 QJsonObject badgeJson(const DemoBadge &badge)
 {
     const int index = indexOf(badge);
-    QJsonObject o{{"id", index + 1}, {"code", QString::fromLatin1(badge.code)},
-                  {"name", QString::fromUtf8(badge.name)}, {"owned", owned(badge)}};
+    QJsonObject o{{"id", index + 1},
+                  {"code", QString::fromLatin1(badge.code)},
+                  {"name", QString::fromUtf8(badge.name)},
+                  {"owned", owned(badge)}};
     if (*badge.description)
         o.insert("description", QString::fromUtf8(badge.description));
     // Every fifth badge has no picture, one a picture that is missing.
     if (index % 5 != 4)
-        o.insert("icon", index == 8 ? QStringLiteral("badge/missing.png") : QStringLiteral("badge/%1.png").arg(index + 1));
+        o.insert("icon",
+                 index == 8 ? QStringLiteral("badge/missing.png") : QStringLiteral("badge/%1.png").arg(index + 1));
     if (!owned(badge))
         o.insert("progress", badge.progress), o.insert("target", badge.target);
     return o;

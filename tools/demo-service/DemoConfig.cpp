@@ -31,23 +31,25 @@ void registerConfig(service::FakeService &service)
         return pngReply(png);
     });
     service.on("GET", "/api/v1/config/ai_quick_questions", [](const RecordedRequest &) {
-        return ok(QJsonObject{{"questions", QJsonArray{QStringLiteral("这道题的思路是什么？"),
-                                                        QStringLiteral("我的代码哪里错了？"),
-                                                        QStringLiteral("能给我一个提示吗？")}}});
+        return ok(QJsonObject{{"questions",
+                               QJsonArray{QStringLiteral("这道题的思路是什么？"), QStringLiteral("我的代码哪里错了？"),
+                                          QStringLiteral("能给我一个提示吗？")}}});
     });
     service.on("GET", "/api/v1/config/membershipprice", [](const RecordedRequest &) {
         const auto plan = [](double price, double save) { return QJsonObject{{"price", price}, {"save", save}}; };
         return ok(QJsonObject{
-                {"vip", QJsonObject{{"month", plan(19.9, 0)}, {"quarter", plan(49.9, 9.8)}, {"year", plan(168, 70.8)}}},
-                {"svip", QJsonObject{{"month", plan(39.9, 0)}, {"quarter", plan(99.9, 19.8)}, {"year", plan(328, 150.8)}}}});
+            {"vip", QJsonObject{{"month", plan(19.9, 0)}, {"quarter", plan(49.9, 9.8)}, {"year", plan(168, 70.8)}}},
+            {"svip",
+             QJsonObject{{"month", plan(39.9, 0)}, {"quarter", plan(99.9, 19.8)}, {"year", plan(328, 150.8)}}}});
     });
     service.on("GET", "/api/v1/config/membershipcontent", [](const RecordedRequest &) {
-        return ok(QJsonObject{
-                {"free", QJsonArray{QStringLiteral("全部公开题表"), QStringLiteral("每日 5 次 AI 提问")}},
-                {"vip", QJsonArray{QStringLiteral("会员专属题表"), QStringLiteral("每日 50 次 AI 提问"),
-                                   QStringLiteral("学习报告")}},
-                {"svip", QJsonArray{QStringLiteral("全部会员权益"), QStringLiteral("AI 提问不限次数"),
-                                    QStringLiteral("AI 朗读讲解")}}});
+        return ok(QJsonObject{{"free", QJsonArray{QStringLiteral("全部公开题表"), QStringLiteral("每日 5 次 AI 提问")}},
+                              {"vip",
+                               QJsonArray{QStringLiteral("会员专属题表"), QStringLiteral("每日 50 次 AI 提问"),
+                                          QStringLiteral("学习报告")}},
+                              {"svip",
+                               QJsonArray{QStringLiteral("全部会员权益"), QStringLiteral("AI 提问不限次数"),
+                                          QStringLiteral("AI 朗读讲解")}}});
     });
 }
 

@@ -34,8 +34,8 @@ struct DemoInvite
 struct FamilyState
 {
     QList<DemoMember> members{
-            {11, 3, QStringLiteral("妈妈"), 1, QDateTime(QDate(2024, 3, 5), QTime(8, 0)).toMSecsSinceEpoch()},
-            {14, 9, QStringLiteral("小红"), 2, QDateTime(QDate(2025, 9, 1), QTime(19, 30)).toMSecsSinceEpoch()},
+        {11, 3, QStringLiteral("妈妈"), 1, QDateTime(QDate(2024, 3, 5), QTime(8, 0)).toMSecsSinceEpoch()},
+        {14, 9, QStringLiteral("小红"), 2, QDateTime(QDate(2025, 9, 1), QTime(19, 30)).toMSecsSinceEpoch()},
     };
     QList<DemoInvite> invites;
     qint64 nextBindingId = 20;
@@ -124,8 +124,9 @@ ScriptedReply unbind(const RecordedRequest &request)
 void registerFamily(service::FakeService &service)
 {
     service.on("GET", "/api/v1/family/children", [](const RecordedRequest &) { return ok(membersOf(2)); });
-    service.on("GET", "/api/v1/family/parents",
-               [](const RecordedRequest &) { return ok(QJsonObject{{"list", membersOf(1)}}); });
+    service.on("GET", "/api/v1/family/parents", [](const RecordedRequest &) {
+        return ok(QJsonObject{{"list", membersOf(1)}});
+    });
     service.on("POST", "/api/v1/family/bindingsinvite", createInvite);
     service.on("POST", "/api/v1/family/bindings/confirm", confirm);
     service.on("POST", "/api/v1/family/unbind", unbind);

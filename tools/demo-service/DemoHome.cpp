@@ -20,17 +20,17 @@ struct DemoBanner
 {
     const char *title;
     const char *action; // the banner's link, or null
-    int articleId;      // 0: none
+    int articleId; // 0: none
     int colours[2][3];
 };
 
 // One banner opens an article, one a page of the app, one a web link and
 // one a link the app cannot open.
 const DemoBanner banners[] = {
-        {"春季编程挑战赛开始报名", nullptr, 1, {{33, 150, 243}, {121, 80, 242}}},
-        {"徽章墙上线：看看你点亮了几枚", "/badges", 0, {{255, 152, 0}, {244, 67, 54}}},
-        {"家长课堂：陪孩子学编程", "https://example.com/morvane/parents", 0, {{0, 150, 136}, {76, 175, 80}}},
-        {"关注公众号领取学习资料", "weixin://dl/officialaccounts", 0, {{96, 125, 139}, {63, 81, 181}}},
+    {"春季编程挑战赛开始报名", nullptr, 1, {{33, 150, 243}, {121, 80, 242}}},
+    {"徽章墙上线：看看你点亮了几枚", "/badges", 0, {{255, 152, 0}, {244, 67, 54}}},
+    {"家长课堂：陪孩子学编程", "https://example.com/morvane/parents", 0, {{0, 150, 136}, {76, 175, 80}}},
+    {"关注公众号领取学习资料", "weixin://dl/officialaccounts", 0, {{96, 125, 139}, {63, 81, 181}}},
 };
 
 // A diagonal gradient with soft rings, as a banner picture is: wider than

@@ -29,10 +29,22 @@ struct DemoGroup
     QList<DemoNode> nodes;
 };
 
-QJsonObject lit() { return {{"completed", true}, {"progress_percent", 100}}; }
-QJsonObject progress(int percent) { return {{"status", 0}, {"progress_percent", percent}}; }
-QJsonObject open() { return {{"lit", false}}; }
-QJsonObject locked() { return {{"status", 0}, {"locked", true}}; }
+QJsonObject lit()
+{
+    return {{"completed", true}, {"progress_percent", 100}};
+}
+QJsonObject progress(int percent)
+{
+    return {{"status", 0}, {"progress_percent", percent}};
+}
+QJsonObject open()
+{
+    return {{"lit", false}};
+}
+QJsonObject locked()
+{
+    return {{"status", 0}, {"locked", true}};
+}
 
 // A node whose bound sets cannot be read, to show the failure on its card.
 constexpr int brokenNode = 205;
@@ -40,21 +52,27 @@ constexpr int brokenNode = 205;
 const QList<DemoGroup> &coreGroups()
 {
     static const QList<DemoGroup> groups{
-            {10, "输入与输出", "学会让程序说话，也学会听用户说话。",
-             {{101, "print 输出", "用 print 打印文字和数字", lit(), {{1, 100}, {2, 60}}},
-              {102, "input 输入", "读取一行输入并使用它", lit(), {{2, 0}}},
-              {103, "格式化输出", "f-string 与对齐", progress(45), {{3, 80}, {4, 50}, {5, 0}}},
-              {104, "文件读写", "", locked(), {}}}},
-            {20, "分支与循环", "",
-             {{201, "if 判断", "根据条件走不同的路", progress(70), {{6, 60}}},
-              {202, "for 循环", "重复做同一件事", open(), {{7, 50}, {8, 50}}},
-              {203, "while 循环", "直到条件不满足为止", open(), {}},
-              {204, "嵌套循环", "循环里面还有循环，打印九九乘法表", locked(), {{9, 80}}},
-              {brokenNode, "循环综合练习", "把学过的循环用起来", open(), {{10, 60}}}}},
-            {30, "数据结构入门", "列表、字典和集合，数据的三种收纳方式。",
-             {{301, "列表", "", locked(), {{11, 60}}},
-              {302, "字典", "", locked(), {{12, 60}}},
-              {303, "集合", "", {{"completed", true}, {"locked", true}}, {{13, 0}}}}},
+        {10,
+         "输入与输出",
+         "学会让程序说话，也学会听用户说话。",
+         {{101, "print 输出", "用 print 打印文字和数字", lit(), {{1, 100}, {2, 60}}},
+          {102, "input 输入", "读取一行输入并使用它", lit(), {{2, 0}}},
+          {103, "格式化输出", "f-string 与对齐", progress(45), {{3, 80}, {4, 50}, {5, 0}}},
+          {104, "文件读写", "", locked(), {}}}},
+        {20,
+         "分支与循环",
+         "",
+         {{201, "if 判断", "根据条件走不同的路", progress(70), {{6, 60}}},
+          {202, "for 循环", "重复做同一件事", open(), {{7, 50}, {8, 50}}},
+          {203, "while 循环", "直到条件不满足为止", open(), {}},
+          {204, "嵌套循环", "循环里面还有循环，打印九九乘法表", locked(), {{9, 80}}},
+          {brokenNode, "循环综合练习", "把学过的循环用起来", open(), {{10, 60}}}}},
+        {30,
+         "数据结构入门",
+         "列表、字典和集合，数据的三种收纳方式。",
+         {{301, "列表", "", locked(), {{11, 60}}},
+          {302, "字典", "", locked(), {{12, 60}}},
+          {303, "集合", "", {{"completed", true}, {"locked", true}}, {{13, 0}}}}},
     };
     return groups;
 }
@@ -62,12 +80,16 @@ const QList<DemoGroup> &coreGroups()
 const QList<DemoGroup> &algoGroups()
 {
     static const QList<DemoGroup> groups{
-            {40, "排序", "从冒泡到快速排序。",
-             {{401, "冒泡排序", "相邻比较，大的往后冒", progress(20), {{14, 60}, {15, 60}}},
-              {402, "选择排序", "", open(), {{16, 0}}},
-              {403, "快速排序", "分而治之", locked(), {}}}},
-            {50, "搜索", "",
-             {{501, "二分查找", "每次排除一半", open(), {{17, 70}}}, {502, "深度优先搜索", "", locked(), {}}}},
+        {40,
+         "排序",
+         "从冒泡到快速排序。",
+         {{401, "冒泡排序", "相邻比较，大的往后冒", progress(20), {{14, 60}, {15, 60}}},
+          {402, "选择排序", "", open(), {{16, 0}}},
+          {403, "快速排序", "分而治之", locked(), {}}}},
+        {50,
+         "搜索",
+         "",
+         {{501, "二分查找", "每次排除一半", open(), {{17, 70}}}, {502, "深度优先搜索", "", locked(), {}}}},
     };
     return groups;
 }
@@ -100,8 +122,10 @@ QJsonObject mapJson(int id, const QString &code, const char *name, const char *d
             nodes.append(o);
             groupLit += o.value("completed").toBool() ? 1 : 0;
         }
-        QJsonObject g{{"id", group.id},           {"name", QString::fromUtf8(group.name)},
-                      {"code", QStringLiteral("g%1").arg(group.id)}, {"nodes", nodes},
+        QJsonObject g{{"id", group.id},
+                      {"name", QString::fromUtf8(group.name)},
+                      {"code", QStringLiteral("g%1").arg(group.id)},
+                      {"nodes", nodes},
                       {"lit_nodes", groupLit}};
         if (*group.description)
             g.insert("description", QString::fromUtf8(group.description));
@@ -155,7 +179,8 @@ void registerLearningPath(service::FakeService &service)
             int bindId = id * 10;
             for (const auto &[setId, percent] : node->binds) {
                 if (demoQSet(setId))
-                    list.append(QJsonObject{{"id", ++bindId}, {"question_set_id", setId}, {"require_percent", percent}});
+                    list.append(
+                        QJsonObject{{"id", ++bindId}, {"question_set_id", setId}, {"require_percent", percent}});
             }
         }
         return ok(QJsonObject{{"list", list}});

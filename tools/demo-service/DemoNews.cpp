@@ -29,7 +29,7 @@ constexpr int pictureCount = 3;
 const QStringList &topics()
 {
     static const QStringList list{QStringLiteral("春季编程挑战赛开始报名"), QStringLiteral("新题表：循环与数组"),
-                                  QStringLiteral("AI 导师使用小贴士"),       QStringLiteral("家长开放日回顾"),
+                                  QStringLiteral("AI 导师使用小贴士"),      QStringLiteral("家长开放日回顾"),
                                   QStringLiteral("一周学习之星"),           QStringLiteral("系统升级说明")};
     return list;
 }
@@ -43,16 +43,16 @@ QString articleContent(int id)
 {
     const int picture = (id - 1) % pictureCount + 1;
     return QStringLiteral(
-                   "<h2>本期导读</h2>"
-                   "<p>亲爱的同学们，这是第 %1 期的内容。Q&amp;A 环节会在文末给出。</p>"
-                   "<img src=\"/uploads/news/picture-%2.png\" alt=\"配图 %2\" width=\"480\" height=\"240\">"
-                   "<h3>本期要点</h3>"
-                   "<ul><li>每天练习 20 分钟</li><li>先想清楚思路再写代码</li><li>遇到困难可以问 AI 导师</li></ul>"
-                   "<ol><li>报名</li><li>练习</li><li>提交</li></ol>"
-                   "<p>详细规则见 <a href=\"/help/rules\">比赛规则</a>，也可以访问 "
-                   "<a href=\"https://example.com/morvane\">官方网站</a>。</p>")
-            .arg(id)
-            .arg(picture);
+               "<h2>本期导读</h2>"
+               "<p>亲爱的同学们，这是第 %1 期的内容。Q&amp;A 环节会在文末给出。</p>"
+               "<img src=\"/uploads/news/picture-%2.png\" alt=\"配图 %2\" width=\"480\" height=\"240\">"
+               "<h3>本期要点</h3>"
+               "<ul><li>每天练习 20 分钟</li><li>先想清楚思路再写代码</li><li>遇到困难可以问 AI 导师</li></ul>"
+               "<ol><li>报名</li><li>练习</li><li>提交</li></ol>"
+               "<p>详细规则见 <a href=\"/help/rules\">比赛规则</a>，也可以访问 "
+               "<a href=\"https://example.com/morvane\">官方网站</a>。</p>")
+        .arg(id)
+        .arg(picture);
 }
 
 // The two agreements, at their fixed article ids: the sign-in page links to
@@ -64,30 +64,28 @@ QJsonObject legalArticle(int id)
 {
     const bool privacy = id == privacyAgreementId;
     const QString content = privacy
-            ? QStringLiteral(
-                      "<p>我们重视你和孩子的隐私。本协议说明我们收集哪些信息、为什么收集以及如何保护它们。</p>"
-                      "<h3>我们收集的信息</h3>"
-                      "<ul><li>账号信息：用户名、手机号或邮箱，用于登录和找回密码；</li>"
-                      "<li>学习记录：做题、提交和徽章，用于展示学习进度；</li>"
-                      "<li>与 AI 导师的对话：仅用于回答问题和改进讲解。</li></ul>"
-                      "<h3>我们如何使用和保护信息</h3>"
-                      "<p>信息只用于提供和改进学习服务，不会出售给任何第三方。传输全程加密，"
-                      "只有经过授权的工作人员才能接触必要的数据。</p>"
-                      "<h3>家长的权利</h3>"
-                      "<p>家长可以随时在“家庭”中查看孩子的学习情况，也可以联系客服查询、更正或删除孩子的信息，"
-                      "或注销账号。</p>"
-                      "<p>本协议更新时，我们会在应用内通知你。</p>")
-            : QStringLiteral(
-                      "<p>欢迎使用本编程练习服务。注册或登录即表示你同意以下条款。</p>"
-                      "<h3>账号</h3>"
-                      "<p>请妥善保管账号和密码，不要借给他人使用。未满十四周岁的同学应在家长的陪同和同意下注册。</p>"
-                      "<h3>使用规则</h3>"
-                      "<ul><li>独立完成练习，不抄袭他人代码；</li>"
-                      "<li>文明交流，不发布与学习无关或不友善的内容；</li>"
-                      "<li>不攻击或干扰服务与评测系统的正常运行。</li></ul>"
-                      "<h3>会员与订单</h3>"
-                      "<p>会员权益和商城商品以购买页面的说明为准；支付完成后可在“我的订单”中查看。</p>"
-                      "<p>违反本协议的账号可能被限制使用。协议更新时，我们会在应用内通知你。</p>");
+        ? QStringLiteral("<p>我们重视你和孩子的隐私。本协议说明我们收集哪些信息、为什么收集以及如何保护它们。</p>"
+                         "<h3>我们收集的信息</h3>"
+                         "<ul><li>账号信息：用户名、手机号或邮箱，用于登录和找回密码；</li>"
+                         "<li>学习记录：做题、提交和徽章，用于展示学习进度；</li>"
+                         "<li>与 AI 导师的对话：仅用于回答问题和改进讲解。</li></ul>"
+                         "<h3>我们如何使用和保护信息</h3>"
+                         "<p>信息只用于提供和改进学习服务，不会出售给任何第三方。传输全程加密，"
+                         "只有经过授权的工作人员才能接触必要的数据。</p>"
+                         "<h3>家长的权利</h3>"
+                         "<p>家长可以随时在“家庭”中查看孩子的学习情况，也可以联系客服查询、更正或删除孩子的信息，"
+                         "或注销账号。</p>"
+                         "<p>本协议更新时，我们会在应用内通知你。</p>")
+        : QStringLiteral("<p>欢迎使用本编程练习服务。注册或登录即表示你同意以下条款。</p>"
+                         "<h3>账号</h3>"
+                         "<p>请妥善保管账号和密码，不要借给他人使用。未满十四周岁的同学应在家长的陪同和同意下注册。</p>"
+                         "<h3>使用规则</h3>"
+                         "<ul><li>独立完成练习，不抄袭他人代码；</li>"
+                         "<li>文明交流，不发布与学习无关或不友善的内容；</li>"
+                         "<li>不攻击或干扰服务与评测系统的正常运行。</li></ul>"
+                         "<h3>会员与订单</h3>"
+                         "<p>会员权益和商城商品以购买页面的说明为准；支付完成后可在“我的订单”中查看。</p>"
+                         "<p>违反本协议的账号可能被限制使用。协议更新时，我们会在应用内通知你。</p>");
     return QJsonObject{{"id", id},
                        {"title", privacy ? QStringLiteral("隐私协议") : QStringLiteral("用户协议")},
                        {"createdAt", QDateTime(QDate(2026, 9, 1), QTime(9, 0)).toMSecsSinceEpoch()},
@@ -101,17 +99,18 @@ constexpr int longArticleId = 33;
 QString longArticleContent()
 {
     QString html = QStringLiteral(
-            "<h2>长文示例</h2>"
-            "<p style=\"color:#c62828;background-image:url(/probe/article-css.png)\">这篇文章很长，"
-            "配图随滚动加载。</p>"
-            "<table background=\"/probe/article-table.png\"><tr><td>表格背景不加载</td></tr></table>"
-            "<link rel=\"stylesheet\" href=\"/probe/article.css\"><iframe src=\"/probe/article-frame\"></iframe>"
-            "<p><a href=\"http://user:pw@example.com/\">带用户名的链接不会打开</a></p>");
+        "<h2>长文示例</h2>"
+        "<p style=\"color:#c62828;background-image:url(/probe/article-css.png)\">这篇文章很长，"
+        "配图随滚动加载。</p>"
+        "<table background=\"/probe/article-table.png\"><tr><td>表格背景不加载</td></tr></table>"
+        "<link rel=\"stylesheet\" href=\"/probe/article.css\"><iframe src=\"/probe/article-frame\"></iframe>"
+        "<p><a href=\"http://user:pw@example.com/\">带用户名的链接不会打开</a></p>");
     for (int i = 1; i <= 3000; ++i) {
-        html += QStringLiteral("<h3>第 %1 节</h3><p>练习第 %1 天：把昨天的题再做一遍，想一想有没有更短的写法。</p>"
-                               "<img src=\"/uploads/news/picture-%2.png?n=%1\" alt=\"第 %1 节配图\" width=\"240\" height=\"120\">")
-                        .arg(i)
-                        .arg((i - 1) % pictureCount + 1);
+        html += QStringLiteral(
+                    "<h3>第 %1 节</h3><p>练习第 %1 天：把昨天的题再做一遍，想一想有没有更短的写法。</p>"
+                    "<img src=\"/uploads/news/picture-%2.png?n=%1\" alt=\"第 %1 节配图\" width=\"240\" height=\"120\">")
+                    .arg(i)
+                    .arg((i - 1) % pictureCount + 1);
     }
     return html + QStringLiteral("<p>全文完。</p>");
 }
@@ -128,12 +127,15 @@ QJsonObject article(int id, bool withContent)
         o.insert("brief", QStringLiteral("简介：第 %1 期精选").arg(id));
     // Most articles have a cover; every fourth has none.
     if (id % 4 != 0)
-        o.insert("cover", id > sampleArticles ? QStringLiteral("news/cover-%1.png?article=%2").arg((id - 1) % pictureCount + 1).arg(id)
-                                              : QStringLiteral("news/cover-%1.png").arg((id - 1) % pictureCount + 1));
+        o.insert("cover",
+                 id > sampleArticles
+                     ? QStringLiteral("news/cover-%1.png?article=%2").arg((id - 1) % pictureCount + 1).arg(id)
+                     : QStringLiteral("news/cover-%1.png").arg((id - 1) % pictureCount + 1));
     if (withContent)
-        o.insert("content", id == sampleArticles ? QStringLiteral("   ")
-                            : id == longArticleId ? longArticleContent()
-                                                  : articleContent(id));
+        o.insert("content",
+                 id == sampleArticles      ? QStringLiteral("   ")
+                     : id == longArticleId ? longArticleContent()
+                                           : articleContent(id));
     return o;
 }
 
@@ -166,13 +168,13 @@ struct DemoNotice
 const QList<DemoNotice> &notices()
 {
     static const QList<DemoNotice> list{
-            {101, QStringLiteral("系统维护通知"), QStringLiteral("<p>今晚 22:00 至 23:00 系统维护，期间无法提交代码。</p>"),
-             QStringLiteral("2026-12-15T20:00:00.000+08:00")},
-            {102, QStringLiteral("新功能：能力图谱"), QStringLiteral("<p>打开<b>图谱</b>页面，看看你点亮了哪些能力。</p>"),
-             QStringLiteral("2026-12-12T09:30:00.250+08:00")},
-            {103, QStringLiteral("会员活动"), QStringLiteral("<p>本周开通会员享 <b>八折</b>。</p>"),
-             QStringLiteral("2026-12-10T18:05:42.125+08:00")},
-            {104, QStringLiteral("欢迎来到 Morvane"), QString(), QStringLiteral("2026-12-01T08:00:00.000+08:00")},
+        {101, QStringLiteral("系统维护通知"), QStringLiteral("<p>今晚 22:00 至 23:00 系统维护，期间无法提交代码。</p>"),
+         QStringLiteral("2026-12-15T20:00:00.000+08:00")},
+        {102, QStringLiteral("新功能：能力图谱"), QStringLiteral("<p>打开<b>图谱</b>页面，看看你点亮了哪些能力。</p>"),
+         QStringLiteral("2026-12-12T09:30:00.250+08:00")},
+        {103, QStringLiteral("会员活动"), QStringLiteral("<p>本周开通会员享 <b>八折</b>。</p>"),
+         QStringLiteral("2026-12-10T18:05:42.125+08:00")},
+        {104, QStringLiteral("欢迎来到 Morvane"), QString(), QStringLiteral("2026-12-01T08:00:00.000+08:00")},
     };
     return list;
 }
@@ -205,10 +207,8 @@ void registerNews(service::FakeService &service)
         QJsonArray records;
         for (int id = (page - 1) * size + 1; id <= qMin(articleCount(), page * size); ++id)
             records.append(article(id, false));
-        return ok(QJsonObject{{"records", records},
-                              {"total", QString::number(articleCount())},
-                              {"page", page},
-                              {"pageSize", size}});
+        return ok(QJsonObject{
+            {"records", records}, {"total", QString::number(articleCount())}, {"page", page}, {"pageSize", size}});
     });
     service.on("GET", "/api/v1/article/detail", [](const RecordedRequest &request) {
         const int id = request.queryValue("id").toInt();

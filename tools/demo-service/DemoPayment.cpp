@@ -30,12 +30,12 @@ struct DemoGroup
 };
 
 const DemoGroup groups[] = {
-        {11, "mvip", 19.9, 0, 30, "月度会员", "VIP", false},
-        {12, "qvip", 49.9, 0, 90, "季度会员", "VIP", false},
-        {13, "vip", 198, 168, 365, "年度会员", "VIP", false},
-        {21, "msvip", 39.9, 0, 30, "月度超级会员", "SVIP", false},
-        {22, "qsvip", 99.9, 0, 90, "季度超级会员", "SVIP", true},
-        {23, "svip", 368, 328, 365, "年度超级会员", "SVIP", false},
+    {11, "mvip", 19.9, 0, 30, "月度会员", "VIP", false},
+    {12, "qvip", 49.9, 0, 90, "季度会员", "VIP", false},
+    {13, "vip", 198, 168, 365, "年度会员", "VIP", false},
+    {21, "msvip", 39.9, 0, 30, "月度超级会员", "SVIP", false},
+    {22, "qsvip", 99.9, 0, 90, "季度超级会员", "SVIP", true},
+    {23, "svip", 368, 328, 365, "年度超级会员", "SVIP", false},
 };
 
 struct DemoPaymentRecord
@@ -74,7 +74,7 @@ QJsonObject payReply(const QJsonObject &data)
 ScriptedReply refused(int code, const QString &msg)
 {
     return ScriptedReply::json(
-            QJsonDocument(QJsonObject{{"state", false}, {"code", code}, {"msg", msg}}).toJson(QJsonDocument::Compact));
+        QJsonDocument(QJsonObject{{"state", false}, {"code", code}, {"msg", msg}}).toJson(QJsonDocument::Compact));
 }
 
 void registerPayment(service::FakeService &service)
@@ -82,8 +82,11 @@ void registerPayment(service::FakeService &service)
     service.on("GET", "/api/v1/member/groups", [](const RecordedRequest &) {
         QJsonArray list;
         for (const DemoGroup &group : groups) {
-            QJsonObject item{{"groupId", group.id}, {"flag", group.flag}, {"price", group.price},
-                             {"validTerm", group.validTerm}, {"title", group.title}};
+            QJsonObject item{{"groupId", group.id},
+                             {"flag", group.flag},
+                             {"price", group.price},
+                             {"validTerm", group.validTerm},
+                             {"title", group.title}};
             item.insert("limitedPrice", group.limitedPrice > 0 ? QJsonValue(group.limitedPrice) : QJsonValue());
             list.append(item);
         }
@@ -99,9 +102,10 @@ void registerPayment(service::FakeService &service)
         const qint64 trx = state().nextTrx++;
         state().payments.insert(QString::number(trx), {account->id, group, false});
         const double amount = group->limitedPrice > 0 ? group->limitedPrice : group->price;
-        return ScriptedReply::json(QJsonDocument(payReply(QJsonObject{
-                {"trxNo", trx}, {"amount", amount}, {"productTitle", QString::fromUtf8(group->title)}}))
-                                           .toJson(QJsonDocument::Compact));
+        return ScriptedReply::json(
+            QJsonDocument(payReply(QJsonObject{
+                              {"trxNo", trx}, {"amount", amount}, {"productTitle", QString::fromUtf8(group->title)}}))
+                .toJson(QJsonDocument::Compact));
     });
     service.on("POST", "/api/v1/pay/wechatNative", [&service](const RecordedRequest &request) {
         const DemoAccount *account = signedInAccount(request);
@@ -114,8 +118,8 @@ void registerPayment(service::FakeService &service)
         if (!state().payments.contains(trx))
             state().payments.insert(trx, {account->id, nullptr, false});
         const QString codeUrl = service.origin() + QStringLiteral("/demo/pay/scan?trx=") + trx;
-        return ScriptedReply::json(QJsonDocument(payReply(QJsonObject{{"codeUrl", codeUrl}, {"trxNo", trx}}))
-                                           .toJson(QJsonDocument::Compact));
+        return ScriptedReply::json(
+            QJsonDocument(payReply(QJsonObject{{"codeUrl", codeUrl}, {"trxNo", trx}})).toJson(QJsonDocument::Compact));
     });
     service.on("GET", "/api/v1/pay/query", [](const RecordedRequest &request) {
         const auto found = state().payments.constFind(request.queryValue(QStringLiteral("trx")));
@@ -127,8 +131,11 @@ void registerPayment(service::FakeService &service)
         return ScriptedReply::json(QJsonDocument(QJsonObject{{"ok", true},
                                                              {"state", true},
                                                              {"paid", paid},
-                                                             {"status", paid ? 9 : failed ? 2 : 1}})
-                                           .toJson(QJsonDocument::Compact));
+                                                             {"status",
+                                                              paid         ? 9
+                                                                  : failed ? 2
+                                                                           : 1}})
+                                       .toJson(QJsonDocument::Compact));
     });
     // What the phone does after the scan.
     service.on("GET", "/demo/pay/scan", [](const RecordedRequest &request) {

@@ -57,7 +57,7 @@ QByteArray encodePng(int width, int height, const QByteArray &rgbRows)
     header.append(3, '\0'); // compression, filter, interlace
     // qCompress gives a zlib stream behind a 4-byte length.
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(raw, 9).mid(4))
-           + chunk("IEND", {});
+        + chunk("IEND", {});
 }
 
 QByteArray qrPng(const QString &text, int scale)

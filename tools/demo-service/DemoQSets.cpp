@@ -21,15 +21,50 @@ using service::ScriptedReply;
 namespace {
 
 const char *const setTitles[] = {
-    "Python 基础语法", "C 语言语法入门", "Scratch 图形化编程启蒙", "Python 循环与分支", "C++ 算法入门",
-    "趣味数学编程", "Linux 命令行初探", "Python 海龟绘图", "数据结构：数组与链表", "递归思维训练",
-    "字符串处理专项", "贪心算法挑战", "动态规划入门", "C++ STL 实战", "信息学奥赛 普及组真题",
-    "Shell 脚本小练习", "Python 函数与模块", "二分查找专题", "排序算法大全", "搜索与回溯",
-    "图论基础", "位运算技巧", "Python 列表与字典", "C 语言指针专练", "模拟题精选",
-    "数学建模启蒙", "Python 文件读写", "面向对象初体验", "算法竞赛周赛精选", "Linux 文件与权限",
-    "队列与栈", "前缀和与差分", "树的遍历", "哈希表应用", "Python 游戏小项目",
-    "C++ 输入输出详解", "枚举与暴力", "高精度计算", "快速幂与取模", "日期与时间题目",
-    "趣味逻辑谜题", "编程思维 30 天", "青少年编程等级考试练习", "Python 异常处理",
+    "Python 基础语法",
+    "C 语言语法入门",
+    "Scratch 图形化编程启蒙",
+    "Python 循环与分支",
+    "C++ 算法入门",
+    "趣味数学编程",
+    "Linux 命令行初探",
+    "Python 海龟绘图",
+    "数据结构：数组与链表",
+    "递归思维训练",
+    "字符串处理专项",
+    "贪心算法挑战",
+    "动态规划入门",
+    "C++ STL 实战",
+    "信息学奥赛 普及组真题",
+    "Shell 脚本小练习",
+    "Python 函数与模块",
+    "二分查找专题",
+    "排序算法大全",
+    "搜索与回溯",
+    "图论基础",
+    "位运算技巧",
+    "Python 列表与字典",
+    "C 语言指针专练",
+    "模拟题精选",
+    "数学建模启蒙",
+    "Python 文件读写",
+    "面向对象初体验",
+    "算法竞赛周赛精选",
+    "Linux 文件与权限",
+    "队列与栈",
+    "前缀和与差分",
+    "树的遍历",
+    "哈希表应用",
+    "Python 游戏小项目",
+    "C++ 输入输出详解",
+    "枚举与暴力",
+    "高精度计算",
+    "快速幂与取模",
+    "日期与时间题目",
+    "趣味逻辑谜题",
+    "编程思维 30 天",
+    "青少年编程等级考试练习",
+    "Python 异常处理",
 };
 
 const char *const descriptions[] = {
@@ -42,8 +77,8 @@ const char *const descriptions[] = {
 };
 
 const char *const questionTitles[] = {
-    "Hello, World", "两数之和", "求最大值", "判断奇偶", "计算阶乘", "斐波那契数列", "回文字符串",
-    "统计字符个数", "九九乘法表", "成绩等级", "闰年判断", "素数筛选", "冒泡排序", "括号匹配",
+    "Hello, World", "两数之和",   "求最大值", "判断奇偶", "计算阶乘", "斐波那契数列", "回文字符串",
+    "统计字符个数", "九九乘法表", "成绩等级", "闰年判断", "素数筛选", "冒泡排序",     "括号匹配",
 };
 
 const char *const shellTitles[] = {
@@ -92,9 +127,9 @@ QList<DemoQuestion> buildQuestions()
     QList<DemoQuestion> questions;
     for (const DemoQSet &set : demoQSets()) {
         const bool shell = set.title.contains(QLatin1String("Linux")) || set.title.contains(QLatin1String("Shell"));
-        const QString difficulty = set.difficulty <= 2   ? QStringLiteral("easy")
-                                   : set.difficulty == 3 ? QStringLiteral("medium")
-                                                         : QStringLiteral("hard");
+        const QString difficulty = set.difficulty <= 2 ? QStringLiteral("easy")
+            : set.difficulty == 3                      ? QStringLiteral("medium")
+                                                       : QStringLiteral("hard");
         for (int position = 0; position < set.questionIds.size(); ++position) {
             DemoQuestion question;
             question.id = set.questionIds.at(position);
@@ -147,21 +182,22 @@ int resumeQuestion(const DemoQSet &set)
 QJsonObject setJson(const DemoQSet &set)
 {
     const bool joined = progress().joined.contains(set.id);
-    QJsonObject o{{"id", set.id},
-                  {"title", set.title},
-                  {"description", set.description.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(set.description)},
-                  {"thumbnail", set.thumbnail.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(set.thumbnail)},
-                  {"difficulty", set.difficulty},
-                  {"questionCount", int(set.questionIds.size())},
-                  {"visibleScope", set.visibleScope},
-                  {"joined", joined},
-                  {"isCurrent", progress().currentSet == set.id}};
+    QJsonObject o{
+        {"id", set.id},
+        {"title", set.title},
+        {"description", set.description.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(set.description)},
+        {"thumbnail", set.thumbnail.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(set.thumbnail)},
+        {"difficulty", set.difficulty},
+        {"questionCount", int(set.questionIds.size())},
+        {"visibleScope", set.visibleScope},
+        {"joined", joined},
+        {"isCurrent", progress().currentSet == set.id}};
     if (joined) {
         const int done = finishedCount(set);
         const int total = int(set.questionIds.size());
-        o.insert("progress", QJsonObject{{"currentIndex", done},
-                                         {"total", total},
-                                         {"percent", total == 0 ? 0.0 : done * 100.0 / total}});
+        o.insert("progress",
+                 QJsonObject{
+                     {"currentIndex", done}, {"total", total}, {"percent", total == 0 ? 0.0 : done * 100.0 / total}});
     }
     return o;
 }
@@ -192,7 +228,7 @@ ScriptedReply oversizedList(int count)
         list.append(set);
     }
     return ScriptedReply::json(
-            envelope(QJsonObject{{"list", list}, {"total", count}, {"page", 1}, {"pageSize", 20}, {"hasNext", false}}));
+        envelope(QJsonObject{{"list", list}, {"total", count}, {"page", 1}, {"pageSize", 20}, {"hasNext", false}}));
 }
 
 ScriptedReply listSets(const RecordedRequest &request)
@@ -293,7 +329,8 @@ ScriptedReply joinSet(const RecordedRequest &request)
     if (!progress().joined.contains(set->id) && set->visibleScope == 2) {
         if (!request.query.hasQueryItem(QStringLiteral("inviteCode")))
             return refusal(4003, QStringLiteral("该题表需要邀请码"), 200, QJsonObject{{"needInviteCode", true}});
-        if (request.queryValue(QStringLiteral("inviteCode")).trimmed().compare(set->inviteCode, Qt::CaseInsensitive) != 0)
+        if (request.queryValue(QStringLiteral("inviteCode")).trimmed().compare(set->inviteCode, Qt::CaseInsensitive)
+            != 0)
             return refusal(4004, QStringLiteral("邀请码错误"));
     }
     progress().joined.insert(set->id);
@@ -330,12 +367,25 @@ QByteArray thumbnailPng(int seed)
         const double x = c * (1 - std::fabs(std::fmod(h / 60.0, 2) - 1));
         const double m = v - c;
         double r = 0, g = 0, b = 0;
-        if (h < 60) { r = c; g = x; }
-        else if (h < 120) { r = x; g = c; }
-        else if (h < 180) { g = c; b = x; }
-        else if (h < 240) { g = x; b = c; }
-        else if (h < 300) { r = x; b = c; }
-        else { r = c; b = x; }
+        if (h < 60) {
+            r = c;
+            g = x;
+        } else if (h < 120) {
+            r = x;
+            g = c;
+        } else if (h < 180) {
+            g = c;
+            b = x;
+        } else if (h < 240) {
+            g = x;
+            b = c;
+        } else if (h < 300) {
+            r = x;
+            b = c;
+        } else {
+            r = c;
+            b = x;
+        }
         return std::array<double, 3>{(r + m) * 255, (g + m) * 255, (b + m) * 255};
     };
     const auto from = colour(hue, 0.45, 0.95);

@@ -59,7 +59,8 @@ const Statement statements[] = {
     {"修改文件权限", "让 <code>run.sh</code> 可以被执行，并写出 ls -l 看到的权限。", "", "-rwxr-xr-x",
      "chmod +x run.sh"},
     {"查看进程", "列出正在运行的进程，找到 sshd 的进程号。", "", "sshd", "ps aux | grep sshd"},
-    {"管道与重定向", "把 <code>ls</code> 的结果写入 files.txt，再统计它的行数。", "", "3", "ls > files.txt && wc -l files.txt"},
+    {"管道与重定向", "把 <code>ls</code> 的结果写入 files.txt，再统计它的行数。", "", "3",
+     "ls > files.txt && wc -l files.txt"},
 };
 
 const Statement &statementOf(const QString &title)
@@ -142,10 +143,10 @@ QList<Detail> buildDetails()
         const bool shell = question.style == u"shell";
         // The catalogue knows classic and shell; two positions of the other
         // sets show the AI workspace and the reading page.
-        detail.style = shell                   ? QStringLiteral("shell")
-                       : detail.position == 3 ? QStringLiteral("with_ai_right")
-                       : detail.position == 5 ? QStringLiteral("news")
-                                               : question.style;
+        detail.style = shell       ? QStringLiteral("shell")
+            : detail.position == 3 ? QStringLiteral("with_ai_right")
+            : detail.position == 5 ? QStringLiteral("news")
+                                   : question.style;
         const Statement &statement = statementOf(question.title);
         if (detail.style == u"news") {
             detail.content = newsContent(detail);
@@ -157,9 +158,9 @@ QList<Detail> buildDetails()
             detail.output = QString::fromUtf8(statement.output);
         }
         // The level tag follows the difficulty: only easy questions are "入门".
-        const QString level = detail.difficulty == u"hard"     ? QStringLiteral("挑战")
-                              : detail.difficulty == u"medium" ? QStringLiteral("进阶")
-                                                               : QStringLiteral("入门");
+        const QString level = detail.difficulty == u"hard" ? QStringLiteral("挑战")
+            : detail.difficulty == u"medium"               ? QStringLiteral("进阶")
+                                                           : QStringLiteral("入门");
         detail.tags = shell ? QStringList{QStringLiteral("Linux"), QStringLiteral("命令行"), level}
                             : QStringList{level, QStringLiteral("编程")};
         detail.points = detail.difficulty == u"hard" ? 20 : detail.difficulty == u"medium" ? 10 : 5;
@@ -251,7 +252,9 @@ ScriptedReply setFavourite(const RecordedRequest &request, bool on)
 
 QString difficultyName(const QString &difficulty)
 {
-    return difficulty == u"hard" ? QStringLiteral("困难") : difficulty == u"medium" ? QStringLiteral("中等") : QStringLiteral("简单");
+    return difficulty == u"hard"  ? QStringLiteral("困难")
+        : difficulty == u"medium" ? QStringLiteral("中等")
+                                  : QStringLiteral("简单");
 }
 
 ScriptedReply favouriteList(const RecordedRequest &request)
@@ -262,11 +265,12 @@ ScriptedReply favouriteList(const RecordedRequest &request)
     QJsonArray items;
     for (qsizetype i = list.size() - 1 - qsizetype(page - 1) * pageSize; i >= 0 && items.size() < pageSize; --i) {
         const Detail *detail = detailOf(list.at(i).first);
-        items.append(QJsonObject{{"id", detail->id},
-                                 {"title", detail->title},
-                                 {"summary", QStringLiteral("%1 · %2 积分").arg(difficultyName(detail->difficulty)).arg(detail->points)},
-                                 {"thumbnail", QStringLiteral("qs/%1.png").arg(detail->qsetId)},
-                                 {"favoritedAt", list.at(i).second}});
+        items.append(QJsonObject{
+            {"id", detail->id},
+            {"title", detail->title},
+            {"summary", QStringLiteral("%1 · %2 积分").arg(difficultyName(detail->difficulty)).arg(detail->points)},
+            {"thumbnail", QStringLiteral("qs/%1.png").arg(detail->qsetId)},
+            {"favoritedAt", list.at(i).second}});
     }
     return ScriptedReply::json(envelope(QJsonObject{{"items", items},
                                                     {"total", int(list.size())},
@@ -308,7 +312,8 @@ QString plausibleOutput(const Run &run)
 
 bool neverEnds(const QString &code)
 {
-    static const QRegularExpression loop(QStringLiteral(R"re(while\s*\(?\s*(True|true|1)\s*\)?|for\s*\(\s*;\s*;\s*\))re"));
+    static const QRegularExpression loop(
+        QStringLiteral(R"re(while\s*\(?\s*(True|true|1)\s*\)?|for\s*\(\s*;\s*;\s*\))re"));
     return loop.match(code).hasMatch();
 }
 
@@ -383,7 +388,8 @@ ScriptedReply judge(const RecordedRequest &request)
     if (first)
         addDemoScore(detail->points);
     const DemoQSet *set = demoQSet(detail->qsetId);
-    const bool completedSet = set && std::all_of(set->questionIds.begin(), set->questionIds.end(), demoQuestionFinished);
+    const bool completedSet =
+        set && std::all_of(set->questionIds.begin(), set->questionIds.end(), demoQuestionFinished);
     return ScriptedReply::json(QJsonDocument(QJsonObject{{"ok", true},
                                                          {"code", 0},
                                                          {"msg", QStringLiteral("回答正确")},

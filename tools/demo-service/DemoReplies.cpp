@@ -8,7 +8,7 @@ namespace morvane::demo {
 QByteArray envelope(const QJsonValue &data)
 {
     return QJsonDocument(QJsonObject{{"ok", true}, {"code", 0}, {"msg", "ok"}, {"data", data}})
-            .toJson(QJsonDocument::Compact);
+        .toJson(QJsonDocument::Compact);
 }
 
 service::ScriptedReply ok(const QJsonValue &data)

@@ -47,22 +47,22 @@ const QList<Product> &products()
 {
     static const QList<Product> list = [] {
         static const QStringList names[5] = {
-                {QStringLiteral("C++ 入门精讲"), QStringLiteral("Python 趣味编程"), QStringLiteral("算法图解少儿版"),
-                 QStringLiteral("Scratch 创意项目"), QStringLiteral("信息学奥赛一本通"), QStringLiteral("Java 小课堂"),
-                 QStringLiteral("数据结构漫画")},
-                {QStringLiteral("方格草稿本"), QStringLiteral("程序员铅笔套装"), QStringLiteral("键盘鼠标垫"),
-                 QStringLiteral("流程图模板尺"), QStringLiteral("便利贴组合"), QStringLiteral("代码笔记本"),
-                 QStringLiteral("荧光笔六色")},
-                {QStringLiteral("编程机器人套件"), QStringLiteral("Arduino 入门盒"), QStringLiteral("传感器大礼包"),
-                 QStringLiteral("LED 点阵屏"), QStringLiteral("智能小车"), QStringLiteral("电路积木 100 件"),
-                 QStringLiteral("遥控模块")},
-                {QStringLiteral("C++ 竞赛冲刺课"), QStringLiteral("Python 数据分析课"), QStringLiteral("图形化编程启蒙课"),
-                 QStringLiteral("网页制作入门课"), QStringLiteral("算法提高课"), QStringLiteral("Linux 命令行课"),
-                 QStringLiteral("AI 入门体验课")},
-                {QStringLiteral("Morvane 帆布包"), QStringLiteral("吉祥物公仔"), QStringLiteral("定制水杯"),
-                 QStringLiteral("徽章盲盒"), QStringLiteral("极客 T 恤"), QStringLiteral("冰箱贴套装"),
-                 // A title that reads as markup, with a picture no one serves: shown as written, never fetched.
-                 QStringLiteral("<b>标签</b>贴纸 a<b 与 b>c <img src=\"http://127.0.0.1:8788/probe.png\">")}};
+            {QStringLiteral("C++ 入门精讲"), QStringLiteral("Python 趣味编程"), QStringLiteral("算法图解少儿版"),
+             QStringLiteral("Scratch 创意项目"), QStringLiteral("信息学奥赛一本通"), QStringLiteral("Java 小课堂"),
+             QStringLiteral("数据结构漫画")},
+            {QStringLiteral("方格草稿本"), QStringLiteral("程序员铅笔套装"), QStringLiteral("键盘鼠标垫"),
+             QStringLiteral("流程图模板尺"), QStringLiteral("便利贴组合"), QStringLiteral("代码笔记本"),
+             QStringLiteral("荧光笔六色")},
+            {QStringLiteral("编程机器人套件"), QStringLiteral("Arduino 入门盒"), QStringLiteral("传感器大礼包"),
+             QStringLiteral("LED 点阵屏"), QStringLiteral("智能小车"), QStringLiteral("电路积木 100 件"),
+             QStringLiteral("遥控模块")},
+            {QStringLiteral("C++ 竞赛冲刺课"), QStringLiteral("Python 数据分析课"), QStringLiteral("图形化编程启蒙课"),
+             QStringLiteral("网页制作入门课"), QStringLiteral("算法提高课"), QStringLiteral("Linux 命令行课"),
+             QStringLiteral("AI 入门体验课")},
+            {QStringLiteral("Morvane 帆布包"), QStringLiteral("吉祥物公仔"), QStringLiteral("定制水杯"),
+             QStringLiteral("徽章盲盒"), QStringLiteral("极客 T 恤"), QStringLiteral("冰箱贴套装"),
+             // A title that reads as markup, with a picture no one serves: shown as written, never fetched.
+             QStringLiteral("<b>标签</b>贴纸 a<b 与 b>c <img src=\"http://127.0.0.1:8788/probe.png\">")}};
         QList<Product> all;
         int id = 1;
         for (int category = 1; category <= 5; ++category) {
@@ -130,12 +130,18 @@ QJsonValue thumbnailOf(int id, const RecordedRequest &request)
     if (id == 11)
         return QStringLiteral("uploads/store/missing-%1.png").arg(id);
     switch (id % 6) {
-    case 0: return QStringLiteral("http://%1/cdn/store/%2").arg(hostOf(request), file);
-    case 1: return QStringLiteral("/uploads/store/") + file;
-    case 2: return QStringLiteral(" uploads\\store\\%1 ").arg(file);
-    case 3: return QStringLiteral("store/") + file;
-    case 4: return dataPicture();
-    default: return QJsonValue();
+    case 0:
+        return QStringLiteral("http://%1/cdn/store/%2").arg(hostOf(request), file);
+    case 1:
+        return QStringLiteral("/uploads/store/") + file;
+    case 2:
+        return QStringLiteral(" uploads\\store\\%1 ").arg(file);
+    case 3:
+        return QStringLiteral("store/") + file;
+    case 4:
+        return dataPicture();
+    default:
+        return QJsonValue();
     }
 }
 
@@ -163,26 +169,25 @@ QString descriptionOf(const Product &p)
     // References the app must never fetch (the probe logs any), a quoted
     // '>' and a width with decimals.
     if (p.id == 1)
-        return QStringLiteral(
-                "<h3>为什么选择「%1」</h3>"
-                "<table background=\"/probe/store-table.png\"><tr><td style=\"background-image:url(/probe/store-css.png)\">"
-                "表格背景与样式里的地址都不会加载。</td></tr></table>"
-                "<img alt=\"a>b\" src=\"/uploads/store/detail-1.png\" width=\"200.5\">"
-                "<p>上图宽 200.5，图注 alt 为 a>b。</p>")
-                .arg(p.title);
-    return QStringLiteral(
-                   "<h3>为什么选择「%1」</h3>"
-                   "<p>专为 8–16 岁的编程学习者准备，<b>边学边练</b>，配合 Morvane 题表使用效果更好。</p>"
-                   "<img src=\"/uploads/store/detail-%2.png\" width=\"480\" alt=\"细节图\">"
-                   "<ul><li>配套练习题 30 道</li><li>讲解视频随书附赠</li><li>家长也能看懂的说明</li></ul>"
-                   "<p>更多细节：</p>"
-                   "<img src=\"\" data-src=\"store/detail-%3.png\" alt=\"懒加载图\">"
-                   "<img src=uploads/store/p-%2.png width=200>"
-                   "<p>了解<a href=\"https://example.com/morvane-store\">官方店铺</a>或查看"
-                   "<a href=\"/help/shipping\">配送说明</a>。</p>")
-            .arg(p.title.toHtmlEscaped())
-            .arg(p.id)
-            .arg(p.id % 5 + 1);
+        return QStringLiteral("<h3>为什么选择「%1」</h3>"
+                              "<table background=\"/probe/store-table.png\"><tr><td "
+                              "style=\"background-image:url(/probe/store-css.png)\">"
+                              "表格背景与样式里的地址都不会加载。</td></tr></table>"
+                              "<img alt=\"a>b\" src=\"/uploads/store/detail-1.png\" width=\"200.5\">"
+                              "<p>上图宽 200.5，图注 alt 为 a>b。</p>")
+            .arg(p.title);
+    return QStringLiteral("<h3>为什么选择「%1」</h3>"
+                          "<p>专为 8–16 岁的编程学习者准备，<b>边学边练</b>，配合 Morvane 题表使用效果更好。</p>"
+                          "<img src=\"/uploads/store/detail-%2.png\" width=\"480\" alt=\"细节图\">"
+                          "<ul><li>配套练习题 30 道</li><li>讲解视频随书附赠</li><li>家长也能看懂的说明</li></ul>"
+                          "<p>更多细节：</p>"
+                          "<img src=\"\" data-src=\"store/detail-%3.png\" alt=\"懒加载图\">"
+                          "<img src=uploads/store/p-%2.png width=200>"
+                          "<p>了解<a href=\"https://example.com/morvane-store\">官方店铺</a>或查看"
+                          "<a href=\"/help/shipping\">配送说明</a>。</p>")
+        .arg(p.title.toHtmlEscaped())
+        .arg(p.id)
+        .arg(p.id % 5 + 1);
 }
 
 // --- pictures ---------------------------------------------------------------
@@ -265,8 +270,14 @@ struct Shop
 QJsonObject addressJson(int id, const QString &name, const QString &mobile, const QString &province,
                         const QString &city, const QString &district, const QString &detail, bool isDefault)
 {
-    return {{"id", id},         {"username", name}, {"mobile", mobile},   {"province", province},
-            {"city", city},     {"district", district}, {"detail", detail}, {"zipcode", "518000"},
+    return {{"id", id},
+            {"username", name},
+            {"mobile", mobile},
+            {"province", province},
+            {"city", city},
+            {"district", district},
+            {"detail", detail},
+            {"zipcode", "518000"},
             {"isDefault", isDefault}};
 }
 
@@ -277,15 +288,19 @@ Shop &shopOf(const RecordedRequest &request)
     if (!shops.contains(account)) {
         Shop shop;
         shop.cart = {{1, 1, 1, true}, {2, 15, 2, true}, {3, 24, 1, false}};
-        shop.addresses = {addressJson(51, QStringLiteral("王小明"), QStringLiteral("13800000001"),
-                                      QStringLiteral("广东省"), QStringLiteral("深圳市"), QStringLiteral("南山区"),
-                                      QStringLiteral("科技园路 1 号"), true),
-                          addressJson(52, QStringLiteral("王妈妈"), QStringLiteral("13900000002"),
-                                      QStringLiteral("北京市"), QStringLiteral("北京市"), QStringLiteral("海淀区"),
-                                      QStringLiteral("中关村大街 27 号"), false)};
+        shop.addresses = {
+            addressJson(51, QStringLiteral("王小明"), QStringLiteral("13800000001"), QStringLiteral("广东省"),
+                        QStringLiteral("深圳市"), QStringLiteral("南山区"), QStringLiteral("科技园路 1 号"), true),
+            addressJson(52, QStringLiteral("王妈妈"), QStringLiteral("13900000002"), QStringLiteral("北京市"),
+                        QStringLiteral("北京市"), QStringLiteral("海淀区"), QStringLiteral("中关村大街 27 号"), false)};
         const QJsonObject home = shop.addresses.first();
         shop.orders = {{8001, QStringLiteral("S20261201001"), {{3, 1}}, 0, {}, home, QStringLiteral("T-8001")},
-                       {8002, QStringLiteral("S20261125002"), {{16, 2}, {17, 1}}, 1, QStringLiteral("请周末送达"), home,
+                       {8002,
+                        QStringLiteral("S20261125002"),
+                        {{16, 2}, {17, 1}},
+                        1,
+                        QStringLiteral("请周末送达"),
+                        home,
                         QStringLiteral("T-8002")},
                        {8003, QStringLiteral("S20261118003"), {{22, 1}}, 2, {}, home, QStringLiteral("T-8003")},
                        {8004, QStringLiteral("S20261102004"), {{29, 1}}, 3, {}, home, QStringLiteral("T-8004")},
@@ -309,16 +324,17 @@ QJsonObject cartLineJson(const CartLine &line, const RecordedRequest &request)
 {
     const Product *p = productById(line.productId);
     const double unit = p ? unitPrice(*p) : 0;
-    return {{"id", line.id},
-            {"productId", line.productId},
-            {"productType", "goods"},
-            {"productTitle", p ? p->title : QString()},
-            {"productThumbnail", QStringLiteral("http://%1/cdn/store/p-%2.png").arg(hostOf(request)).arg(line.productId)},
-            {"productSpec", p ? p->spec : QString()},
-            {"productCount", line.count},
-            {"productPrice", unit},
-            {"shouldPayPrice", money(unit * line.count)},
-            {"selected", line.selected}};
+    return {
+        {"id", line.id},
+        {"productId", line.productId},
+        {"productType", "goods"},
+        {"productTitle", p ? p->title : QString()},
+        {"productThumbnail", QStringLiteral("http://%1/cdn/store/p-%2.png").arg(hostOf(request)).arg(line.productId)},
+        {"productSpec", p ? p->spec : QString()},
+        {"productCount", line.count},
+        {"productPrice", unit},
+        {"shouldPayPrice", money(unit * line.count)},
+        {"selected", line.selected}};
 }
 
 double orderAmount(const Order &order)
@@ -365,14 +381,15 @@ QJsonObject orderJson(const Order &order, const RecordedRequest &request, bool d
     int itemId = 1;
     for (const OrderLine &line : order.lines) {
         const Product *p = productById(line.productId);
-        items.append(QJsonObject{
-                {"id", order.id * 10 + itemId++},
-                {"productId", line.productId},
-                {"productTitle", p ? p->title : QString()},
-                {"productThumbnail", QStringLiteral("http://%1/cdn/store/p-%2.png").arg(hostOf(request)).arg(line.productId)},
-                {"productSpec", p ? p->spec : QString()},
-                {"productCount", line.count},
-                {"payAmount", p ? money(unitPrice(*p) * line.count) : 0}});
+        items.append(
+            QJsonObject{{"id", order.id * 10 + itemId++},
+                        {"productId", line.productId},
+                        {"productTitle", p ? p->title : QString()},
+                        {"productThumbnail",
+                         QStringLiteral("http://%1/cdn/store/p-%2.png").arg(hostOf(request)).arg(line.productId)},
+                        {"productSpec", p ? p->spec : QString()},
+                        {"productCount", line.count},
+                        {"payAmount", p ? money(unitPrice(*p) * line.count) : 0}});
     }
     o.insert("items", items);
     o.insert("buyerMsg", order.buyerMsg);
@@ -419,7 +436,7 @@ service::ScriptedReply done()
 service::ScriptedReply storeRefusal(int code, const QString &msg)
 {
     return service::ScriptedReply::json(
-            QJsonDocument(QJsonObject{{"ok", true}, {"code", code}, {"msg", msg}}).toJson(QJsonDocument::Compact));
+        QJsonDocument(QJsonObject{{"ok", true}, {"code", code}, {"msg", msg}}).toJson(QJsonDocument::Compact));
 }
 
 QJsonObject page(const QList<const Product *> &found, int pageNo, int size, const RecordedRequest &request)
@@ -569,8 +586,8 @@ void registerOrders(service::FakeService &service)
         order.trxNo = QStringLiteral("T-%1-%2").arg(order.id).arg(shop.nextTrx++);
         shop.cart.removeIf([&](const CartLine &line) { return ids.isEmpty() ? line.selected : ids.contains(line.id); });
         shop.orders.prepend(order);
-        return ok(QJsonObject{{"orderId", order.id}, {"orderNs", order.ns}, {"amount", orderAmount(order)},
-                              {"trxNo", order.trxNo}});
+        return ok(QJsonObject{
+            {"orderId", order.id}, {"orderNs", order.ns}, {"amount", orderAmount(order)}, {"trxNo", order.trxNo}});
     });
     service.on("POST", "/api/v1/store/orders/prepay", [](const RecordedRequest &request) {
         Shop &shop = shopOf(request);

@@ -12,8 +12,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1."),
-                                  QStringLiteral("port"), QStringLiteral("8787"));
+    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1."), QStringLiteral("port"),
+                                  QStringLiteral("8787"));
     parser.addOption(portOption);
     QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("Stored theme preference."),
                                    QStringLiteral("theme"));

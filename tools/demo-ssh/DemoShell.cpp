@@ -17,8 +17,8 @@ struct DemoFile
 };
 
 const DemoFile files[] = {
-    {"作业", 'd'},        {"projects", 'd'},     {"backup.tar.gz", 'a'}, {"hello.py", 'f'},
-    {"notes.md", 'f'},    {"run.sh", 'x'},       {"latest", 'l'},        {"scores.csv", 'f'},
+    {"作业", 'd'},     {"projects", 'd'}, {"backup.tar.gz", 'a'}, {"hello.py", 'f'},
+    {"notes.md", 'f'}, {"run.sh", 'x'},   {"latest", 'l'},        {"scores.csv", 'f'},
 };
 
 QByteArray colourOf(char kind)
@@ -42,10 +42,11 @@ int displayWidth(const QByteArray &utf8)
 {
     int width = 0;
     for (char32_t c : QString::fromUtf8(utf8).toUcs4())
-        width += c >= 0x1100 && (c <= 0x115f || (c >= 0x2e80 && c <= 0xa4cf) || (c >= 0xac00 && c <= 0xd7a3)
-                                 || (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff00 && c <= 0xff60))
-                     ? 2
-                     : 1;
+        width += c >= 0x1100
+                && (c <= 0x115f || (c >= 0x2e80 && c <= 0xa4cf) || (c >= 0xac00 && c <= 0xd7a3)
+                    || (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff00 && c <= 0xff60))
+            ? 2
+            : 1;
     return width;
 }
 
@@ -93,8 +94,8 @@ void DemoShell::input(const QByteArray &bytes)
         if (!m_escape.isEmpty()) {
             // ESC [ ... final byte, or ESC O x: arrow and function keys.
             m_escape += ch;
-            const bool done = (m_escape.size() >= 3 && ch >= 0x40 && ch <= 0x7e)
-                              || (m_escape.size() == 2 && ch != '[' && ch != 'O');
+            const bool done =
+                (m_escape.size() >= 3 && ch >= 0x40 && ch <= 0x7e) || (m_escape.size() == 2 && ch != '[' && ch != 'O');
             if (done || m_escape.size() > 16)
                 m_escape.clear();
             continue;
@@ -216,14 +217,31 @@ QByteArray DemoShell::unescape(const QByteArray &text)
             out += char(value);
         };
         switch (next) {
-        case 'e': out += '\x1b'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case '0': number(8, 3); break;
-        case 'x': number(16, 2); break;
-        case '\\': out += '\\'; break;
-        default: out += '\\'; out += next; break;
+        case 'e':
+            out += '\x1b';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case '0':
+            number(8, 3);
+            break;
+        case 'x':
+            number(16, 2);
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            out += '\\';
+            out += next;
+            break;
         }
     }
     return out;
@@ -245,14 +263,13 @@ void DemoShell::listFiles(const QList<QByteArray> &args)
     };
     if (longForm) {
         for (const DemoFile &file : files) {
-            const char *mode = file.kind == 'd'   ? "drwxr-xr-x"
-                               : file.kind == 'x' ? "-rwxr-xr-x"
-                               : file.kind == 'l' ? "lrwxrwxrwx"
-                                                  : "-rw-r--r--";
+            const char *mode = file.kind == 'd' ? "drwxr-xr-x"
+                : file.kind == 'x'              ? "-rwxr-xr-x"
+                : file.kind == 'l'              ? "lrwxrwxrwx"
+                                                : "-rw-r--r--";
             QByteArray entry = QByteArray(mode) + " 1 " + m_user + " " + m_user + " "
-                               + QByteArray::number(file.kind == 'd' ? 4096 : 137 * int(qstrlen(file.name)))
-                                     .rightJustified(6)
-                               + " Dec 15 09:30 " + name(file);
+                + QByteArray::number(file.kind == 'd' ? 4096 : 137 * int(qstrlen(file.name))).rightJustified(6)
+                + " Dec 15 09:30 " + name(file);
             if (file.kind == 'l')
                 entry += " -> projects";
             m_write(entry + "\r\n");
@@ -309,9 +326,16 @@ void DemoShell::drawTop()
         int baseCpu;
     };
     static const Task tasks[] = {
-        {1, "init", 0},          {212, "sshd", 1},        {388, "python3 作业.py", 37}, {402, "gcc hello.c", 22},
-        {517, "node server.js", 12}, {644, "bash", 0},     {702, "vim notes.md", 3},    {815, "top", 2},
-        {930, "java Main", 9},   {1044, "sleep 60", 0},
+        {1, "init", 0},
+        {212, "sshd", 1},
+        {388, "python3 作业.py", 37},
+        {402, "gcc hello.c", 22},
+        {517, "node server.js", 12},
+        {644, "bash", 0},
+        {702, "vim notes.md", 3},
+        {815, "top", 2},
+        {930, "java Main", 9},
+        {1044, "sleep 60", 0},
     };
     ++m_topFrame;
     m_nextFrame = QDateTime::currentDateTime().addMSecs(1000);
@@ -325,8 +349,9 @@ void DemoShell::drawTop()
     const int load = 20 + (m_topFrame * 37) % 60;
     line(1, "top - " + clock + " up 3 days,  1 user,  load average: 0." + QByteArray::number(load) + ", 0.41, 0.38");
     line(2, "Tasks: \x1b[1m" + QByteArray::number(std::size(tasks)) + "\x1b[0m total,  \x1b[1m2\x1b[0m running");
-    line(3, "%Cpu(s): \x1b[1;32m" + QByteArray::number(10 + (m_topFrame * 7) % 30) + ".0\x1b[0m us,  2.1 sy, "
-                + QByteArray::number(85 - (m_topFrame * 7) % 30) + ".9 id");
+    line(3,
+         "%Cpu(s): \x1b[1;32m" + QByteArray::number(10 + (m_topFrame * 7) % 30) + ".0\x1b[0m us,  2.1 sy, "
+             + QByteArray::number(85 - (m_topFrame * 7) % 30) + ".9 id");
     line(4, "");
     line(5, "\x1b[7m" + padded("    PID USER       %CPU  %MEM COMMAND", width));
     int row = 6;
@@ -335,14 +360,16 @@ void DemoShell::drawTop()
             break;
         const int cpu = task.baseCpu ? task.baseCpu + (m_topFrame * (task.pid % 7 + 1)) % 9 : 0;
         const QByteArray colour = cpu > 30 ? "\x1b[1;31m" : cpu > 10 ? "\x1b[33m" : "";
-        line(row++, colour + QByteArray::number(task.pid).rightJustified(7) + " " + padded(m_user.left(10), 10)
-                        + QByteArray::number(cpu).rightJustified(5) + ".0" + QByteArray::number(task.pid % 9 + 1).rightJustified(5)
-                        + ".2 " + task.command);
+        line(row++,
+             colour + QByteArray::number(task.pid).rightJustified(7) + " " + padded(m_user.left(10), 10)
+                 + QByteArray::number(cpu).rightJustified(5) + ".0"
+                 + QByteArray::number(task.pid % 9 + 1).rightJustified(5) + ".2 " + task.command);
     }
     while (row < height)
         line(row++, "");
-    line(height, "\x1b[7m q quits \x1b[0m  frame " + QByteArray::number(m_topFrame) + ", window "
-                     + QByteArray::number(m_window.width()) + "x" + QByteArray::number(m_window.height()));
+    line(height,
+         "\x1b[7m q quits \x1b[0m  frame " + QByteArray::number(m_topFrame) + ", window "
+             + QByteArray::number(m_window.width()) + "x" + QByteArray::number(m_window.height()));
 }
 
 } // namespace demo

@@ -15,7 +15,6 @@
 
 #include <libssh/libssh.h>
 
-
 #include <cstdio>
 #include <memory>
 
@@ -151,8 +150,7 @@ int main(int argc, char **argv)
         const QString fallback = parser.value(fallbackOption);
         port = server.start(fallback.toUShort());
         if (port)
-            std::printf("demo-ssh: port %s is taken or not allowed, so using %u instead\n", qPrintable(wanted),
-                        port);
+            std::printf("demo-ssh: port %s is taken or not allowed, so using %u instead\n", qPrintable(wanted), port);
         else
             std::fprintf(stderr, "demo-ssh: cannot listen on 127.0.0.1:%s: %s\n", qPrintable(fallback),
                          qPrintable(server.error()));

@@ -139,12 +139,8 @@ void AppEngine::applyDrawingSettings()
     // cached. Only a second window or a lost scene graph would need it again:
     // the app has one window, whose scene graph stays while it is hidden.
     const std::pair<const char *, const char *> sceneGraph[] = {
-        { "QSG_ATLAS_WIDTH", "512" },
-        { "QSG_ATLAS_HEIGHT", "512" },
-        { "QSG_ATLAS_SIZE_LIMIT", "128" },
-        { "QSG_NO_DEPTH_BUFFER", "1" },
-        { "QSG_NO_STENCIL_BUFFER", "1" },
-        { "QSG_TRANSIENT_IMAGES", "1" },
+        {"QSG_ATLAS_WIDTH", "512"},   {"QSG_ATLAS_HEIGHT", "512"},    {"QSG_ATLAS_SIZE_LIMIT", "128"},
+        {"QSG_NO_DEPTH_BUFFER", "1"}, {"QSG_NO_STENCIL_BUFFER", "1"}, {"QSG_TRANSIENT_IMAGES", "1"},
     };
     for (const auto &[name, value] : sceneGraph)
         OwnEnvironment::setDefault(name, value);
@@ -164,8 +160,8 @@ void AppEngine::configureEngine(QQmlEngine &engine)
     static ImageCacheFactory fallback;
     PlatformServices &services = PlatformServices::instance();
     engine.setNetworkAccessManagerFactory(services.has(PlatformServices::imageCache)
-                                                  ? services.get<ImageCacheFactory>(PlatformServices::imageCache).get()
-                                                  : &fallback);
+                                              ? services.get<ImageCacheFactory>(PlatformServices::imageCache).get()
+                                              : &fallback);
     QCoro::Qml::registerTypes();
 }
 
@@ -188,10 +184,13 @@ void AppEngine::loadHomeTypesAfterFirstFrame(QQuickWindow *window)
     if (!window || !home)
         return;
     const QUrl page(QStringLiteral("qrc:/Morvane/") + home->route->page);
-    connect(window, &QQuickWindow::frameSwapped, this, [this, page] {
-        // Kept by the engine: the router's own load of the page finds it done.
-        new QQmlComponent(this, page, QQmlComponent::Asynchronous, this);
-    }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this, page] {
+            // Kept by the engine: the router's own load of the page finds it done.
+            new QQmlComponent(this, page, QQmlComponent::Asynchronous, this);
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 bool AppEngine::load()
@@ -205,7 +204,7 @@ bool AppEngine::load()
     PlatformServices &services = PlatformServices::instance();
     if (services.has(PlatformServices::credentialStore)) {
         const auto store = std::dynamic_pointer_cast<DeferredCredentialStore>(
-                services.get<CredentialStore>(PlatformServices::credentialStore));
+            services.get<CredentialStore>(PlatformServices::credentialStore));
         if (store)
             store->openAfterFirstFrame(qobject_cast<QQuickWindow *>(rootObjects().value(0)));
     }

@@ -77,8 +77,8 @@ private:
 
     static constexpr int maxRunning = 4;
     // A folder of its own: two disk caches in one folder would prune each other's files.
-    QNetworkAccessManager *const m_manager
-            = ImageCacheFactory(QStringLiteral("covers"), 50LL * 1024 * 1024).create(this);
+    QNetworkAccessManager *const m_manager =
+        ImageCacheFactory(QStringLiteral("covers"), 50LL * 1024 * 1024).create(this);
     QList<CoverResponse *> m_waiting;
     int m_running = 0;
 };
@@ -113,7 +113,9 @@ std::optional<QByteArray> dataBytes(const QUrl &address)
 class CoverResponse : public QQuickImageResponse
 {
 public:
-    CoverResponse(const QUrl &address, const CoverCut &cut) : m_address(address), m_cut(cut)
+    CoverResponse(const QUrl &address, const CoverCut &cut)
+        : m_address(address)
+        , m_cut(cut)
     {
         if (const auto bytes = dataBytes(address)) {
             m_image = m_cut.decode(*bytes);
@@ -246,10 +248,11 @@ QImage CoverImageProvider::decodeRounded(const QByteArray &bytes, const QSize &b
             // Exactly the box: the corners are the item's.
             const QSize scaled = size.scaled(box, Qt::KeepAspectRatioByExpanding);
             reader.setScaledSize(scaled);
-            reader.setScaledClipRect(QRect(QPoint((scaled.width() - box.width()) / 2,
-                                                  (scaled.height() - box.height()) / 2), box));
+            reader.setScaledClipRect(
+                QRect(QPoint((scaled.width() - box.width()) / 2, (scaled.height() - box.height()) / 2), box));
         } else if (box.width() > 0 && size.width() > box.width()) {
-            reader.setScaledSize(QSize(box.width(), std::max(1, qRound(qreal(size.height()) * box.width() / size.width()))));
+            reader.setScaledSize(
+                QSize(box.width(), std::max(1, qRound(qreal(size.height()) * box.width() / size.width()))));
         }
     }
     const QImage picture = reader.read();
@@ -281,15 +284,15 @@ QImage CoverImageProvider::decodeCover(const QByteArray &bytes, const QSize &box
     QImageReader reader(&buffer);
     const QSize size = reader.size();
     if (size.isValid() && !size.isEmpty() && !box.isEmpty()) {
-        const qreal scale = std::min(1.0, std::max(qreal(box.width()) / size.width(),
-                                                   qreal(box.height()) / size.height()));
+        const qreal scale =
+            std::min(1.0, std::max(qreal(box.width()) / size.width(), qreal(box.height()) / size.height()));
         const QSize scaled(std::max(1, qRound(size.width() * scale)), std::max(1, qRound(size.height() * scale)));
         const QSize kept = box.boundedTo(scaled);
         if (scaled != size)
             reader.setScaledSize(scaled);
         if (kept != scaled)
-            reader.setScaledClipRect(QRect(QPoint((scaled.width() - kept.width()) / 2,
-                                                  (scaled.height() - kept.height()) / 2), kept));
+            reader.setScaledClipRect(
+                QRect(QPoint((scaled.width() - kept.width()) / 2, (scaled.height() - kept.height()) / 2), kept));
     }
     return reader.read();
 }

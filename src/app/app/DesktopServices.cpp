@@ -53,13 +53,12 @@ void registerDesktopServices(PlatformServices &services)
     services.add(PlatformServices::preferenceStore,
                  std::shared_ptr<PreferenceStore>(std::make_shared<SettingsPreferenceStore>()));
     services.add(PlatformServices::imageCache, std::make_shared<ImageCacheFactory>());
-    services.add(PlatformServices::urlLauncher,
-                 std::make_shared<UrlLauncher::Opener>([](const QUrl &url) {
+    services.add(PlatformServices::urlLauncher, std::make_shared<UrlLauncher::Opener>([](const QUrl &url) {
                      return OwnEnvironment::without([&] { return QDesktopServices::openUrl(url); });
                  }));
     services.add(PlatformServices::credentialStore,
                  std::shared_ptr<CredentialStore>(std::make_shared<DeferredCredentialStore>(
-                         std::make_shared<KeychainCredentialStore>(QStringLiteral("Morvane")))));
+                     std::make_shared<KeychainCredentialStore>(QStringLiteral("Morvane")))));
 }
 
 void useRegisteredServices(const PlatformServices &services)

@@ -13,7 +13,8 @@ class ImageCacheFactory : public QQmlNetworkAccessManagerFactory
 {
 public:
     explicit ImageCacheFactory(QString folder = QStringLiteral("images"), qint64 maximumBytes = 100LL * 1024 * 1024)
-        : m_folder(std::move(folder)), m_maximumBytes(maximumBytes)
+        : m_folder(std::move(folder))
+        , m_maximumBytes(maximumBytes)
     {
     }
     QNetworkAccessManager *create(QObject *parent) override;

@@ -29,7 +29,7 @@ void OwnEnvironment::setDefault(const char *name, const QByteArray &value)
     if (qEnvironmentVariableIsSet(name))
         return;
     qputenv(name, value);
-    ownSettings().append({ QByteArray(name), value });
+    ownSettings().append({QByteArray(name), value});
 }
 
 bool OwnEnvironment::without(const std::function<bool()> &start)

@@ -29,8 +29,8 @@ public:
 AppRouter &appRouterProvider()
 {
     return RootScope::instance()
-            .read<RouterHolder>(routerHolders::appRouter, [] { return std::make_unique<RouterHolder>(); })
-            .router;
+        .read<RouterHolder>(routerHolders::appRouter, [] { return std::make_unique<RouterHolder>(); })
+        .router;
 }
 
 } // namespace morvane

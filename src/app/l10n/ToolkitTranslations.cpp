@@ -20,14 +20,13 @@ class FileDialogTexts : public QTranslator
 public:
     using QTranslator::QTranslator;
 
-    QString translate(const char *context, const char *sourceText, const char *disambiguation,
-                      int n) const override
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
     {
         Q_UNUSED(disambiguation)
         Q_UNUSED(n)
         static const QHash<QByteArray, QString> texts{
-                {"File name", QStringLiteral("文件名")},
-                {"Filter", QStringLiteral("筛选")},
+            {"File name", QStringLiteral("文件名")},
+            {"Filter", QStringLiteral("筛选")},
         };
         if (!context || !sourceText || qstrcmp(context, "FileDialog") != 0)
             return {};

@@ -27,8 +27,8 @@ private slots:
         QTest::newRow("negative fraction") << QByteArray("-2.7") << none << none << std::optional<qint64>(-2);
         QTest::newRow("numeric text") << QByteArray("\"42\"") << none << std::optional<qint64>(42)
                                       << std::optional<qint64>(42);
-        QTest::newRow("text with spaces") << QByteArray("\" 7 \"") << none << std::optional<qint64>(7)
-                                          << std::optional<qint64>(7);
+        QTest::newRow("text with spaces")
+            << QByteArray("\" 7 \"") << none << std::optional<qint64>(7) << std::optional<qint64>(7);
         QTest::newRow("non-numeric text") << QByteArray("\"x1\"") << none << none << none;
         QTest::newRow("boolean") << QByteArray("true") << none << none << none;
         QTest::newRow("null") << QByteArray("null") << none << none << none;

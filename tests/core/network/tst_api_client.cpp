@@ -60,13 +60,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("traceId");
         QTest::newRow("full") << QByteArray(R"({"ok":false,"code":1002,"msg":"账号不存在","traceId":"t1"})") << 1002
-                              << "账号不存在" << "t1";
-        QTest::newRow("code as text") << QByteArray(R"({"ok":false,"code":"1002"})") << 1002 << "请求失败" << "";
+                              << "账号不存在"
+                              << "t1";
+        QTest::newRow("code as text") << QByteArray(R"({"ok":false,"code":"1002"})") << 1002 << "请求失败"
+                                      << "";
         QTest::newRow("unreadable code") << QByteArray(R"({"ok":false,"code":"x","message":"m"})") << -1 << "m"
                                          << "";
-        QTest::newRow("no code") << QByteArray(R"({"ok":false,"msg":""})") << -1 << "" << "";
-        QTest::newRow("msg before message") << QByteArray(R"({"ok":false,"code":3,"msg":" a ","message":"b"})")
-                                            << 3 << " a " << "";
+        QTest::newRow("no code") << QByteArray(R"({"ok":false,"msg":""})") << -1 << ""
+                                 << "";
+        QTest::newRow("msg before message")
+            << QByteArray(R"({"ok":false,"code":3,"msg":" a ","message":"b"})") << 3 << " a "
+            << "";
     }
     void envelopeFailures()
     {
@@ -121,8 +125,7 @@ private slots:
         ScriptedReply cutCompressed = ScriptedReply::json(envelope).compressed();
         cutCompressed.body.chop(12);
         QTest::newRow("compressed, cut short") << cutCompressed;
-        QTest::newRow("a coding never asked for")
-                << ScriptedReply::json(envelope).withHeader("Content-Encoding", "br");
+        QTest::newRow("a coding never asked for") << ScriptedReply::json(envelope).withHeader("Content-Encoding", "br");
     }
     void unreadableBodiesFail()
     {
@@ -130,8 +133,8 @@ private slots:
         TestEnvironment env;
         env.service().on("*", "/api/v1/x", reply);
         for (const bool creating : {false, true}) {
-            const RequestError error = requestErrorOf(creating ? env.client().post("/x", json::object{{"a", 1}})
-                                                               : env.client().get("/x"));
+            const RequestError error =
+                requestErrorOf(creating ? env.client().post("/x", json::object{{"a", 1}}) : env.client().get("/x"));
             QCOMPARE(error.apiException().message(), malformedReplyMessage());
             QVERIFY(error.outcomeUnknown());
         }
@@ -185,7 +188,8 @@ private slots:
             QCOMPARE(error.apiException().message(), QString("网络连接超时"));
             QVERIFY(error.outcomeUnknown() || !creating);
         }
-        QCOMPARE(g_log.filter("TIMEOUT"), (QStringList{"API:<--- TIMEOUT 接收超时 /drip", "API:<--- TIMEOUT 接收超时 /drip"}));
+        QCOMPARE(g_log.filter("TIMEOUT"),
+                 (QStringList{"API:<--- TIMEOUT 接收超时 /drip", "API:<--- TIMEOUT 接收超时 /drip"}));
     }
 
     void httpFailures_data()
@@ -195,8 +199,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("404 empty") << 404 << QByteArray() << "接口不存在 (404): /x";
         QTest::newRow("404 trimmed msg") << 404 << QByteArray(R"({"msg":"  gone  "})") << "gone";
-        QTest::newRow("blank msg falls to table") << 400 << QByteArray(R"({"msg":"  ","message":"m"})")
-                                                  << "请求参数错误 (400)";
+        QTest::newRow("blank msg falls to table")
+            << 400 << QByteArray(R"({"msg":"  ","message":"m"})") << "请求参数错误 (400)";
         QTest::newRow("error key") << 403 << QByteArray(R"({"error":"denied"})") << "denied";
         QTest::newRow("500 body code ignored") << 500 << QByteArray(R"({"ok":false,"code":1002,"msg":"x"})") << "x";
         QTest::newRow("500 table") << 500 << QByteArray("oops") << "服务器内部错误 (500)";
@@ -354,9 +358,8 @@ private slots:
         // network thread on a loaded machine: its word that the request went
         // out came after they had run out.)
         client->setTimeouts({5000, 5000, 300});
-        const ApiException error = failureOf(method == QLatin1String("GET")
-                                                     ? client->get("/slow")
-                                                     : client->post("/slow", json::object{{"a", 1}}));
+        const ApiException error = failureOf(
+            method == QLatin1String("GET") ? client->get("/slow") : client->post("/slow", json::object{{"a", 1}}));
         QCOMPARE(error.code(), -1);
         QCOMPARE(error.message(), QString("网络连接超时"));
         QCOMPARE(g_log.filter("TIMEOUT"), QStringList{"API:<--- TIMEOUT 接收超时 /slow"});
@@ -535,7 +538,7 @@ private slots:
         QTest::addRow("no length") << ScriptedReply::streamed(piece, Framing::UntilClose, -1) << true;
         QTest::addRow("one byte over") << ScriptedReply::json(QByteArray(bound + 1, ' ')) << true;
         QTest::addRow("chunked, one byte over")
-                << ScriptedReply::streamed(QByteArray(bound / 256, ' ') + ' ', Framing::Chunked, 256) << true;
+            << ScriptedReply::streamed(QByteArray(bound / 256, ' ') + ' ', Framing::Chunked, 256) << true;
         ScriptedReply failing = ScriptedReply::streamed(piece, Framing::Chunked, -1);
         failing.status = 500;
         QTest::addRow("failure status") << failing << true;
@@ -566,7 +569,8 @@ private slots:
         RequestOptions options;
         options.method = QStringLiteral("POST");
         options.path = QStringLiteral("/avatar/upload");
-        options.multipart = {{"file", "me\"\r\n.png", "image/png", QByteArray("\x89PNG\r\n", 6)}, {"note", {}, {}, "hi"}};
+        options.multipart = {{"file", "me\"\r\n.png", "image/png", QByteArray("\x89PNG\r\n", 6)},
+                             {"note", {}, {}, "hi"}};
         await(env.client().request(options));
 
         const auto sent = env.service().requests().at(0);
@@ -574,9 +578,11 @@ private slots:
         QVERIFY(type.startsWith("multipart/form-data; boundary="));
         const QByteArray boundary = type.mid(type.indexOf('=') + 1);
         QCOMPARE(sent.body,
-                 "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"me%22%0D%0A.png\"\r\n"
-                 "Content-Type: image/png\r\n\r\n\x89PNG\r\n\r\n--" + boundary
-                 + "\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhi\r\n--" + boundary + "--\r\n");
+                 "--" + boundary
+                     + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"me%22%0D%0A.png\"\r\n"
+                       "Content-Type: image/png\r\n\r\n\x89PNG\r\n\r\n--"
+                     + boundary + "\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhi\r\n--" + boundary
+                     + "--\r\n");
     }
 
     void encodesQueriesAndForms()
@@ -613,8 +619,8 @@ private slots:
         // A reply of the wrong shape shows one sentence; the detail is logged.
         const QString malformed = QStringLiteral("服务返回的数据有误，请稍后重试");
         QCOMPARE(errorMessage(json::JsonTypeError("field 'id' must be an integer")), malformed);
-        for (const auto &misread : std::initializer_list<std::function<void()>>{
-                     [] { json::value(1).as_string(); }, [] { json::object().at("id"); }}) {
+        for (const auto &misread : std::initializer_list<std::function<void()>>{[] { json::value(1).as_string(); },
+                                                                                [] { json::object().at("id"); }}) {
             try {
                 misread();
                 QFAIL("a reply misread without an error");

@@ -20,10 +20,9 @@ private slots:
         QTest::addColumn<QString>("landsOn");
         QTest::addColumn<Kind>("kind");
 
-        const auto row = [](const char *tag, AuthPhase phase, const char *location,
-                            const char *landsOn, Kind kind = Kind::Page) {
-            QTest::newRow(tag) << phase << QString::fromUtf8(location)
-                               << QString::fromUtf8(landsOn) << kind;
+        const auto row = [](const char *tag, AuthPhase phase, const char *location, const char *landsOn,
+                            Kind kind = Kind::Page) {
+            QTest::newRow(tag) << phase << QString::fromUtf8(location) << QString::fromUtf8(landsOn) << kind;
         };
         using P = AuthPhase;
         // Starting and signing in or out: only the sign-in screens stay.
@@ -42,12 +41,10 @@ private slots:
         row("auth: forgot", P::Authenticated, "/forgot-password", "/");
         row("auth: splash", P::Authenticated, "/splash", "/");
         row("auth: home", P::Authenticated, "/", "/");
-        row("auth: question in set", P::Authenticated, "/questions/5?qsetId=9",
-            "/questions/5?qsetId=9");
+        row("auth: question in set", P::Authenticated, "/questions/5?qsetId=9", "/questions/5?qsetId=9");
         row("auth: nested", P::Authenticated, "/me/edit", "/me/edit");
         row("auth: unknown shows error", P::Authenticated, "/nowhere", "/nowhere", Kind::NotFound);
-        row("auth: bad id shows error", P::Authenticated, "/qsets/abc", "/qsets/abc",
-            Kind::NotFound);
+        row("auth: bad id shows error", P::Authenticated, "/qsets/abc", "/qsets/abc", Kind::NotFound);
         // Signed out or failed: only the public locations stay.
         row("out: app screen", P::Unauthenticated, "/qsets", "/login");
         row("out: home", P::Unauthenticated, "/", "/login");
@@ -58,8 +55,7 @@ private slots:
         row("out: news with query", P::Unauthenticated, "/news?tab=2", "/news?tab=2");
         row("out: notices list", P::Unauthenticated, "/notices", "/notices");
         row("out: notice detail", P::Unauthenticated, "/notices/3", "/notices/3");
-        row("out: public prefix, bad id", P::Unauthenticated, "/news/abc", "/news/abc",
-            Kind::NotFound);
+        row("out: public prefix, bad id", P::Unauthenticated, "/news/abc", "/news/abc", Kind::NotFound);
         row("out: look-alike newsletter", P::Unauthenticated, "/newsletter", "/login");
         row("out: look-alike noticesx", P::Unauthenticated, "/noticesx/1", "/login");
         row("out: public path only in query", P::Unauthenticated, "/qsets?back=/news/1", "/login");

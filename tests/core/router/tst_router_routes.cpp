@@ -18,8 +18,7 @@ private slots:
         QTest::addColumn<QVariantMap>("params");
 
         const QVariant none = QVariant::fromValue(nullptr);
-        const auto row = [](const char *tag, const char *location, const char *name,
-                            const QVariantMap &params = {}) {
+        const auto row = [](const char *tag, const char *location, const char *name, const QVariantMap &params = {}) {
             QTest::newRow(tag) << QString::fromUtf8(location) << QString::fromUtf8(name) << params;
         };
         row("home", "/", "home");
@@ -31,24 +30,18 @@ private slots:
         row("set, id beyond what a page holds exactly", "/qsets/9007199254740993", "");
         row("set, trailing slash", "/qsets/", "");
         row("set, extra segment", "/qsets/12/x", "");
-        row("question alone", "/questions/5", "question-detail",
-            {{u"id"_qs, 5}, {u"qsetId"_qs, none}});
-        row("question in set", "/questions/5?qsetId=9", "question-detail",
-            {{u"id"_qs, 5}, {u"qsetId"_qs, 9}});
+        row("question alone", "/questions/5", "question-detail", {{u"id"_qs, 5}, {u"qsetId"_qs, none}});
+        row("question in set", "/questions/5?qsetId=9", "question-detail", {{u"id"_qs, 5}, {u"qsetId"_qs, 9}});
         row("question, set not a number", "/questions/5?qsetId=x", "question-detail",
             {{u"id"_qs, 5}, {u"qsetId"_qs, none}});
-        row("question, set empty", "/questions/5?qsetId=", "question-detail",
-            {{u"id"_qs, 5}, {u"qsetId"_qs, none}});
+        row("question, set empty", "/questions/5?qsetId=", "question-detail", {{u"id"_qs, 5}, {u"qsetId"_qs, none}});
         row("question, set among others", "/questions/5?a=1&qsetId=7", "question-detail",
             {{u"id"_qs, 5}, {u"qsetId"_qs, 7}});
-        row("ai chat keeps text", "/ai/c-9f", "ai-chat",
-            {{u"conversationId"_qs, u"c-9f"_qs}, {u"embedded"_qs, false}});
-        row("ai chat decodes", "/ai/a%20b", "ai-chat",
-            {{u"conversationId"_qs, u"a b"_qs}, {u"embedded"_qs, false}});
+        row("ai chat keeps text", "/ai/c-9f", "ai-chat", {{u"conversationId"_qs, u"c-9f"_qs}, {u"embedded"_qs, false}});
+        row("ai chat decodes", "/ai/a%20b", "ai-chat", {{u"conversationId"_qs, u"a b"_qs}, {u"embedded"_qs, false}});
         row("badge", "/badges/gold_1", "badge-detail", {{u"code"_qs, u"gold_1"_qs}});
         row("confirm without code", "/family/confirm", "family-confirm", {{u"code"_qs, QString()}});
-        row("confirm with code", "/family/confirm?code=AB%2B1", "family-confirm",
-            {{u"code"_qs, u"AB+1"_qs}});
+        row("confirm with code", "/family/confirm?code=AB%2B1", "family-confirm", {{u"code"_qs, u"AB+1"_qs}});
         row("membership price", "/membership/price", "membership-price");
         row("nested child", "/me/edit", "edit-profile");
         row("fragment ignored", "/news/1047#top", "news-detail", {{u"id"_qs, 1047}});
@@ -105,32 +98,27 @@ private slots:
         QTest::addColumn<QString>("route");
 
         QTest::newRow("set") << RouteNames::qsetDetail(12) << u"/qsets/12"_qs << u"qset-detail"_qs;
-        QTest::newRow("question") << RouteNames::questionDetail(5) << u"/questions/5"_qs
-                                  << u"question-detail"_qs;
-        QTest::newRow("question in set") << RouteNames::questionDetail(5, 9)
-                                         << u"/questions/5?qsetId=9"_qs << u"question-detail"_qs;
-        QTest::newRow("news") << RouteNames::newsDetail(1047) << u"/news/1047"_qs
-                              << u"news-detail"_qs;
-        QTest::newRow("notice") << RouteNames::noticeDetail(3) << u"/notices/3"_qs
-                                << u"notice-detail"_qs;
+        QTest::newRow("question") << RouteNames::questionDetail(5) << u"/questions/5"_qs << u"question-detail"_qs;
+        QTest::newRow("question in set") << RouteNames::questionDetail(5, 9) << u"/questions/5?qsetId=9"_qs
+                                         << u"question-detail"_qs;
+        QTest::newRow("news") << RouteNames::newsDetail(1047) << u"/news/1047"_qs << u"news-detail"_qs;
+        QTest::newRow("notice") << RouteNames::noticeDetail(3) << u"/notices/3"_qs << u"notice-detail"_qs;
         QTest::newRow("product") << RouteNames::storeProductDetail(8) << u"/store/products/8"_qs
                                  << u"store-product-detail"_qs;
         QTest::newRow("order") << RouteNames::storeOrderDetail(21) << u"/store/orders/21"_qs
                                << u"store-order-detail"_qs;
-        QTest::newRow("ai chat") << RouteNames::aiChat(u"c-9f"_qs) << u"/ai/c-9f"_qs
-                                 << u"ai-chat"_qs;
+        QTest::newRow("ai chat") << RouteNames::aiChat(u"c-9f"_qs) << u"/ai/c-9f"_qs << u"ai-chat"_qs;
 
         const RouteNamesQml qml;
-        QTest::newRow("qml: set as number") << qml.questionDetail(5, 9.0)
-                                            << u"/questions/5?qsetId=9"_qs << u"question-detail"_qs;
-        QTest::newRow("qml: no set") << qml.questionDetail(5) << u"/questions/5"_qs
-                                     << u"question-detail"_qs;
-        QTest::newRow("qml: null set") << qml.questionDetail(5, QVariant::fromValue(nullptr))
-                                       << u"/questions/5"_qs << u"question-detail"_qs;
-        QTest::newRow("qml: fraction is no set") << qml.questionDetail(5, 9.5) << u"/questions/5"_qs
-                                                 << u"question-detail"_qs;
-        QTest::newRow("qml: huge is no set") << qml.questionDetail(5, 1e17) << u"/questions/5"_qs
-                                             << u"question-detail"_qs;
+        QTest::newRow("qml: set as number")
+            << qml.questionDetail(5, 9.0) << u"/questions/5?qsetId=9"_qs << u"question-detail"_qs;
+        QTest::newRow("qml: no set") << qml.questionDetail(5) << u"/questions/5"_qs << u"question-detail"_qs;
+        QTest::newRow("qml: null set") << qml.questionDetail(5, QVariant::fromValue(nullptr)) << u"/questions/5"_qs
+                                       << u"question-detail"_qs;
+        QTest::newRow("qml: fraction is no set")
+            << qml.questionDetail(5, 9.5) << u"/questions/5"_qs << u"question-detail"_qs;
+        QTest::newRow("qml: huge is no set")
+            << qml.questionDetail(5, 1e17) << u"/questions/5"_qs << u"question-detail"_qs;
     }
 
     void routeNamesBuildLocations()

@@ -256,8 +256,9 @@ private slots:
         router.pop();
         router.go(u"/qsets"_qs);
         router.setAuthPhase(AuthPhase::Loading);
-        QCOMPARE(events, list({"about", "/settings", "about", "/feedback", "about", "/", "about",
-                               "/qsets", "about", "/splash"}));
+        QCOMPARE(
+            events,
+            list({"about", "/settings", "about", "/feedback", "about", "/", "about", "/qsets", "about", "/splash"}));
     }
 
     void viewEntriesNameTheirPage()
@@ -272,8 +273,7 @@ private slots:
         const QVariantMap question = entries[1].toMap();
         QCOMPARE(question[u"name"_qs], u"question-detail"_qs);
         QCOMPARE(question[u"kind"_qs], u"page"_qs);
-        QCOMPARE(question[u"url"_qs],
-                 u"qrc:/Morvane/features/question/presentation/pages/QuestionDetailPage.qml"_qs);
+        QCOMPARE(question[u"url"_qs], u"qrc:/Morvane/features/question/presentation/pages/QuestionDetailPage.qml"_qs);
         QCOMPARE(question[u"properties"_qs].toMap()[u"id"_qs], 5);
 
         const QVariantMap unknown = entries[2].toMap();

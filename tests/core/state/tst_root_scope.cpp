@@ -132,8 +132,7 @@ private slots:
     void asyncValueLoadsAndDropsStaleWork()
     {
         TestEnvironment env;
-        env.service().onSequence("GET", "/api/v1/n",
-                                 {ScriptedReply::ok("1").afterMs(150), ScriptedReply::ok("2")});
+        env.service().onSequence("GET", "/api/v1/n", {ScriptedReply::ok("1").afterMs(150), ScriptedReply::ok("2")});
         auto &holder = RootScope::instance().read<AsyncValue<qint64>>(numberKey, [] {
             return std::make_unique<AsyncValue<qint64>>([]() -> QCoro::Task<qint64> {
                 const Response r = co_await ApiClient::sharedClient().get("/n");

@@ -14,7 +14,8 @@ class KeychainIntegrationTest : public QObject
 private slots:
     void roundTripThroughSecretService()
     {
-        if (qEnvironmentVariableIsEmpty("MORVANE_KEYRING_READY") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        if (qEnvironmentVariableIsEmpty("MORVANE_KEYRING_READY")
+            || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
             QSKIP("No Secret Service session (run through scripts/test to start one)");
         KeychainCredentialStore store(QStringLiteral("MorvaneTest"));
         await(store.write("jwt_token", "tok-密"));

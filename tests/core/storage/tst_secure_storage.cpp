@@ -127,8 +127,8 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(RequestError, await(env.client().get("/x")));
         }
         QVERIFY(!env.credentials().peek("jwt_token"));
-        for (const char *name : {"current_learning_qset_id", "shell_terminal_ip", "shell_terminal_username",
-                                 "shell_terminal_password"}) {
+        for (const char *name :
+             {"current_learning_qset_id", "shell_terminal_ip", "shell_terminal_username", "shell_terminal_password"}) {
             QVERIFY2(!env.preferences().value(QString::fromLatin1(name)), name);
             QVERIFY2(!await(SecureStorage::getLocalValue(QString::fromLatin1(name))), name);
         }

@@ -17,14 +17,22 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected"); // "<none>" for none
-        QTest::newRow("empty") << "" << "<none>";
-        QTest::newRow("spaces") << "   " << "<none>";
-        QTest::newRow("https trimmed") << " https://x.com/a.png " << "https://x.com/a.png";
-        QTest::newRow("http") << "http://x.com/a.png" << "http://x.com/a.png";
-        QTest::newRow("capital scheme is relative") << "HTTPS://x" << "https://res.example.com/HTTPS://x";
-        QTest::newRow("scheme relative") << "//cdn.x/a.png" << "https://cdn.x/a.png";
-        QTest::newRow("leading slash") << "/img/a.png" << "https://res.example.com/img/a.png";
-        QTest::newRow("no slash") << "img/a.png" << "https://res.example.com/img/a.png";
+        QTest::newRow("empty") << ""
+                               << "<none>";
+        QTest::newRow("spaces") << "   "
+                                << "<none>";
+        QTest::newRow("https trimmed") << " https://x.com/a.png "
+                                       << "https://x.com/a.png";
+        QTest::newRow("http") << "http://x.com/a.png"
+                              << "http://x.com/a.png";
+        QTest::newRow("capital scheme is relative") << "HTTPS://x"
+                                                    << "https://res.example.com/HTTPS://x";
+        QTest::newRow("scheme relative") << "//cdn.x/a.png"
+                                         << "https://cdn.x/a.png";
+        QTest::newRow("leading slash") << "/img/a.png"
+                                       << "https://res.example.com/img/a.png";
+        QTest::newRow("no slash") << "img/a.png"
+                                  << "https://res.example.com/img/a.png";
     }
     void resolve()
     {
@@ -39,20 +47,30 @@ private slots:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("root relative on site") << R"(<img src="/a.png">)" << R"(<img src="https://svc.example.com:8443/a.png">)";
-        QTest::newRow("relative on resource host") << R"(<img src="a.png">)" << R"(<img src="https://res.example.com/a.png">)";
-        QTest::newRow("data kept") << R"(<img src="data:image/png;base64,AA==">)" << R"(<img src="data:image/png;base64,AA==">)";
-        QTest::newRow("scheme relative") << R"(<img src='//c.x/a.png'>)" << R"(<img src='https://c.x/a.png'>)";
-        QTest::newRow("spaces around equals") << R"(<img SRC = "a.png">)" << R"(<img SRC="https://res.example.com/a.png">)";
-        QTest::newRow("unquoted") << R"(<img src=a.png alt=x>)" << R"(<img src=https://res.example.com/a.png alt=x>)";
-        QTest::newRow("hash href") << R"(<a href="#">x</a>)" << R"(<a href="https://res.example.com/#">x</a>)";
-        QTest::newRow("data-src") << R"(<img data-src="a.png">)" << R"(<img data-src="https://res.example.com/a.png">)";
-        QTest::newRow("blank value kept") << R"(<img src="  ">)" << R"(<img src="  ">)";
+        QTest::newRow("root relative on site") << R"(<img src="/a.png">)"
+                                               << R"(<img src="https://svc.example.com:8443/a.png">)";
+        QTest::newRow("relative on resource host") << R"(<img src="a.png">)"
+                                                   << R"(<img src="https://res.example.com/a.png">)";
+        QTest::newRow("data kept") << R"(<img src="data:image/png;base64,AA==">)"
+                                   << R"(<img src="data:image/png;base64,AA==">)";
+        QTest::newRow("scheme relative") << R"(<img src='//c.x/a.png'>)"
+                                         << R"(<img src='https://c.x/a.png'>)";
+        QTest::newRow("spaces around equals") << R"(<img SRC = "a.png">)"
+                                              << R"(<img SRC="https://res.example.com/a.png">)";
+        QTest::newRow("unquoted") << R"(<img src=a.png alt=x>)"
+                                  << R"(<img src=https://res.example.com/a.png alt=x>)";
+        QTest::newRow("hash href") << R"(<a href="#">x</a>)"
+                                   << R"(<a href="https://res.example.com/#">x</a>)";
+        QTest::newRow("data-src") << R"(<img data-src="a.png">)"
+                                  << R"(<img data-src="https://res.example.com/a.png">)";
+        QTest::newRow("blank value kept") << R"(<img src="  ">)"
+                                          << R"(<img src="  ">)";
         QTest::newRow("query with src kept") << R"(<a href="https://x.com/p?src=abc">l</a>)"
                                              << R"(<a href="https://x.com/p?src=abc">l</a>)";
         QTest::newRow("apostrophe in text") << R"(<p>it's</p><img src=a.png>)"
                                             << R"(<p>it's</p><img src=https://res.example.com/a.png>)";
-        QTest::newRow("blank html") << "  " << "  ";
+        QTest::newRow("blank html") << "  "
+                                    << "  ";
     }
     void normalizeHtml()
     {

@@ -7,7 +7,8 @@
 using morvane::DeviceType;
 using morvane::Responsive;
 
-class ResponsiveTest : public QObject {
+class ResponsiveTest : public QObject
+{
     Q_OBJECT
 private slots:
     void classifiesWidthsAtTheBreakpoints_data()

@@ -56,14 +56,19 @@ private slots:
         QTest::addColumn<qint64>("questionId"); // -1: none
         QTest::addColumn<qint64>("messageCount");
         QTest::addColumn<bool>("hasLastMessage");
-        QTest::newRow("full") << QByteArray(R"({"conversationId":"c1","title":"两数之和","scene":"question_help","questionId":101,"messageCount":2,"lastMessage":{"id":"m2","role":"assistant"}})")
-                              << "c1" << "两数之和" << int(AiScene::questionHelp) << qint64(101) << qint64(2) << true;
-        QTest::newRow("id fallback, nulls") << QByteArray(R"({"conversationId":null,"id":7,"title":null,"scene":null,"questionId":null,"messageCount":null,"lastMessage":"x"})")
-                                            << "7" << "新对话" << int(AiScene::general) << qint64(-1) << qint64(0)
-                                            << false;
-        QTest::newRow("capital scene, fractions") << QByteArray(R"({"scene":"QUESTION_HELP","questionId":101.9,"messageCount":3.0})") << "" << "新对话" << int(AiScene::general) << qint64(101) << qint64(3) << false;
-        QTest::newRow("code review") << QByteArray(R"({"id":"x","scene":"code_review"})") << "x" << "新对话"
-                                     << int(AiScene::codeReview) << qint64(-1) << qint64(0) << false;
+        QTest::newRow("full") << QByteArray(
+            R"({"conversationId":"c1","title":"两数之和","scene":"question_help","questionId":101,"messageCount":2,"lastMessage":{"id":"m2","role":"assistant"}})")
+                              << "c1"
+                              << "两数之和" << int(AiScene::questionHelp) << qint64(101) << qint64(2) << true;
+        QTest::newRow("id fallback, nulls") << QByteArray(
+            R"({"conversationId":null,"id":7,"title":null,"scene":null,"questionId":null,"messageCount":null,"lastMessage":"x"})")
+                                            << "7"
+                                            << "新对话" << int(AiScene::general) << qint64(-1) << qint64(0) << false;
+        QTest::newRow("capital scene, fractions")
+            << QByteArray(R"({"scene":"QUESTION_HELP","questionId":101.9,"messageCount":3.0})") << ""
+            << "新对话" << int(AiScene::general) << qint64(101) << qint64(3) << false;
+        QTest::newRow("code review") << QByteArray(R"({"id":"x","scene":"code_review"})") << "x"
+                                     << "新对话" << int(AiScene::codeReview) << qint64(-1) << qint64(0) << false;
     }
     void conversationReading()
     {
@@ -101,14 +106,14 @@ private slots:
     void messageAndQuotaReading()
     {
         const AiMessage message = AiMessage::fromJson(
-                objectOf(R"({"id":12,"sessionId":"s1","role":"bot","content":null,"createdAt":1714550400000})"));
+            objectOf(R"({"id":12,"sessionId":"s1","role":"bot","content":null,"createdAt":1714550400000})"));
         QCOMPARE(message.id, QString("12"));
         QCOMPARE(message.conversationId, QString("s1"));
         QCOMPARE(message.role, MessageRole::user);
         QCOMPARE(message.content, QString());
         QVERIFY(isRecent(message.createdAt)); // milliseconds are not a date
-        const AiMessage dated = AiMessage::fromJson(
-                objectOf(R"({"conversationId":"c1","sessionId":"s1","role":"assistant","createdAt":"2024-05-01T10:00:00+08:00"})"));
+        const AiMessage dated = AiMessage::fromJson(objectOf(
+            R"({"conversationId":"c1","sessionId":"s1","role":"assistant","createdAt":"2024-05-01T10:00:00+08:00"})"));
         QCOMPARE(dated.conversationId, QString("c1"));
         QCOMPARE(dated.role, MessageRole::assistant);
         QCOMPARE(dated.createdAt, QDateTime(QDate(2024, 5, 1), QTime(2, 0), Qt::UTC));
@@ -118,7 +123,8 @@ private slots:
         QCOMPARE(defaults.dailyLimit, 10);
         QCOMPARE(defaults.remaining, 0);
         QCOMPARE(defaults.vipLevel, QString("FREE"));
-        const AiQuota quota = AiQuota::fromJson(objectOf(R"({"dailyLimit":6.0,"used":2.7,"remaining":4,"resetAt":"x"})"));
+        const AiQuota quota =
+            AiQuota::fromJson(objectOf(R"({"dailyLimit":6.0,"used":2.7,"remaining":4,"resetAt":"x"})"));
         QCOMPARE(quota.dailyLimit, 6);
         QCOMPARE(quota.used, 2);
         QVERIFY(!quota.resetAt);
@@ -129,7 +135,7 @@ private slots:
     void writesBackAsJson()
     {
         AiConversation conversation = AiConversation::fromJson(
-                objectOf(R"({"id":"c1","scene":"code_review","createdAt":"2024-05-01T10:00:00Z"})"));
+            objectOf(R"({"id":"c1","scene":"code_review","createdAt":"2024-05-01T10:00:00Z"})"));
         const json::object written = conversation.toJson();
         QCOMPARE(json::toQString(written.at("conversationId").as_string()), QString("c1"));
         QCOMPARE(json::toQString(written.at("scene").as_string()), QString("code_review"));
@@ -212,10 +218,12 @@ private slots:
         QTest::addColumn<QString>("sentLanguage");
         QTest::addColumn<QString>("sentCode");
         QTest::newRow("no context") << QVariant() << QVariant() << QVariant()
-                                    << QStringList{"conversationId", "content"} << "" << "";
+                                    << QStringList{"conversationId", "content"} << ""
+                                    << "";
         QTest::newRow("full context") << QVariant(101) << QVariant(" Python ") << QVariant("  print(1)\n")
                                       << QStringList{"conversationId", "content", "questionId", "code_lang", "code"}
-                                      << "Python" << "  print(1)\n";
+                                      << "Python"
+                                      << "  print(1)\n";
         QTest::newRow("blank code and language") << QVariant(101) << QVariant("  ") << QVariant(" \n\t")
                                                  << QStringList{"conversationId", "content", "questionId"} << ""
                                                  << "";
@@ -226,14 +234,15 @@ private slots:
         QFETCH(QVariant, language);
         QFETCH(QVariant, code);
         TestEnvironment env;
-        env.service().on("POST", messagePath,
-                         ScriptedReply::ok(R"({"userMessage":{"id":"m3"},"assistantMessage":{"id":"m4","content":"因为……"}})"));
+        env.service().on(
+            "POST", messagePath,
+            ScriptedReply::ok(R"({"userMessage":{"id":"m3"},"assistantMessage":{"id":"m4","content":"因为……"}})"));
         const auto optionalText = [](const QVariant &v) {
             return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
         };
         const AiMessageResponse reply = await(aiRepositoryProvider().sendMessage(
-                "c1", " 为什么超时？", questionId.isValid() ? std::optional<qint64>(questionId.toInt()) : std::nullopt,
-                optionalText(language), optionalText(code)));
+            "c1", " 为什么超时？", questionId.isValid() ? std::optional<qint64>(questionId.toInt()) : std::nullopt,
+            optionalText(language), optionalText(code)));
         const RecordedRequest sent = env.service().requestsTo(messagePath).at(0);
         QTEST(keysOf(sent), "keys");
         const json::object body = bodyOf(sent);
@@ -251,8 +260,9 @@ private slots:
     void messageReplyFallbacks()
     {
         TestEnvironment env;
-        env.service().on("POST", messagePath,
-                         ScriptedReply::ok(R"({"assistantMessage":null,"aiMessage":{"id":"m4","role":"user","content":"答"}})"));
+        env.service().on(
+            "POST", messagePath,
+            ScriptedReply::ok(R"({"assistantMessage":null,"aiMessage":{"id":"m4","role":"user","content":"答"}})"));
         AiMessageResponse reply = await(aiRepositoryProvider().sendMessage("c1", "问"));
         QCOMPARE(reply.assistantMessage.id, QString("m4"));
         QCOMPARE(reply.assistantMessage.role, MessageRole::user); // the reply's values win

@@ -17,8 +17,10 @@ const QString detailPath = QStringLiteral("/api/v1/ai/conversations/detail");
 const QString messagePath = QStringLiteral("/api/v1/ai/message");
 const QString quotaPath = QStringLiteral("/api/v1/ai/quota");
 
-const QByteArray detailJson = R"({"conversation":{"conversationId":"c1","title":"两数之和"},"messages":[{"id":"m1","role":"user","content":"怎么做？"},{"id":"m2","role":"assistant","content":"**提示**"}]})";
-const QByteArray replyJson = R"({"userMessage":{"id":"m3","content":"为什么超时？"},"assistantMessage":{"id":"m4","content":"因为……"}})";
+const QByteArray detailJson =
+    R"({"conversation":{"conversationId":"c1","title":"两数之和"},"messages":[{"id":"m1","role":"user","content":"怎么做？"},{"id":"m2","role":"assistant","content":"**提示**"}]})";
+const QByteArray replyJson =
+    R"({"userMessage":{"id":"m3","content":"为什么超时？"},"assistantMessage":{"id":"m4","content":"因为……"}})";
 
 QStringList idsOf(const ChatNotifier &chat)
 {
@@ -55,7 +57,8 @@ private slots:
     void listLoadsOnceAtATimeAndEditsOnlyLoaded()
     {
         TestEnvironment env;
-        env.service().on("GET", conversationsPath, ScriptedReply::ok(R"({"list":[{"conversationId":"c1"}]})").afterMs(200));
+        env.service().on("GET", conversationsPath,
+                         ScriptedReply::ok(R"({"list":[{"conversationId":"c1"}]})").afterMs(200));
         env.service().on("POST", conversationsPath, ScriptedReply::ok(R"({"conversationId":"c2"})"));
         ConversationListNotifier &list = conversationListProvider();
         QCOMPARE(list.kind(), ConversationListNotifier::Initial);
@@ -125,8 +128,9 @@ private slots:
         QCOMPARE(quota.kind(), AiQuotaNotifier::Loaded);
 
         // Overlapping loads: the last to finish wins.
-        env.service().onSequence("GET", quotaPath,
-                                 {ScriptedReply::ok(R"({"remaining":1})").afterMs(300), ScriptedReply::ok(R"({"remaining":2})")});
+        env.service().onSequence(
+            "GET", quotaPath,
+            {ScriptedReply::ok(R"({"remaining":1})").afterMs(300), ScriptedReply::ok(R"({"remaining":2})")});
         auto slow = quota.loadQuota();
         await(quota.loadQuota());
         QCOMPARE(quota.remaining(), 2);

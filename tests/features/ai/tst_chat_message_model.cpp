@@ -45,7 +45,8 @@ QList<Row> rowsOf(const ChatMessageModel &model)
     QList<Row> rows;
     for (int i = 0; i < model.rowCount(); ++i) {
         const QModelIndex at = model.index(i);
-        rows.append({at.data(ChatMessageModel::MessageIdRole).toString(), at.data(ChatMessageModel::FirstPartRole).toBool(),
+        rows.append({at.data(ChatMessageModel::MessageIdRole).toString(),
+                     at.data(ChatMessageModel::FirstPartRole).toBool(),
                      at.data(ChatMessageModel::LastPartRole).toBool(), at.data(ChatMessageModel::CutRole).toBool(),
                      at.data(ChatMessageModel::SegmentsRole).toList()});
     }
@@ -139,8 +140,9 @@ private slots:
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(model.rowCount(), before + 1);
         // The placeholder replaced by the sent message and its reply.
-        model.sync(first + QList<AiMessage>{message("m3", MessageRole::user, "再讲"),
-                                            message("m4", MessageRole::assistant, "好")});
+        model.sync(
+            first
+            + QList<AiMessage>{message("m3", MessageRole::user, "再讲"), message("m4", MessageRole::assistant, "好")});
         QCOMPARE(model.rowCount(), before + 2);
         QCOMPARE(model.index(before).data(ChatMessageModel::MessageIdRole).toString(), QStringLiteral("m3"));
         model.sync({});
@@ -156,10 +158,13 @@ private slots:
         QTest::newRow("short") << u"讲讲"_qs << u"讲讲...发送中"_qs;
         QTest::newRow("only space") << u" \n\t "_qs << u"发送中"_qs;
         QTest::newRow("runs of space") << u"  a \n\n b\tc  "_qs << u"a b c...发送中"_qs;
-        QTest::newRow("cut at 14") << u"一二三四五六七八九十甲乙丙丁戊己"_qs << u"一二三四五六七八九十甲乙丙丁...发送中"_qs;
+        QTest::newRow("cut at 14") << u"一二三四五六七八九十甲乙丙丁戊己"_qs
+                                   << u"一二三四五六七八九十甲乙丙丁...发送中"_qs;
         QTest::newRow("a pair counts once") << u"😀"_qs.repeated(20) << u"😀"_qs.repeated(14) + u"...发送中"_qs;
-        QTest::newRow("space as the 14th") << u"一二三四五六七八九十甲乙丙 丁"_qs << u"一二三四五六七八九十甲乙丙 ...发送中"_qs;
-        QTest::newRow("ten million characters") << u"长 "_qs.repeated(5'000'000) << u"长 长 长 长 长 长 长 ...发送中"_qs;
+        QTest::newRow("space as the 14th")
+            << u"一二三四五六七八九十甲乙丙 丁"_qs << u"一二三四五六七八九十甲乙丙 ...发送中"_qs;
+        QTest::newRow("ten million characters")
+            << u"长 "_qs.repeated(5'000'000) << u"长 长 长 长 长 长 长 ...发送中"_qs;
     }
 
     void sendingPreview()

@@ -37,8 +37,9 @@ private slots:
         QTRY_COMPARE(auth.kind(), AuthNotifier::Unauthenticated);
         KindRecorder recorder(auth);
         await(auth.checkAuthStatus());
-        QCOMPARE(recorder.kinds, (QList<AuthNotifier::Kind>{AuthNotifier::Unauthenticated, AuthNotifier::Loading,
-                                                            AuthNotifier::Unauthenticated}));
+        QCOMPARE(recorder.kinds,
+                 (QList<AuthNotifier::Kind>{AuthNotifier::Unauthenticated, AuthNotifier::Loading,
+                                            AuthNotifier::Unauthenticated}));
         QCOMPARE(env.service().countOf("/api/v1/users/me"), 0);
     }
 
@@ -106,8 +107,9 @@ private slots:
         QTRY_COMPARE(recorder.kinds.count(AuthNotifier::Error), 2);
         auth.clearError();
         QCOMPARE(auth.kind(), AuthNotifier::Unauthenticated);
-        QCOMPARE(recorder.kinds.mid(0, 3), (QList<AuthNotifier::Kind>{AuthNotifier::Unauthenticated,
-                                                                       AuthNotifier::Loading, AuthNotifier::Error}));
+        QCOMPARE(
+            recorder.kinds.mid(0, 3),
+            (QList<AuthNotifier::Kind>{AuthNotifier::Unauthenticated, AuthNotifier::Loading, AuthNotifier::Error}));
         const auto login = env.service().requestsTo("/api/v1/auth/login").first();
         QCOMPARE(login.formFields().queryItemValue("password", QUrl::FullyDecoded), QString("p+w"));
         QCOMPARE(login.formFields().queryItemValue("account", QUrl::FullyDecoded), QString("alice"));
@@ -144,8 +146,9 @@ private slots:
         TestEnvironment env;
         env.storeToken("tok");
         env.service().on("GET", "/api/v1/users/me", ScriptedReply::ok(userJson));
-        env.service().onSequence("GET", "/api/v1/users/stats",
-                                 {ScriptedReply::ok(R"({"score":10})").afterMs(scaledMs(1500)), ScriptedReply::ok(R"({"score":20})")});
+        env.service().onSequence(
+            "GET", "/api/v1/users/stats",
+            {ScriptedReply::ok(R"({"score":10})").afterMs(scaledMs(1500)), ScriptedReply::ok(R"({"score":20})")});
         auto &stats = userStatsProvider();
         QTRY_COMPARE(env.service().countOf("/api/v1/users/stats"), 1);
         QVERIFY(stats.loading());
@@ -181,7 +184,8 @@ private slots:
             QString name;
             void build() override { *log << name; }
         };
-        for (const HolderKey &key : {HolderKey::learner("qsetListProvider", 7), HolderKey::learner("aiQuotaProvider", 0)}) {
+        for (const HolderKey &key :
+             {HolderKey::learner("qsetListProvider", 7), HolderKey::learner("aiQuotaProvider", 0)}) {
             RootScope::instance().read<Probe>(key, [&, key] {
                 auto probe = std::make_unique<Probe>();
                 probe->log = &invalidated;

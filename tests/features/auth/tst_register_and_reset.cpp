@@ -51,9 +51,10 @@ private slots:
         QTest::addColumn<QStringList>("errors");
         const QString ok = QString();
         QTest::newRow("all empty") << QStringList{"", "", "", "", ""}
-                                   << QStringList{"请输入手机号", "请输入验证码", "请输入用户名", "请输入密码", "请确认密码"};
-        QTest::newRow("valid, phone with blanks") << QStringList{" 13800000000 ", "123456", "abc", "secret", "secret"}
-                                                  << QStringList{ok, ok, ok, ok, ok};
+                                   << QStringList{"请输入手机号", "请输入验证码", "请输入用户名", "请输入密码",
+                                                  "请确认密码"};
+        QTest::newRow("valid, phone with blanks")
+            << QStringList{" 13800000000 ", "123456", "abc", "secret", "secret"} << QStringList{ok, ok, ok, ok, ok};
         QTest::newRow("phone starting with 12") << QStringList{"12800000000", "123456", "abc", "secret", "secret"}
                                                 << QStringList{"手机号格式不正确", ok, ok, ok, ok};
         QTest::newRow("phone with full-width digit") << QStringList{"1380000000８", "123456", "abc", "secret", "secret"}
@@ -101,8 +102,8 @@ private slots:
         QTest::newRow("blank in address") << email << QStringList{"a b@c.cn", "123456", "abcdefghi1", "abcdefghi1"}
                                           << QStringList{"邮箱格式不正确", ok, ok, ok};
         QTest::newRow("no-break space in address")
-                << email << QStringList{QString::fromUtf8("a\u00a0b@c.cn"), "123456", "abcdefghi1", "abcdefghi1"}
-                << QStringList{"邮箱格式不正确", ok, ok, ok};
+            << email << QStringList{QString::fromUtf8("a\u00a0b@c.cn"), "123456", "abcdefghi1", "abcdefghi1"}
+            << QStringList{"邮箱格式不正确", ok, ok, ok};
         QTest::newRow("five digits") << sms << QStringList{"13800000000", "12345", "abcdefghi1", "abcdefghi1"}
                                      << QStringList{ok, "请输入 6 位验证码", ok, ok};
         const QString weak = QStringLiteral("密码至少 10 位，且必须包含字母和数字");
@@ -192,9 +193,9 @@ private slots:
     {
         TestEnvironment env;
         signedOut(env);
-        env.service().on("POST", TestEnvironment::apiPath("/auth/register"),
-                         ScriptedReply::ok(R"({"user":{"id":1,"nickname":"abc","vipLevel":"FREE"}})")
-                                 .withHeader("Jwt", "t1"));
+        env.service().on(
+            "POST", TestEnvironment::apiPath("/auth/register"),
+            ScriptedReply::ok(R"({"user":{"id":1,"nickname":"abc","vipLevel":"FREE"}})").withHeader("Jwt", "t1"));
         RegisterPageState page;
         page.setProperty("phone", " 13800000000 ");
         page.setProperty("code", "123456");
@@ -239,7 +240,8 @@ private slots:
         signedOut(env);
         env.service().on("POST", TestEnvironment::apiPath("/auth/password/send-code"),
                          ScriptedReply::ok(R"({"cooldown":30})"));
-        env.service().on("POST", TestEnvironment::apiPath("/auth/password/reset"), ScriptedReply::json(R"({"ok":true})"));
+        env.service().on("POST", TestEnvironment::apiPath("/auth/password/reset"),
+                         ScriptedReply::json(R"({"ok":true})"));
         ForgotPasswordPageState page;
         page.countdownTimer().setTickInterval(3600 * 1000);
         page.switchChannel(ForgotPasswordPageState::Email);
@@ -249,7 +251,8 @@ private slots:
         QTRY_COMPARE(page.countdown(), 30);
         QVERIFY(!page.canSendCode());
         QCOMPARE(messages.texts(), QStringList{"邮箱验证码已发送"});
-        const auto sent = bodyOf(env.service().requestsTo(TestEnvironment::apiPath("/auth/password/send-code")).first());
+        const auto sent =
+            bodyOf(env.service().requestsTo(TestEnvironment::apiPath("/auth/password/send-code")).first());
         QCOMPARE(sent.value("channel").toString(), QStringLiteral("email"));
 
         // Back to sms during the countdown: the fields empty, the button usable at once.

@@ -62,11 +62,15 @@ private slots:
 
     void avatarsAndRoundTrip()
     {
-        const User relative = read(R"({"id":2,"nickname":"a","vipLevel":"VIP","avatarUrl":"u/a.png","signature":"hi","vipExpireAt":"2027-01-02T03:04:05.678+08:00","emailVerified":true})");
+        const User relative = read(
+            R"({"id":2,"nickname":"a","vipLevel":"VIP","avatarUrl":"u/a.png","signature":"hi","vipExpireAt":"2027-01-02T03:04:05.678+08:00","emailVerified":true})");
         QCOMPARE(relative.avatarUrl(), resolveResourceUrl(QStringLiteral("u/a.png")));
         QVERIFY(relative.vipExpireAt()->isValid());
-        const char *absolute = "{\"id\":1,\"nickname\":\"a\",\"vipLevel\":\"F\",\"avatarUrl\":\"https:/" "/x/a.png\"}";
-        QCOMPARE(read(absolute).avatarUrl(), std::optional<QString>("https:/" "/x/a.png"));
+        const char *absolute = "{\"id\":1,\"nickname\":\"a\",\"vipLevel\":\"F\",\"avatarUrl\":\"https:/"
+                               "/x/a.png\"}";
+        QCOMPARE(read(absolute).avatarUrl(),
+                 std::optional<QString>("https:/"
+                                        "/x/a.png"));
         QVERIFY(!read(R"({"id":1,"nickname":"a","vipLevel":"F","avatarUrl":"   "})").avatarUrl());
 
         const json::object encoded = relative.toJson();

@@ -36,9 +36,11 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("names");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("records") << QByteArray(R"({"records":[{"id":1,"name":"首次通过","owned":true},{"id":2,"title":"七天","isOwned":false}]})")
+        QTest::newRow("records") << QByteArray(
+            R"({"records":[{"id":1,"name":"首次通过","owned":true},{"id":2,"title":"七天","isOwned":false}]})")
                                  << "首次通过+,七天" << false;
-        QTest::newRow("list first") << QByteArray(R"({"list":[{"name":"a"}],"records":[{"name":"b"}]})") << "a" << false;
+        QTest::newRow("list first") << QByteArray(R"({"list":[{"name":"a"}],"records":[{"name":"b"}]})") << "a"
+                                    << false;
         QTest::newRow("plain list") << QByteArray(R"([{"title":"t","isOwned":true}])") << "t+" << false;
         QTest::newRow("a number among them") << QByteArray(R"([{"name":"a"},1])") << "" << true;
         QTest::newRow("text") << QByteArray(R"("x")") << "" << false;
@@ -62,8 +64,8 @@ private slots:
 
     void badgeFields()
     {
-        const Badge badge = Badge::fromJson(*json::parse(
-                R"({"id":2,"title":"七天","desc":"  ","icon_url":"badge/7.png","progress":2.7,"target":7})"));
+        const Badge badge = Badge::fromJson(
+            *json::parse(R"({"id":2,"title":"七天","desc":"  ","icon_url":"badge/7.png","progress":2.7,"target":7})"));
         QCOMPARE(badge.progress, std::optional<qint64>(2));
         QCOMPARE(badge.target, std::optional<qint64>(7));
         QVERIFY(badge.iconUrl->endsWith("/badge/7.png"));
@@ -80,7 +82,8 @@ private slots:
     void wallLoads()
     {
         TestEnvironment env;
-        env.service().on("GET", api("/badge/my"), ScriptedReply::ok(R"({"records":[{"id":1,"name":"a","owned":true}]})"));
+        env.service().on("GET", api("/badge/my"),
+                         ScriptedReply::ok(R"({"records":[{"id":1,"name":"a","owned":true}]})"));
         env.service().on("GET", api("/badge/stats"), ScriptedReply::ok("null"));
         BadgeWallNotifier &wall = badgeWallProvider();
         QTRY_COMPARE(wall.kind(), BadgeWallNotifier::Loaded);
@@ -132,7 +135,8 @@ private slots:
     void detail()
     {
         TestEnvironment env;
-        env.service().on("GET", api("/badge/detail"), ScriptedReply::ok(R"({"id":1,"name":"首次通过","owned":true,"progress":3,"target":0})"));
+        env.service().on("GET", api("/badge/detail"),
+                         ScriptedReply::ok(R"({"id":1,"name":"首次通过","owned":true,"progress":3,"target":0})"));
         QString code = QStringLiteral("first_ac");
         const std::optional<Badge> badge = await(badgeRepositoryProvider().getBadgeDetail(code));
         QVERIFY(badge && badge->owned);

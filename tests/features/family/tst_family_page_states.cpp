@@ -21,9 +21,9 @@ const QString invitePath = QStringLiteral("/api/v1/family/bindingsinvite");
 QByteArray inviteJson(const QString &code, int expiresIn)
 {
     return QStringLiteral("{\"inviteCode\":\"%1\",\"qrPayload\":\"bind:%1\",\"expiresIn\":%2}")
-            .arg(code)
-            .arg(expiresIn)
-            .toUtf8();
+        .arg(code)
+        .arg(expiresIn)
+        .toUtf8();
 }
 
 // A page controller as QML makes it, opened after its first frame; ticks
@@ -171,9 +171,9 @@ private slots:
     void anEarlierCodeShowsZeroUntilTheNewOneArrives()
     {
         TestEnvironment env;
-        env.service().onSequence("POST", invitePath,
-                                 {ScriptedReply::ok(inviteJson("OLD", 600)),
-                                  ScriptedReply::ok(inviteJson("NEW", 300)).afterMs(300)});
+        env.service().onSequence(
+            "POST", invitePath,
+            {ScriptedReply::ok(inviteJson("OLD", 600)), ScriptedReply::ok(inviteJson("NEW", 300)).afterMs(300)});
         await(inviteCodeProvider().generateInviteCode());
         auto page = openPage<InviteCodePageState>();
         QCOMPARE(page->remainingText(), QStringLiteral("00:00"));
@@ -215,10 +215,10 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("qrData");
         QTest::addColumn<int>("minutes");
-        QTest::newRow("payload, 9:59 left") << QByteArray(R"({"inviteCode":"AB12CD","qrPayload":"bind:AB12CD","expiresIn":599})")
-                                            << "bind:AB12CD" << 9;
-        QTest::newRow("empty payload, 15 min") << QByteArray(R"({"inviteCode":"AB12CD","qrText":"","expiresIn":900})")
-                                               << "AB12CD" << 10;
+        QTest::newRow("payload, 9:59 left")
+            << QByteArray(R"({"inviteCode":"AB12CD","qrPayload":"bind:AB12CD","expiresIn":599})") << "bind:AB12CD" << 9;
+        QTest::newRow("empty payload, 15 min")
+            << QByteArray(R"({"inviteCode":"AB12CD","qrText":"","expiresIn":900})") << "AB12CD" << 10;
         QTest::newRow("expired") << QByteArray(R"({"inviteCode":"AB12CD","expireAt":1000})") << "AB12CD" << 0;
     }
 
@@ -248,7 +248,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("refused") << ScriptedReply::failure(4001, "邀请码生成太频繁")
                                  << QStringLiteral("生成二维码失败：邀请码生成太频繁");
-        QTest::newRow("connection closed") << ScriptedReply::closed() << QStringLiteral("生成二维码失败：服务器关闭了连接");
+        QTest::newRow("connection closed")
+            << ScriptedReply::closed() << QStringLiteral("生成二维码失败：服务器关闭了连接");
     }
     void bindingQrFailureSaysWhy()
     {
@@ -327,7 +328,8 @@ private slots:
         QTRY_COMPARE(page->confirm()->kind(), BindingConfirmNotifier::Error);
         QCOMPARE(page->confirm()->message(), QStringLiteral("邀请码无效或已过期"));
         QCOMPARE(messages.count(), 0);
-        QCOMPARE(env.service().requestsTo("/api/v1/family/bindings/confirm").at(0).body, QByteArray(R"({"inviteCode":""})"));
+        QCOMPARE(env.service().requestsTo("/api/v1/family/bindings/confirm").at(0).body,
+                 QByteArray(R"({"inviteCode":""})"));
     }
 };
 

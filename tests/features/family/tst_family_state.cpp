@@ -18,7 +18,8 @@ const QString unbindPath = QStringLiteral("/api/v1/family/unbind");
 const QString invitePath = QStringLiteral("/api/v1/family/bindingsinvite");
 const QString confirmPath = QStringLiteral("/api/v1/family/bindings/confirm");
 
-const QByteArray childrenJson = R"([{"bindingId":11,"userId":3,"nickname":"小红","relationType":2,"boundAt":1709625600000}])";
+const QByteArray childrenJson =
+    R"([{"bindingId":11,"userId":3,"nickname":"小红","relationType":2,"boundAt":1709625600000}])";
 const QByteArray parentsJson = R"({"list":[{"id":12,"nickname":"妈妈","createdAt":"2024-03-05T08:00:00"}]})";
 
 void scriptMembers(FakeService &service)
@@ -33,7 +34,8 @@ struct KindRecorder
 {
     explicit KindRecorder(Notifier &notifier)
     {
-        QObject::connect(&notifier, &Holder::stateChanged, &notifier, [this, &notifier] { kinds << int(notifier.kind()); });
+        QObject::connect(&notifier, &Holder::stateChanged, &notifier,
+                         [this, &notifier] { kinds << int(notifier.kind()); });
     }
     QList<int> kinds;
 };
@@ -66,7 +68,8 @@ private slots:
         // The model lists the parents first.
         FamilyMemberListModel *model = members.members();
         QCOMPARE(model->count(), 2);
-        QCOMPARE(model->data(model->index(0), FamilyMemberListModel::SectionRole).toString(), QStringLiteral("parents"));
+        QCOMPARE(model->data(model->index(0), FamilyMemberListModel::SectionRole).toString(),
+                 QStringLiteral("parents"));
         QCOMPARE(model->data(model->index(1), FamilyMemberListModel::NicknameRole).toString(), QStringLiteral("小红"));
         QVERIFY(!members.isEmpty());
     }
@@ -155,9 +158,10 @@ private slots:
     {
         TestEnvironment env;
         env.service().onSequence(
-                "POST", invitePath,
-                {ScriptedReply::ok("{\"inviteCode\":\"AB12CD\",\"qrPayload\":\"https://x/bind?c=AB12CD\",\"expiresIn\":600}"),
-                 ScriptedReply::failure(4001, "邀请码已过期")});
+            "POST", invitePath,
+            {ScriptedReply::ok(
+                 "{\"inviteCode\":\"AB12CD\",\"qrPayload\":\"https://x/bind?c=AB12CD\",\"expiresIn\":600}"),
+             ScriptedReply::failure(4001, "邀请码已过期")});
         InviteCodeNotifier &invite = inviteCodeProvider();
         KindRecorder recorder(invite);
         await(invite.generateInviteCode());
@@ -192,11 +196,13 @@ private slots:
         confirm.loadBindingInfo(QStringLiteral("AB12CD"));
         QCOMPARE(confirm.code(), QStringLiteral("AB12CD"));
         QVERIFY(await(confirm.confirmBinding()));
-        QCOMPARE(recorder.kinds, (QList<int>{BindingConfirmNotifier::Loading, BindingConfirmNotifier::InfoLoaded,
-                                             BindingConfirmNotifier::Loading, BindingConfirmNotifier::Success}));
+        QCOMPARE(recorder.kinds,
+                 (QList<int>{BindingConfirmNotifier::Loading, BindingConfirmNotifier::InfoLoaded,
+                             BindingConfirmNotifier::Loading, BindingConfirmNotifier::Success}));
         QCOMPARE(confirm.memberNickname(), QStringLiteral("爸爸"));
         QVERIFY(std::get<BindingConfirmSuccess>(confirm.state()).member.role == FamilyRole::Parent);
-        QCOMPARE(bodyOf(env.service().requestsTo(confirmPath).at(0)), json::parse(R"({"inviteCode":"AB12CD"})").value());
+        QCOMPARE(bodyOf(env.service().requestsTo(confirmPath).at(0)),
+                 json::parse(R"({"inviteCode":"AB12CD"})").value());
 
         // The empty code is sent as it is.
         confirm.loadBindingInfo(QString());

@@ -36,7 +36,7 @@ void scriptService(FakeService &service)
         const Learner &learner = request.formFields().queryItemValue("account") == "svip" ? learners[1] : learners[0];
         return ScriptedReply::ok(R"({"user":{"id":)" + QByteArray::number(learner.streakDays) + R"(,"nickname":")"
                                  + learner.account + R"(","vipLevel":"VIP"}})")
-                .withHeader("Jwt", learner.token);
+            .withHeader("Jwt", learner.token);
     });
     service.on("POST", "/api/v1/auth/logout", ScriptedReply::ok("null"));
     service.on("GET", "/api/v1/qsets",
@@ -141,7 +141,7 @@ private slots:
         const auto shownEverything = [window] {
             QQuickItem *score = findVisible(window->contentItem(), QStringLiteral("railScore"));
             return score && score->property("text").toString() == QStringLiteral("积分：5")
-                    && !shownStreak(window).isEmpty();
+                && !shownStreak(window).isEmpty();
         };
         QTRY_COMPARE(appRouterProvider().currentLocation(), QString("/"));
         QTRY_VERIFY(shownEverything());
@@ -179,8 +179,8 @@ private slots:
         env.client().setTimeouts({.connectMs = scaledMs(1000), .sendMs = scaledMs(1000), .receiveMs = scaledMs(1000)});
         scriptService(env.service());
         const ScriptedReply failure = how == "closed" ? ScriptedReply::closed()
-                : how == "500"                        ? ScriptedReply::json(R"({"msg":"坏了"})", 500)
-                : how == "time-out"                   ? ScriptedReply::never()
+            : how == "500"                            ? ScriptedReply::json(R"({"msg":"坏了"})", 500)
+            : how == "time-out"                       ? ScriptedReply::never()
                                                       : ScriptedReply::json("{\"ok\":true,\"data\":[{");
         const QString route = TestEnvironment::apiPath(path);
         // Twice: a GET the service dropped is sent once more by the client.

@@ -31,18 +31,21 @@ QByteArray joinedSet(int id, bool current, int index, int total, double percent 
 {
     return QStringLiteral(R"({"id":%1,"title":"S%1","questionCount":%4,"joined":true,"isCurrent":%2,)"
                           R"("progress":{"currentIndex":%3,"total":%4,"percent":%5}})")
-            .arg(id)
-            .arg(current ? "true" : "false")
-            .arg(index)
-            .arg(total)
-            .arg(percent)
-            .toUtf8();
+        .arg(id)
+        .arg(current ? "true" : "false")
+        .arg(index)
+        .arg(total)
+        .arg(percent)
+        .toUtf8();
 }
 
 void scriptDashboard(FakeService &service, int delayMs = 0)
 {
-    service.on("GET", api("/qsets"), ScriptedReply::ok(setsPage(joinedSet(12, true, 3, 10) + "," + joinedSet(13, false, 0, 5))).afterMs(delayMs));
-    service.on("GET", api("/banner"), ScriptedReply::json(R"({"code":200,"data":[{"id":"b1","title":"新课"}]})").afterMs(delayMs));
+    service.on(
+        "GET", api("/qsets"),
+        ScriptedReply::ok(setsPage(joinedSet(12, true, 3, 10) + "," + joinedSet(13, false, 0, 5))).afterMs(delayMs));
+    service.on("GET", api("/banner"),
+               ScriptedReply::json(R"({"code":200,"data":[{"id":"b1","title":"新课"}]})").afterMs(delayMs));
     service.on("GET", api("/lastnews"), ScriptedReply::ok(R"([{"id":1,"title":"A"}])").afterMs(delayMs));
     service.on("GET", api("/sysnotice/unread"), ScriptedReply::ok(R"({"count":3})").afterMs(delayMs));
     service.on("GET", api("/users/stats"), ScriptedReply::ok(R"({"streakDays":5,"todaySolved":2})").afterMs(delayMs));
@@ -50,8 +53,9 @@ void scriptDashboard(FakeService &service, int delayMs = 0)
 
 void signIn(TestEnvironment &env, const char *vipLevel = "VIP")
 {
-    env.service().on("POST", api("/auth/login"),
-                     ScriptedReply::ok(QByteArray(R"({"user":{"id":7,"nickname":"小明","vipLevel":")") + vipLevel + "\"}}"));
+    env.service().on(
+        "POST", api("/auth/login"),
+        ScriptedReply::ok(QByteArray(R"({"user":{"id":7,"nickname":"小明","vipLevel":")") + vipLevel + "\"}}"));
     test::await(authProvider().loginAsync(QStringLiteral("learner"), QStringLiteral("secret")));
     QVERIFY(currentUserProvider().hasUser());
 }
@@ -142,8 +146,8 @@ private slots:
         TestEnvironment env;
         scriptDashboard(env.service());
         env.service().onSequence("GET", api("/qsets"),
-                                 {ScriptedReply::failure(500, "忙", 500), ScriptedReply::ok(setsPage(joinedSet(12, true, 3, 10))),
-                                  ScriptedReply::closed()});
+                                 {ScriptedReply::failure(500, "忙", 500),
+                                  ScriptedReply::ok(setsPage(joinedSet(12, true, 3, 10))), ScriptedReply::closed()});
         HomeNotifier &home = homeProvider();
         QTRY_COMPARE(home.kind(), HomeNotifier::Error);
         QCOMPARE(std::get<HomeError>(home.state()).message, QString("API error (500)"));
@@ -213,8 +217,10 @@ private slots:
         QTest::addColumn<QByteArray>("set");
         QTest::addColumn<bool>("unfinished");
         QTest::addColumn<bool>("started");
-        QTest::newRow("no progress, no questions") << QByteArray(R"({"id":1,"title":"a","questionCount":0})") << false << false;
-        QTest::newRow("no progress, 3 questions") << QByteArray(R"({"id":1,"title":"a","questionCount":3})") << true << false;
+        QTest::newRow("no progress, no questions")
+            << QByteArray(R"({"id":1,"title":"a","questionCount":0})") << false << false;
+        QTest::newRow("no progress, 3 questions")
+            << QByteArray(R"({"id":1,"title":"a","questionCount":3})") << true << false;
         QTest::newRow("total 0, percent 100") << joinedSet(1, false, 0, 0, 100) << false << true;
         QTest::newRow("total 0, percent 40") << joinedSet(1, false, 0, 0, 40) << true << true;
         QTest::newRow("at the end") << joinedSet(1, false, 10, 10, 100) << false << true;
@@ -236,8 +242,9 @@ private slots:
         scriptDashboard(env.service());
         test::await(SecureStorage::saveLocalValue("current_learning_qset_id", "40"));
         QTRY_COMPARE(homeProvider().kind(), HomeNotifier::Loaded);
-        env.service().onSequence("POST", api("/qsets/resume"),
-                                 {ScriptedReply::failure(4004, "题表不存在"), ScriptedReply::ok(R"({"qsetId":12,"questionId":345})")});
+        env.service().onSequence(
+            "POST", api("/qsets/resume"),
+            {ScriptedReply::failure(4004, "题表不存在"), ScriptedReply::ok(R"({"qsetId":12,"questionId":345})")});
         AppRouter router;
         router.setAuthPhase(AuthPhase::Authenticated);
         router.go("/news");
@@ -260,7 +267,8 @@ private slots:
         TestEnvironment env;
         scriptDashboard(env.service());
         QTRY_COMPARE(homeProvider().kind(), HomeNotifier::Loaded);
-        env.service().on("POST", api("/qsets/resume"), ScriptedReply::ok(R"({"qsetId":12,"questionId":345})").afterMs(150));
+        env.service().on("POST", api("/qsets/resume"),
+                         ScriptedReply::ok(R"({"qsetId":12,"questionId":345})").afterMs(150));
         AppRouter router;
         router.setAuthPhase(AuthPhase::Authenticated);
         router.go("/");
@@ -314,8 +322,9 @@ private slots:
                 return ScriptedReply::ok(setsPage(joinedSet(1, false, 0, 5)));
             const int page = request.queryValue("page").toInt();
             // Page 2 has a started set, page 3 a current one.
-            const QByteArray list = page == 2 ? joinedSet(20, false, 2, 5) : page == 3 ? joinedSet(30, true, 0, 5)
-                                                                                        : joinedSet(page, false, 0, 5);
+            const QByteArray list = page == 2 ? joinedSet(20, false, 2, 5)
+                : page == 3                   ? joinedSet(30, true, 0, 5)
+                                              : joinedSet(page, false, 0, 5);
             return ScriptedReply::ok(setsPage(list, true));
         });
         env.service().on("POST", api("/qsets/resume"), ScriptedReply::ok(R"({"qsetId":30})"));
@@ -402,12 +411,30 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("message");
-        QTest::newRow("article") << "news:15" << "/news/15" << "" << "";
-        QTest::newRow("in-app") << "/learning-path" << "/learning-path" << "" << "";
-        QTest::newRow("web link") << "https://example.com/p" << "/news" << "https://example.com/p" << "";
-        QTest::newRow("other scheme") << "weixin://dl/x" << "/news" << "" << "暂不支持打开外部链接";
-        QTest::newRow("page name") << "promo.html" << "/news" << "" << "暂不支持打开外部链接";
-        QTest::newRow("nothing") << "" << "/news" << "" << "";
+        QTest::newRow("article") << "news:15"
+                                 << "/news/15"
+                                 << ""
+                                 << "";
+        QTest::newRow("in-app") << "/learning-path"
+                                << "/learning-path"
+                                << ""
+                                << "";
+        QTest::newRow("web link") << "https://example.com/p"
+                                  << "/news"
+                                  << "https://example.com/p"
+                                  << "";
+        QTest::newRow("other scheme") << "weixin://dl/x"
+                                      << "/news"
+                                      << ""
+                                      << "暂不支持打开外部链接";
+        QTest::newRow("page name") << "promo.html"
+                                   << "/news"
+                                   << ""
+                                   << "暂不支持打开外部链接";
+        QTest::newRow("nothing") << ""
+                                 << "/news"
+                                 << ""
+                                 << "";
     }
     void bannerTaps()
     {

@@ -49,8 +49,9 @@ private slots:
         env.storeToken("tok");
         env.service().on("GET", "/api/v1/preferences", ScriptedReply::ok(R"({"uiTheme":")" + uiTheme + R"("})"));
         env.service().on("GET", "/api/v1/users/me", ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
-        env.service().on("GET", "/api/v1/qsets",
-                         ScriptedReply::ok(R"({"list":[{"id":1,"title":"Python 入门"}],"total":1,"page":1,"hasNext":false})"));
+        env.service().on(
+            "GET", "/api/v1/qsets",
+            ScriptedReply::ok(R"({"list":[{"id":1,"title":"Python 入门"}],"total":1,"page":1,"hasNext":false})"));
         env.service().on("GET", "/api/v1/lastnews", ScriptedReply::ok(R"([{"id":3,"title":"春季赛"}])"));
         env.service().on("GET", "/api/v1/users/stats", ScriptedReply::ok(R"({"streakDays":2,"todaySolved":1})"));
         AppEngine engine;

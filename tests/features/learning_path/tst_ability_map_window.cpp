@@ -21,7 +21,8 @@ namespace {
 QColor over(const QColor &top, const QColor &below)
 {
     const double a = top.alphaF();
-    return QColor::fromRgbF(float(top.redF() * a + below.redF() * (1 - a)), float(top.greenF() * a + below.greenF() * (1 - a)),
+    return QColor::fromRgbF(float(top.redF() * a + below.redF() * (1 - a)),
+                            float(top.greenF() * a + below.greenF() * (1 - a)),
                             float(top.blueF() * a + below.blueF() * (1 - a)));
 }
 
@@ -69,9 +70,11 @@ private slots:
         {
             TestEnvironment env;
             env.storeToken("tok");
-            env.service().on("GET", "/api/v1/users/me", ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
+            env.service().on("GET", "/api/v1/users/me",
+                             ScriptedReply::ok(R"({"id":1,"nickname":"A","vipLevel":"FREE"})"));
             env.service().on("GET", "/api/v1/preferences", ScriptedReply::ok(R"({"uiTheme":")" + uiTheme + R"("})"));
-            env.service().on("GET", "/api/v1/learningpath/paths", ScriptedReply::ok(R"([{"id":1,"code":"core","name":"核心"}])"));
+            env.service().on("GET", "/api/v1/learningpath/paths",
+                             ScriptedReply::ok(R"([{"id":1,"code":"core","name":"核心"}])"));
             env.service().on("GET", "/api/v1/learningpath/map", ScriptedReply::ok(R"({"code":"core","name":"核心",
                 "abilities":[{"id":1,"name":"组","nodes":[{"id":1,"name":"亮","completed":true},
                 {"id":2,"name":"锁","locked":true},{"id":3,"name":"开","progress_percent":30}]}]})"));

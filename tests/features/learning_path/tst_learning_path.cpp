@@ -23,7 +23,7 @@ const QByteArray twoPaths = R"([{"id":1,"code":"core","name":"核心能力"},{"i
 QByteArray mapOf(const char *code)
 {
     return QByteArray(R"({"id":1,"code":")") + code + R"(","name":")" + code
-            + R"(","total_nodes":3,"lit_nodes":1,"progress_percent":33,"abilities":[{"id":10,"name":"输入输出",
+        + R"(","total_nodes":3,"lit_nodes":1,"progress_percent":33,"abilities":[{"id":10,"name":"输入输出",
               "nodes":[{"id":100,"name":"print","completed":true},{"id":101,"name":"input","locked":true}]}]})";
 }
 
@@ -64,7 +64,7 @@ QStringList linesOf(const AbilityMapLines &lines)
         QString text = QString::number(index.data(AbilityMapLines::GroupIdRole).toLongLong()) + u':';
         if (!nodes.isEmpty())
             text += QString::number(nodes.first().value<AbilityNode>().id) + u'-'
-                    + QString::number(nodes.last().value<AbilityNode>().id);
+                + QString::number(nodes.last().value<AbilityNode>().id);
         if (index.data(AbilityMapLines::FirstLineRole).toBool())
             text += u'^';
         if (index.data(AbilityMapLines::LastLineRole).toBool())
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(nodeFrom(R"({"name":"n","title":"t"})").name, QStringLiteral("n"));
 
         const LearningPathMapData map = mapFrom(
-                R"({"code":"c","title":"路径","abilities":[1,{"id":3,"nodes":[{},"x",{},{},{},{}],"lit_nodes":2},{"total_nodes":9}]})");
+            R"({"code":"c","title":"路径","abilities":[1,{"id":3,"nodes":[{},"x",{},{},{},{}],"lit_nodes":2},{"total_nodes":9}]})");
         QCOMPARE(map.info.name, QStringLiteral("路径"));
         QCOMPARE(map.info.code, QStringLiteral("c"));
         QCOMPARE(map.abilities.size(), 2);
@@ -182,7 +182,8 @@ private slots:
         QVERIFY(!done); // all three were out before any answered
         QTRY_VERIFY(done);
 
-        QCOMPARE(env.service().requestsTo(bindsPath).first().queryValue(QStringLiteral("nodeId")), QStringLiteral("100"));
+        QCOMPARE(env.service().requestsTo(bindsPath).first().queryValue(QStringLiteral("nodeId")),
+                 QStringLiteral("100"));
         QStringList asked;
         for (const RecordedRequest &request : env.service().requestsTo(detailPath))
             asked.append(request.queryValue(QStringLiteral("id")));
@@ -217,7 +218,7 @@ private slots:
         QTest::newRow("one line") << QList<int>{3} << 5 << QStringList{"1:1-3^$"};
         QTest::newRow("full lines") << QList<int>{4} << 2 << QStringList{"1:1-2^", "1:3-4$"};
         QTest::newRow("a short last line, one column")
-                << QList<int>{5, 1} << 1 << QStringList{"1:1-1^", "1:2-2", "1:3-3", "1:4-4", "1:5-5$", "2:6-6^$"};
+            << QList<int>{5, 1} << 1 << QStringList{"1:1-1^", "1:2-2", "1:3-3", "1:4-4", "1:5-5$", "2:6-6^$"};
         QTest::newRow("a group without nodes") << QList<int>{0, 3} << 2 << QStringList{"1:^$", "2:1-2^", "2:3-3$"};
     }
     void mapLines()
@@ -289,8 +290,9 @@ private slots:
     void failuresGiveTheMessage()
     {
         TestEnvironment env;
-        env.service().onSequence("GET", pathsPath,
-                                 {ScriptedReply::failure(500, QStringLiteral("服务繁忙"), 500), ScriptedReply::ok(twoPaths)});
+        env.service().onSequence(
+            "GET", pathsPath,
+            {ScriptedReply::failure(500, QStringLiteral("服务繁忙"), 500), ScriptedReply::ok(twoPaths)});
         env.service().on("GET", mapPath, ScriptedReply::ok(R"({"abilities":[{"nodes":[{"name":5}]}]})"));
         LearningPathNotifier &notifier = learningPathProvider();
         QTRY_COMPARE(notifier.kind(), LearningPathNotifier::Error);
@@ -326,7 +328,8 @@ private slots:
     {
         TestEnvironment env;
         env.service().on("GET", pathsPath, ScriptedReply::ok(twoPaths));
-        env.service().onSequence("GET", mapPath, {ScriptedReply::ok(mapOf("core")).afterMs(300), ScriptedReply::ok(mapOf("core"))});
+        env.service().onSequence("GET", mapPath,
+                                 {ScriptedReply::ok(mapOf("core")).afterMs(300), ScriptedReply::ok(mapOf("core"))});
         env.service().on("GET", bindsPath, ScriptedReply::ok(R"({"list":[]})"));
         learningPathProvider();
         NodeBindsHolder &binds = learningPathNodeBindsProvider(100);

@@ -29,7 +29,7 @@ QByteArray articles(int first, int count)
 QByteArray page(int number, int count, bool hasNext)
 {
     return "{\"records\":" + articles((number - 1) * 20 + 1, count) + ",\"page\":" + QByteArray::number(number)
-           + ",\"hasNext\":" + (hasNext ? "true" : "false") + "}";
+        + ",\"hasNext\":" + (hasNext ? "true" : "false") + "}";
 }
 
 QList<int> idsOf(const NewsNotifier &news)
@@ -56,23 +56,23 @@ private slots:
         QTest::newRow("plain list of 20") << articles(1, 20) << 20 << qint64(20) << qint64(3) << true;
         QTest::newRow("plain list of 19") << articles(1, 19) << 19 << qint64(19) << qint64(3) << false;
         QTest::newRow("records, total as text")
-                << "{\"records\":" + articles(1, 20) + ",\"total\":\"45\",\"page\":2,\"pageSize\":20}" << 20
-                << qint64(45) << qint64(2) << true;
+            << "{\"records\":" + articles(1, 20) + ",\"total\":\"45\",\"page\":2,\"pageSize\":20}" << 20 << qint64(45)
+            << qint64(2) << true;
         QTest::newRow("last page by counts")
-                << "{\"list\":" + articles(1, 5) + ",\"total\":45,\"page\":3,\"pageSize\":20}" << 5 << qint64(45)
-                << qint64(3) << false;
+            << "{\"list\":" + articles(1, 5) + ",\"total\":45,\"page\":3,\"pageSize\":20}" << 5 << qint64(45)
+            << qint64(3) << false;
         QTest::newRow("hasNext false wins")
-                << "{\"items\":" + articles(1, 20) + ",\"total\":\"45\",\"page\":2,\"hasNext\":false}" << 20
-                << qint64(45) << qint64(2) << false;
+            << "{\"items\":" + articles(1, 20) + ",\"total\":\"45\",\"page\":2,\"hasNext\":false}" << 20 << qint64(45)
+            << qint64(2) << false;
         QTest::newRow("null list key skipped")
-                << "{\"list\":null,\"records\":" + articles(1, 2) + "}" << 2 << qint64(2) << qint64(3) << false;
-        QTest::newRow("first list key not a list") << QByteArray("{\"list\":{},\"records\":[]}") << 0 << qint64(0)
-                                                   << qint64(3) << false;
+            << "{\"list\":null,\"records\":" + articles(1, 2) + "}" << 2 << qint64(2) << qint64(3) << false;
+        QTest::newRow("first list key not a list")
+            << QByteArray("{\"list\":{},\"records\":[]}") << 0 << qint64(0) << qint64(3) << false;
         QTest::newRow("text") << QByteArray("\"none\"") << 0 << qint64(0) << qint64(3) << false;
         // Longer than the page asked for: cut to it, counted as sent, and more to ask for.
         QTest::newRow("plain list of 25") << articles(1, 25) << 20 << qint64(25) << qint64(3) << true;
-        QTest::newRow("25 records, no total") << "{\"records\":" + articles(1, 25) + ",\"page\":1}" << 20
-                                              << qint64(25) << qint64(1) << true;
+        QTest::newRow("25 records, no total")
+            << "{\"records\":" + articles(1, 25) + ",\"page\":1}" << 20 << qint64(25) << qint64(1) << true;
         QTest::newRow("25 records, page size 30") << "{\"records\":" + articles(1, 25) + ",\"page\":1,\"pageSize\":30}"
                                                   << 20 << qint64(25) << qint64(1) << true;
     }
@@ -90,15 +90,14 @@ private slots:
     void itemReading()
     {
         const NewsItem brief = NewsItem::fromJson(*json::parse(
-                R"({"id":"15","title":null,"summary":null,"brief":"简介","content":"<p>x</p>","createdAt":1714550400000})"));
+            R"({"id":"15","title":null,"summary":null,"brief":"简介","content":"<p>x</p>","createdAt":1714550400000})"));
         QCOMPARE(brief.id, 15);
         QCOMPARE(brief.title, QString());
         QCOMPARE(brief.summary, std::optional<QString>(QStringLiteral("简介")));
         QCOMPARE(NewsItem::fromJson(*json::parse(R"({"id":7.9})")).id, 7);
         QCOMPARE(NewsItem::fromJson(*json::parse(R"({"id":true})")).id, 0);
         QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, NewsItem::fromJson(*json::parse(R"({"id":1,"brief":3})")));
-        QVERIFY_THROWS_EXCEPTION(json::JsonTypeError,
-                                 NewsListResponse::fromJson(*json::parse(R"([{"id":1},"x"])"), 1));
+        QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, NewsListResponse::fromJson(*json::parse(R"([{"id":1},"x"])"), 1));
     }
 
     void detailRequestAndNone()

@@ -84,9 +84,10 @@ private slots:
     {
         TestEnvironment env;
         env.service().onSequence(
-                "GET", listPath,
-                {ScriptedReply::ok(R"({"list":[{"id":5,"title":"系统维护"},{"title":"无编号"}]})"),
-                 ScriptedReply::ok(R"({"list":[{"id":5,"title":"系统维护","read_status":0},{"id":6,"readStatus":true}]})")});
+            "GET", listPath,
+            {ScriptedReply::ok(R"({"list":[{"id":5,"title":"系统维护"},{"title":"无编号"}]})"),
+             ScriptedReply::ok(
+                 R"({"list":[{"id":5,"title":"系统维护","read_status":0},{"id":6,"readStatus":true}]})")});
         NoticeNotifier &notices = noticeProvider();
         QTRY_COMPARE(notices.kind(), NoticeNotifier::Error);
         QVERIFY(!notices.message().isEmpty());
@@ -132,9 +133,9 @@ private slots:
         await(authProvider().loginAsync(QStringLiteral("learner"), QStringLiteral("secret")));
         env.service().on("GET", TestEnvironment::apiPath("/qsets"), ScriptedReply::ok(R"({"list":[],"page":1})"));
         env.service().on("GET", TestEnvironment::apiPath("/sysnotice/unread"), ScriptedReply::ok(R"({"count":2})"));
-        env.service().onSequence("GET", listPath,
-                                 {ScriptedReply::ok(R"({"list":[{"id":5}]})"),
-                                  ScriptedReply::ok(R"({"list":[{"id":6},{"id":5}]})")});
+        env.service().onSequence(
+            "GET", listPath,
+            {ScriptedReply::ok(R"({"list":[{"id":5}]})"), ScriptedReply::ok(R"({"list":[{"id":6},{"id":5}]})")});
         NoticeNotifier &notices = noticeProvider();
         QTRY_COMPARE(notices.kind(), NoticeNotifier::Loaded);
         QCOMPARE(notices.model()->rowCount(), 1);

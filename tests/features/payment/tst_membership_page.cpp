@@ -24,12 +24,13 @@ QString user(const char *level, const char *expiry = "null")
 {
     return QStringLiteral(R"({"id":7,"nickname":"小明","avatarUrl":null,"signature":null,"vipLevel":"%1",)"
                           R"("vipExpireAt":%2,"emailVerified":false,"phoneVerified":false})")
-            .arg(QLatin1String(level), QLatin1String(expiry));
+        .arg(QLatin1String(level), QLatin1String(expiry));
 }
 
 void signIn(TestEnvironment &env, const char *level, const char *expiry = "null")
 {
-    env.service().on("POST", "/api/v1/auth/login", ScriptedReply::ok(("{\"user\":" + user(level, expiry) + "}").toUtf8()));
+    env.service().on("POST", "/api/v1/auth/login",
+                     ScriptedReply::ok(("{\"user\":" + user(level, expiry) + "}").toUtf8()));
     await(authProvider().loginAsync(QStringLiteral("learner"), QStringLiteral("pw")));
 }
 
@@ -96,13 +97,15 @@ private slots:
         QCOMPARE(membership::formatMoney(-0.5), QStringLiteral("-0.50"));
         QCOMPARE(membership::periodLabel(QStringLiteral("quarter")), QStringLiteral("季度"));
         QCOMPARE(membership::periodLabel(QStringLiteral("week")), QStringLiteral("week"));
-        QCOMPARE(membership::formatDateTime(QDateTime(QDate(987, 3, 5), QTime(8, 7))), QStringLiteral("987-03-05 08:07"));
+        QCOMPARE(membership::formatDateTime(QDateTime(QDate(987, 3, 5), QTime(8, 7))),
+                 QStringLiteral("987-03-05 08:07"));
     }
 
     void periodsFollowThePriceTable()
     {
         MembershipMergedViewData data;
-        const json::value table = *json::parse(R"({"vip":{"quarter":{"price":1},"month":{"price":2}},"svip":{"week":{"price":3}}})");
+        const json::value table =
+            *json::parse(R"({"vip":{"quarter":{"price":1},"month":{"price":2}},"svip":{"week":{"price":3}}})");
         data.price = MembershipPrice::fromJson(&table);
         QCOMPARE(data.availablePeriods(), (QStringList{"month", "quarter"}));
         QCOMPARE(data.effectivePeriod(QStringLiteral("year")), QStringLiteral("month"));
@@ -121,7 +124,8 @@ private slots:
         QCOMPARE(data.resolveBenefits(MembershipTier::Vip).first(), QStringLiteral("包含 Free 全部权益"));
         QCOMPARE(data.resolveBenefits(MembershipTier::Svip), (QStringList{"甲", "乙"}));
         QCOMPARE(data.resolveBenefits(MembershipTier::Free).size(), 6);
-        QCOMPARE(membershipPlanMeta(MembershipTier::Svip).defaultBenefits.last(), QStringLiteral("专属编程语言（bash）"));
+        QCOMPARE(membershipPlanMeta(MembershipTier::Svip).defaultBenefits.last(),
+                 QStringLiteral("专属编程语言（bash）"));
         const json::value groups = *json::parse(groupsJson);
         for (const json::value &item : groups.as_array())
             data.groups << MemberGroupPlan::fromJson(item.as_object());
@@ -169,9 +173,13 @@ private slots:
             QCOMPARE(cards.at(row).expiryText,
                      row == current && current > 0 ? QStringLiteral("2026-06-30 12:00") : QStringLiteral("-"));
         }
-        QCOMPARE(page->currentLevelText(), QStringLiteral("当前等级：")
-                                                   + (current == 2 ? "超级会员版" : current == 1 ? "会员版" : "免费版"));
-        QCOMPARE(page->expiryText(), current ? QStringLiteral("到期时间：2026-06-30 12:00") : QStringLiteral("到期时间：-"));
+        QCOMPARE(page->currentLevelText(),
+                 QStringLiteral("当前等级：")
+                     + (current == 2       ? "超级会员版"
+                            : current == 1 ? "会员版"
+                                           : "免费版"));
+        QCOMPARE(page->expiryText(),
+                 current ? QStringLiteral("到期时间：2026-06-30 12:00") : QStringLiteral("到期时间：-"));
 
         // Month: svip has no group, so its button cannot buy; a price shows
         // what is charged, never rounded to yuan.
@@ -205,13 +213,16 @@ private slots:
         TestEnvironment env;
         signIn(env, "VIP");
         scriptLoad(env);
-        env.service().on("POST", "/api/v1/pay/create",
-                         ScriptedReply::json(R"({"state":true,"data":{"trxNo":20261216000000001,"amount":0.4,"productTitle":"年度超级会员"}})"));
-        env.service().on("POST", "/api/v1/pay/wechatNative",
-                         ScriptedReply::json(R"({"ok":true,"data":{"codeUrl":"weixin:x","trxNo":"20261216000000001"}})"));
-        env.service().onSequence("GET", "/api/v1/pay/query",
-                                 {ScriptedReply::json(R"({"paid":false,"status":1})"),
-                                  ScriptedReply::json(R"({"paid":true,"status":9})")});
+        env.service().on(
+            "POST", "/api/v1/pay/create",
+            ScriptedReply::json(
+                R"({"state":true,"data":{"trxNo":20261216000000001,"amount":0.4,"productTitle":"年度超级会员"}})"));
+        env.service().on(
+            "POST", "/api/v1/pay/wechatNative",
+            ScriptedReply::json(R"({"ok":true,"data":{"codeUrl":"weixin:x","trxNo":"20261216000000001"}})"));
+        env.service().onSequence(
+            "GET", "/api/v1/pay/query",
+            {ScriptedReply::json(R"({"paid":false,"status":1})"), ScriptedReply::json(R"({"paid":true,"status":9})")});
         env.service().on("GET", "/api/v1/users/me", ScriptedReply::ok(user("SVIP").toUtf8()));
         QSignalSpy shown(&MessageService::instance(), &MessageService::requested);
         auto page = openPage();
@@ -268,7 +279,8 @@ private slots:
         signIn(env, "FREE");
         scriptLoad(env);
         env.service().on("POST", "/api/v1/pay/create", ScriptedReply::json(create));
-        env.service().on("POST", "/api/v1/pay/wechatNative", ScriptedReply::json(R"({"data":{"codeUrl":"c","trxNo":"T"}})"));
+        env.service().on("POST", "/api/v1/pay/wechatNative",
+                         ScriptedReply::json(R"({"data":{"codeUrl":"c","trxNo":"T"}})"));
         env.service().on("GET", "/api/v1/pay/query", ScriptedReply::json(query));
         QSignalSpy shown(&MessageService::instance(), &MessageService::requested);
         auto page = openPage();
@@ -301,7 +313,8 @@ private slots:
         TestEnvironment env;
         signIn(env, "FREE");
         scriptLoad(env);
-        env.service().on("POST", "/api/v1/pay/create", ScriptedReply::json(R"({"data":{"trxNo":"T","amount":1}})").afterMs(150));
+        env.service().on("POST", "/api/v1/pay/create",
+                         ScriptedReply::json(R"({"data":{"trxNo":"T","amount":1}})").afterMs(150));
         QSignalSpy shown(&MessageService::instance(), &MessageService::requested);
         auto page = openPage();
         QTRY_COMPARE(page->status(), MembershipPageState::Loaded);

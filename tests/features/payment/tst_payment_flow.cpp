@@ -36,8 +36,9 @@ struct Dialog
 
     explicit Dialog(const QString &codeUrl = QStringLiteral("weixin://pay?x=1"))
         : controller(std::make_unique<PaymentStatusController>(
-                  paymentRepositoryProvider(), PaymentDialogInputs{QStringLiteral("T1001"), QStringLiteral(" 年度会员 "), 168, codeUrl,
-                                                                         PaymentPurpose::Membership}))
+            paymentRepositoryProvider(),
+            PaymentDialogInputs{QStringLiteral("T1001"), QStringLiteral(" 年度会员 "), 168, codeUrl,
+                                PaymentPurpose::Membership}))
         , finished(std::make_unique<QSignalSpy>(controller.get(), &PaymentStatusController::finished))
     {
         controller->setIntervals(never, never);
@@ -80,7 +81,8 @@ private slots:
         QCOMPARE(dialog->productTitleText(), QStringLiteral("年度会员"));
         QCOMPARE(dialog->amountText(), QStringLiteral("￥168"));
         QCOMPARE(dialog->pollIntervalMs(), never);
-        const PaymentStatusController plain(paymentRepositoryProvider(), PaymentDialogInputs{QStringLiteral("T"), "  ", 1, {}});
+        const PaymentStatusController plain(paymentRepositoryProvider(),
+                                            PaymentDialogInputs{QStringLiteral("T"), "  ", 1, {}});
         QCOMPARE(plain.productTitleText(), QStringLiteral("开通会员"));
         QCOMPARE(plain.pollIntervalMs(), 2500);
         QCOMPARE(plain.autoCloseMs(), 1000);
@@ -264,8 +266,7 @@ private slots:
     void theFlowOpensTheDialogOnTheNativeAnswer()
     {
         TestEnvironment env;
-        env.service().on("POST", nativePath,
-                         replyOf(R"({"ok":true,"data":{"codeUrl":"weixin:c","trxNo":"N-2"}})"));
+        env.service().on("POST", nativePath, replyOf(R"({"ok":true,"data":{"codeUrl":"weixin:c","trxNo":"N-2"}})"));
         env.service().onSequence("GET", queryPath, {replyOf(openReply), replyOf(paidReply)});
         PaymentFlowHost host;
         host.setDialogIntervals(30, 30);
@@ -279,7 +280,8 @@ private slots:
                 QVERIFY(PaymentProviders::instance().paymentInProgress());
             }
         });
-        const auto result = await(launchStorePaymentFlow(host, 59.9, QStringLiteral("商城订单"), QStringLiteral("T-1")));
+        const auto result =
+            await(launchStorePaymentFlow(host, 59.9, QStringLiteral("商城订单"), QStringLiteral("T-1")));
         QVERIFY(result && result->succeeded());
         QCOMPARE(dialogs.count(), 2);
         QVERIFY(!host.dialog());
@@ -350,8 +352,9 @@ private slots:
     {
         QFETCH(QString, when);
         TestEnvironment env;
-        env.service().on("POST", nativePath,
-                         replyOf(R"({"ok":true,"data":{"codeUrl":"c","trxNo":"A"}})").afterMs(when == "native" ? 150 : 0));
+        env.service().on(
+            "POST", nativePath,
+            replyOf(R"({"ok":true,"data":{"codeUrl":"c","trxNo":"A"}})").afterMs(when == "native" ? 150 : 0));
         env.service().on("GET", queryPath, replyOf(paidReply));
         auto host = std::make_unique<PaymentFlowHost>();
         host->setDialogIntervals(20, never);

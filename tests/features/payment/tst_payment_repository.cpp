@@ -46,15 +46,16 @@ private slots:
         QTest::addColumn<qint64>("status");
         QTest::addColumn<bool>("succeeded");
         QTest::addColumn<bool>("failed");
-        QTest::newRow("paid, status as text") << QByteArray(R"({"paid":true,"status":"9"})") << true << 9LL << true << false;
+        QTest::newRow("paid, status as text")
+            << QByteArray(R"({"paid":true,"status":"9"})") << true << 9LL << true << false;
         QTest::newRow("paid, still open") << QByteArray(R"({"paid":true,"status":1})") << true << 1LL << false << false;
-        QTest::newRow("status 2 with paid is a failure") << QByteArray(R"({"paid":true,"status":2})") << true << 2LL
-                                                         << false << true;
+        QTest::newRow("status 2 with paid is a failure")
+            << QByteArray(R"({"paid":true,"status":2})") << true << 2LL << false << true;
         QTest::newRow("9 without paid is open") << QByteArray(R"({"status":9})") << false << 9LL << false << false;
-        QTest::newRow("paid null reads as absent") << QByteArray(R"({"paid":null,"status":2})") << false << 2LL
-                                                   << false << true;
-        QTest::newRow("unreadable status") << QByteArray(R"({"paid":false,"status":"x"})") << false << 0LL << false
-                                           << false;
+        QTest::newRow("paid null reads as absent")
+            << QByteArray(R"({"paid":null,"status":2})") << false << 2LL << false << true;
+        QTest::newRow("unreadable status")
+            << QByteArray(R"({"paid":false,"status":"x"})") << false << 0LL << false << false;
         // Boost.JSON keeps 9.0 a real number, whose text does not parse as an integer.
         QTest::newRow("real status") << QByteArray(R"({"paid":true,"status":9.0})") << true << 0LL << false << false;
         QTest::newRow("empty") << QByteArray("{}") << false << 0LL << false << false;
@@ -84,17 +85,17 @@ private slots:
         QTest::addColumn<bool>("hasValidTerm");
         QTest::newRow("groupId") << QByteArray(R"({"groupId":11,"flag":"mvip","price":19.9,"validTerm":30})") << 11LL
                                  << 19.9 << true;
-        QTest::newRow("id, limited price pays") << QByteArray(R"({"id":12,"flag":"VIP","price":59,"limitedPrice":39})")
-                                                << 12LL << 39.0 << false;
-        QTest::newRow("memberGroupId as text") << QByteArray(R"({"memberGroupId":"21","flag":"svip","price":"399"})")
-                                               << 21LL << 399.0 << false;
-        QTest::newRow("null key falls through") << QByteArray(R"({"groupId":null,"id":5,"price":10})") << 5LL << 10.0
-                                                << false;
+        QTest::newRow("id, limited price pays")
+            << QByteArray(R"({"id":12,"flag":"VIP","price":59,"limitedPrice":39})") << 12LL << 39.0 << false;
+        QTest::newRow("memberGroupId as text")
+            << QByteArray(R"({"memberGroupId":"21","flag":"svip","price":"399"})") << 21LL << 399.0 << false;
+        QTest::newRow("null key falls through")
+            << QByteArray(R"({"groupId":null,"id":5,"price":10})") << 5LL << 10.0 << false;
         QTest::newRow("unreadable first key stops") << QByteArray(R"({"groupId":"abc","id":5})") << 0LL << 0.0 << false;
-        QTest::newRow("limited price 0 pays price") << QByteArray(R"({"id":1,"price":59,"limitedPrice":0})") << 1LL
-                                                    << 59.0 << false;
-        QTest::newRow("limited price null") << QByteArray(R"({"id":1,"price":59,"limitedPrice":null,"validTerm":null})")
-                                            << 1LL << 59.0 << false;
+        QTest::newRow("limited price 0 pays price")
+            << QByteArray(R"({"id":1,"price":59,"limitedPrice":0})") << 1LL << 59.0 << false;
+        QTest::newRow("limited price null")
+            << QByteArray(R"({"id":1,"price":59,"limitedPrice":null,"validTerm":null})") << 1LL << 59.0 << false;
     }
 
     void readsMemberGroups()
@@ -110,18 +111,28 @@ private slots:
     {
         QTest::addColumn<QString>("flag");
         QTest::addColumn<int>("validTerm"); // -1: none
-        QTest::addColumn<QString>("tier");  // "" none
+        QTest::addColumn<QString>("tier"); // "" none
         QTest::addColumn<QString>("period");
-        QTest::newRow("month vip") << "MVIP" << -1 << "vip" << "month";
-        QTest::newRow("quarter svip") << "qsvip" << -1 << "svip" << "quarter";
-        QTest::newRow("svip alone is a year") << "svip" << -1 << "svip" << "year";
-        QTest::newRow("VIP alone is a year") << "VIP" << -1 << "vip" << "year";
-        QTest::newRow("other flag, 92 days") << "vip_plus" << 92 << "vip" << "quarter";
-        QTest::newRow("other flag, 31 days") << "super-svip" << 31 << "svip" << "month";
-        QTest::newRow("other flag, 366 days") << "vip2" << 366 << "vip" << "year";
-        QTest::newRow("other flag, 180 days") << "vip_plus" << 180 << "vip" << "";
-        QTest::newRow("other flag, no term") << "vip_plus" << -1 << "vip" << "";
-        QTest::newRow("no vip in the flag") << "month" << 30 << "" << "month";
+        QTest::newRow("month vip") << "MVIP" << -1 << "vip"
+                                   << "month";
+        QTest::newRow("quarter svip") << "qsvip" << -1 << "svip"
+                                      << "quarter";
+        QTest::newRow("svip alone is a year") << "svip" << -1 << "svip"
+                                              << "year";
+        QTest::newRow("VIP alone is a year") << "VIP" << -1 << "vip"
+                                             << "year";
+        QTest::newRow("other flag, 92 days") << "vip_plus" << 92 << "vip"
+                                             << "quarter";
+        QTest::newRow("other flag, 31 days") << "super-svip" << 31 << "svip"
+                                             << "month";
+        QTest::newRow("other flag, 366 days") << "vip2" << 366 << "vip"
+                                              << "year";
+        QTest::newRow("other flag, 180 days") << "vip_plus" << 180 << "vip"
+                                              << "";
+        QTest::newRow("other flag, no term") << "vip_plus" << -1 << "vip"
+                                             << "";
+        QTest::newRow("no vip in the flag") << "month" << 30 << ""
+                                            << "month";
     }
 
     void mapsGroupsToTiersAndPeriods()
@@ -135,9 +146,9 @@ private slots:
         if (validTerm >= 0)
             plan.validTerm = validTerm;
         const auto mapped = memberGroupTierFromPlan(plan);
-        const QString tierName = !mapped                            ? QString()
-                : *mapped == MembershipTier::Svip ? QStringLiteral("svip")
-                                                  : QStringLiteral("vip");
+        const QString tierName = !mapped      ? QString()
+            : *mapped == MembershipTier::Svip ? QStringLiteral("svip")
+                                              : QStringLiteral("vip");
         QCOMPARE(tierName, tier);
         QCOMPARE(memberGroupPeriodKeyFromPlan(plan).value_or(QString()), period);
     }
@@ -218,11 +229,12 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         QTest::newRow("state false, no message") << QByteArray(R"({"state":false})") << -1 << "请求失败";
-        QTest::newRow("state false, code as text") << QByteArray(R"({"state":false,"code":"4001","msg":"订单不存在"})")
-                                                   << 4001 << "订单不存在";
-        QTest::newRow("fractional code") << QByteArray(R"({"state":false,"code":1.5,"message":"坏了"})") << -1 << "坏了";
-        QTest::newRow("msg before message") << QByteArray(R"({"state":false,"code":7,"msg":"甲","message":"乙"})") << 7
-                                            << "甲";
+        QTest::newRow("state false, code as text")
+            << QByteArray(R"({"state":false,"code":"4001","msg":"订单不存在"})") << 4001 << "订单不存在";
+        QTest::newRow("fractional code") << QByteArray(R"({"state":false,"code":1.5,"message":"坏了"})") << -1
+                                         << "坏了";
+        QTest::newRow("msg before message")
+            << QByteArray(R"({"state":false,"code":7,"msg":"甲","message":"乙"})") << 7 << "甲";
         QTest::newRow("non-text msg") << QByteArray(R"({"state":false,"msg":12})") << -1 << "12";
     }
 
@@ -264,7 +276,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("create: array body") << "create" << QByteArray("[1]") << "接口返回格式无效";
         QTest::newRow("create: no data") << "create" << QByteArray(R"({"ok":true})") << "创建订单返回数据无效";
-        QTest::newRow("native: text data") << "native" << QByteArray(R"({"ok":true,"data":"x"})") << "扫码支付参数返回无效";
+        QTest::newRow("native: text data")
+            << "native" << QByteArray(R"({"ok":true,"data":"x"})") << "扫码支付参数返回无效";
         QTest::newRow("native: text body") << "native" << QByteArray(R"("x")") << "接口返回格式无效";
         QTest::newRow("query: array body") << "query" << QByteArray("[]") << "支付状态返回无效";
         QTest::newRow("groups: array body") << "groups" << QByteArray("[]") << "接口返回格式无效";
@@ -281,9 +294,9 @@ private slots:
         env.service().on("GET", queryPath, ScriptedReply::json(body));
         env.service().on("GET", TestEnvironment::apiPath("/member/groups"), ScriptedReply::json(body));
         const ApiException api = call == "create" ? bareFailure(repository.createOrder(1))
-                : call == "native"                ? bareFailure(repository.createWechatNativePayment(QStringLiteral("T")))
-                : call == "query"                 ? bareFailure(repository.queryPayment(QStringLiteral("T")))
-                                                  : bareFailure(repository.getMemberGroups());
+            : call == "native" ? bareFailure(repository.createWechatNativePayment(QStringLiteral("T")))
+            : call == "query"  ? bareFailure(repository.queryPayment(QStringLiteral("T")))
+                               : bareFailure(repository.getMemberGroups());
         QCOMPARE(api.code(), -1);
         QTEST(api.message(), "message");
     }

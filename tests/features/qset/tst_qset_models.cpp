@@ -105,8 +105,9 @@ private slots:
         QStringList keys;
         for (const auto &entry : written)
             keys << json::toQString(entry.key());
-        QCOMPARE(keys, QStringList({"id", "title", "description", "thumbnail", "difficulty", "questionCount",
-                                    "visibleScope", "joined", "isCurrent", "progress"}));
+        QCOMPARE(keys,
+                 QStringList({"id", "title", "description", "thumbnail", "difficulty", "questionCount", "visibleScope",
+                              "joined", "isCurrent", "progress"}));
         QVERIFY(written.at("description").is_null());
         QCOMPARE(QSet::fromJson(written), set);
 
@@ -147,19 +148,17 @@ private slots:
         QTest::newRow("empty") << QByteArray("{}") << 0 << false << false << none << false;
         QTest::newRow("finished text 1") << QByteArray(R"({"finished":"1"})") << 0 << true << false << none << false;
         QTest::newRow("unknown word then done 0")
-                << QByteArray(R"({"completed":"yes","done":0,"finished":true})") << 0 << false << false << none << false;
+            << QByteArray(R"({"completed":"yes","done":0,"finished":true})") << 0 << false << false << none << false;
         QTest::newRow("order falls through")
-                << QByteArray(R"({"order":"abc","displayOrder":" 4 "})") << 0 << false << false << QVariant(4) << false;
+            << QByteArray(R"({"order":"abc","displayOrder":" 4 "})") << 0 << false << false << QVariant(4) << false;
         QTest::newRow("id text, fraction order")
-                << QByteArray(R"({"id":" 88 ","order":2.9})") << 88 << false << false << QVariant(2) << false;
+            << QByteArray(R"({"id":" 88 ","order":2.9})") << 88 << false << false << QVariant(2) << false;
         QTest::newRow("questionId after unreadable id")
-                << QByteArray(R"({"id":"x","questionId":5})") << 5 << false << false << none << false;
-        QTest::newRow("locked and current words")
-                << QByteArray(R"({"isLocked":" TRUE ","current":"0","is_current":1})") << 0 << false << true << none
-                << false;
+            << QByteArray(R"({"id":"x","questionId":5})") << 5 << false << false << none << false;
+        QTest::newRow("locked and current words") << QByteArray(R"({"isLocked":" TRUE ","current":"0","is_current":1})")
+                                                  << 0 << false << true << none << false;
         QTest::newRow("current from is_current")
-                << QByteArray(R"({"isCurrent":null,"current":[],"is_current":2})") << 0 << false << false << none
-                << true;
+            << QByteArray(R"({"isCurrent":null,"current":[],"is_current":2})") << 0 << false << false << none << true;
     }
     void questionLenientKeys()
     {
@@ -187,7 +186,9 @@ private slots:
     void listPage()
     {
         const auto page = QSetListResponse::fromJson(
-                parsed(R"({"list":[{"id":1,"title":"a"},{"id":2,"title":"b"}],"total":41,"page":3,"pageSize":20,"hasNext":true})"), 20);
+            parsed(
+                R"({"list":[{"id":1,"title":"a"},{"id":2,"title":"b"}],"total":41,"page":3,"pageSize":20,"hasNext":true})"),
+            20);
         QCOMPARE(page.list.size(), 2);
         QCOMPARE(page.total, 41);
         QCOMPARE(page.page, 3);
@@ -197,7 +198,7 @@ private slots:
         QVERIFY(!defaults.hasNext);
         // More than the page asked for is cut, unread; paging goes on as the reply says.
         const auto over = QSetListResponse::fromJson(
-                parsed(R"({"list":[{"id":1,"title":"a"},{"id":2,"title":"b"},"junk"],"total":9,"hasNext":true})"), 2);
+            parsed(R"({"list":[{"id":1,"title":"a"},{"id":2,"title":"b"},"junk"],"total":9,"hasNext":true})"), 2);
         QCOMPARE(over.list.size(), 2);
         QCOMPARE(over.list.at(1).id(), 2);
         QVERIFY(over.hasNext);
@@ -222,11 +223,12 @@ private slots:
 
     void detailShapes()
     {
-        const auto own = QSetDetailResponse::fromJson(parsed(R"({"id":5,"title":"self","questions":null,"items":[{"id":1}]})"));
+        const auto own =
+            QSetDetailResponse::fromJson(parsed(R"({"id":5,"title":"self","questions":null,"items":[{"id":1}]})"));
         QCOMPARE(own.qset.id(), 5);
         QCOMPARE(own.questions.size(), 1);
         const auto nested = QSetDetailResponse::fromJson(
-                parsed(R"({"qset":{"id":6,"title":"n"},"questions":[{"id":2,"finished":true}]})"));
+            parsed(R"({"qset":{"id":6,"title":"n"},"questions":[{"id":2,"finished":true}]})"));
         QCOMPARE(nested.qset.id(), 6);
         QVERIFY(nested.questions.at(0).completed());
         QVERIFY(QSetDetailResponse::fromJson(parsed(R"({"id":1,"title":"t"})")).questions.isEmpty());
@@ -239,12 +241,12 @@ private slots:
     void itemsRewrite()
     {
         const auto items = QSetItemsResponse::fromJson(parsed(
-                R"({"qsetId":1,"title":"T","joined":true,"currentItemId":7,"items":[)"
-                R"({"itemId":7,"questionId":88,"id":5,"title":"Hello","finished":"1","displayOrder":1,"completed":false},)"
-                R"({"itemId":8,"questionId":"88","id":5,"completed":true,"locked":true,"order":9},)"
-                R"({"itemId":7,"id":6,"isCurrent":false},)"
-                R"("junk",)"
-                R"({"itemId":9.7,"isCurrent":null}]})"));
+            R"({"qsetId":1,"title":"T","joined":true,"currentItemId":7,"items":[)"
+            R"({"itemId":7,"questionId":88,"id":5,"title":"Hello","finished":"1","displayOrder":1,"completed":false},)"
+            R"({"itemId":8,"questionId":"88","id":5,"completed":true,"locked":true,"order":9},)"
+            R"({"itemId":7,"id":6,"isCurrent":false},)"
+            R"("junk",)"
+            R"({"itemId":9.7,"isCurrent":null}]})"));
         QCOMPARE(items.title, QString("T"));
         QVERIFY(items.joined);
         QCOMPARE(items.items.size(), 4);
@@ -266,8 +268,8 @@ private slots:
 
         const auto bare = QSetItemsResponse::fromJson(parsed("{}"));
         QVERIFY(bare.items.isEmpty() && !bare.joined && bare.title.isEmpty());
-        for (const char *bad : {R"({"items":[{"isCurrent":"yes"}]})", R"({"items":[{"title":3}]})",
-                                R"({"items":{}})", R"({"items":[],"joined":"true"})"})
+        for (const char *bad : {R"({"items":[{"isCurrent":"yes"}]})", R"({"items":[{"title":3}]})", R"({"items":{}})",
+                                R"({"items":[],"joined":"true"})"})
             QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, QSetItemsResponse::fromJson(parsed(bad)));
     }
 
@@ -276,11 +278,12 @@ private slots:
         const auto onlyOk = JoinQSetResponse::fromJson(parsed(R"({"ok":true})"));
         QVERIFY(onlyOk.ok && !onlyOk.needInviteCode && !onlyOk.msg);
         const auto needs = JoinQSetResponse::fromJson(
-                parsed(R"({"ok":false,"msg":"需要邀请码","data":{"needInviteCode":true,"joined":false,"qsetId":2}})"));
+            parsed(R"({"ok":false,"msg":"需要邀请码","data":{"needInviteCode":true,"joined":false,"qsetId":2}})"));
         QVERIFY(!needs.ok && needs.needInviteCode);
         QCOMPARE(needs.msg, std::optional<QString>("需要邀请码"));
         QVERIFY(!JoinQSetResponse::fromJson(parsed(R"({"data":null})")).ok);
-        for (const char *bad : {R"({"ok":"true"})", R"({"data":[]})", R"({"data":{"qsetId":"2"}})", R"({"msg":1})", "[]"})
+        for (const char *bad :
+             {R"({"ok":"true"})", R"({"data":[]})", R"({"data":{"qsetId":"2"}})", R"({"msg":1})", "[]"})
             QVERIFY_THROWS_EXCEPTION(json::JsonTypeError, JoinQSetResponse::fromJson(parsed(bad)));
 
         const auto resume = ResumeQSetResponse::fromJson(parsed(R"({"qsetId":1,"questionId":88})"));

@@ -12,7 +12,8 @@ using namespace morvane::test;
 
 namespace {
 
-const QByteArray detailWithQuestions = R"({"qset":{"id":1,"title":"详情标题","joined":true},"questions":[{"id":1,"title":"q"}]})";
+const QByteArray detailWithQuestions =
+    R"({"qset":{"id":1,"title":"详情标题","joined":true},"questions":[{"id":1,"title":"q"}]})";
 const QByteArray detailWithoutQuestions = R"({"qset":{"id":1,"title":"详情标题","joined":true},"questions":[]})";
 
 QString rawQueryOf(const RecordedRequest &request)
@@ -36,8 +37,8 @@ private slots:
         const QVariant none;
         QTest::newRow("defaults") << none << none << false << QStringList{"joinedOnly", "page", "pageSize"}
                                   << QStringList{"false", "1", "20"};
-        QTest::newRow("empty query") << QVariant("") << none << false
-                                     << QStringList{"joinedOnly", "page", "pageSize"} << QStringList{"false", "1", "20"};
+        QTest::newRow("empty query") << QVariant("") << none << false << QStringList{"joinedOnly", "page", "pageSize"}
+                                     << QStringList{"false", "1", "20"};
         QTest::newRow("filters") << QVariant("C++ a b") << QVariant(3) << true
                                  << QStringList{"q", "difficulty", "joinedOnly", "page", "pageSize"}
                                  << QStringList{"C++ a b", "3", "true", "1", "20"};
@@ -53,7 +54,8 @@ private slots:
         QFETCH(QStringList, keys);
         QFETCH(QStringList, values);
         TestEnvironment env;
-        env.service().on("GET", "/api/v1/qsets", ScriptedReply::ok(R"({"list":[{"id":1,"title":"a"}],"hasNext":true})"));
+        env.service().on("GET", "/api/v1/qsets",
+                         ScriptedReply::ok(R"({"list":[{"id":1,"title":"a"}],"hasNext":true})"));
         QSetRepository repository(env.client());
         QSetQuery arguments;
         if (query.isValid())
@@ -100,21 +102,20 @@ private slots:
         QTest::addColumn<bool>("joined");
         QTest::addColumn<QList<int>>("questionIds");
         QTest::newRow("items replace questions")
-                << detailWithQuestions
-                << ScriptedReply::ok(R"({"title":"新标题","joined":true,"items":[{"questionId":88},{"questionId":89}]})")
-                << "新标题" << true << QList<int>{88, 89};
+            << detailWithQuestions
+            << ScriptedReply::ok(R"({"title":"新标题","joined":true,"items":[{"questionId":88},{"questionId":89}]})")
+            << "新标题" << true << QList<int>{88, 89};
         QTest::newRow("empty items keep own title")
-                << detailWithoutQuestions << ScriptedReply::ok(R"({"title":"","joined":true,"items":[]})")
-                << "详情标题" << true << QList<int>{};
+            << detailWithoutQuestions << ScriptedReply::ok(R"({"title":"","joined":true,"items":[]})") << "详情标题"
+            << true << QList<int>{};
         QTest::newRow("no joined means not joined")
-                << detailWithQuestions << ScriptedReply::ok(R"({"items":[]})") << "详情标题" << false
-                << QList<int>{1};
+            << detailWithQuestions << ScriptedReply::ok(R"({"items":[]})") << "详情标题" << false << QList<int>{1};
         QTest::newRow("items list missing, detail has questions")
-                << detailWithQuestions << ScriptedReply::ok(R"({"list":[]})") << "详情标题" << true << QList<int>{1};
+            << detailWithQuestions << ScriptedReply::ok(R"({"list":[]})") << "详情标题" << true << QList<int>{1};
         QTest::newRow("items HTTP 500") << detailWithQuestions << ScriptedReply::failure(500, "x", 500) << "详情标题"
                                         << true << QList<int>{1};
         QTest::newRow("items connection dropped")
-                << detailWithoutQuestions << ScriptedReply::closed() << "详情标题" << true << QList<int>{};
+            << detailWithoutQuestions << ScriptedReply::closed() << "详情标题" << true << QList<int>{};
     }
     void detailMerge()
     {
@@ -180,7 +181,8 @@ private slots:
     {
         TestEnvironment env;
         QSetRepository repository(env.client());
-        env.service().on("POST", "/api/v1/qsets/join", ScriptedReply::json(R"({"ok":true,"data":{"joined":true,"qsetId":2}})"));
+        env.service().on("POST", "/api/v1/qsets/join",
+                         ScriptedReply::json(R"({"ok":true,"data":{"joined":true,"qsetId":2}})"));
         env.service().on("POST", "/api/v1/qsets/resume", ScriptedReply::ok(R"({"qsetId":2,"questionId":88})"));
 
         QVERIFY(await(repository.joinQSet(2, QStringLiteral("C++ a b"))).ok);
@@ -207,8 +209,9 @@ private slots:
     {
         TestEnvironment env;
         QSetRepository repository(env.client());
-        env.service().on("POST", "/api/v1/qsets/join",
-                         ScriptedReply::json(R"({"ok":false,"code":4003,"msg":"需要邀请码","data":{"needInviteCode":true}})"));
+        env.service().on(
+            "POST", "/api/v1/qsets/join",
+            ScriptedReply::json(R"({"ok":false,"code":4003,"msg":"需要邀请码","data":{"needInviteCode":true}})"));
         try {
             await(repository.joinQSet(2));
             QFAIL("a refused join is the client's error");

@@ -24,10 +24,10 @@ QByteArray page(QList<int> ids, int pageNumber, bool hasNext, int currentId = 0)
         if (!list.isEmpty())
             list += ',';
         list += "{\"id\":" + QByteArray::number(id) + ",\"title\":\"set " + QByteArray::number(id)
-                + "\",\"isCurrent\":" + (id == currentId ? "true" : "false") + "}";
+            + "\",\"isCurrent\":" + (id == currentId ? "true" : "false") + "}";
     }
     return "{\"list\":[" + list + "],\"total\":99,\"page\":" + QByteArray::number(pageNumber)
-           + ",\"hasNext\":" + (hasNext ? "true" : "false") + "}";
+        + ",\"hasNext\":" + (hasNext ? "true" : "false") + "}";
 }
 
 QList<int> idsOf(const QSetListNotifier &notifier)
@@ -156,7 +156,8 @@ private slots:
     {
         TestEnvironment env;
         env.service().onSequence("GET", listPath,
-                                 {ScriptedReply::ok(page({1}, 1, true)), ScriptedReply::ok(page({2}, 2, true)).afterMs(250),
+                                 {ScriptedReply::ok(page({1}, 1, true)),
+                                  ScriptedReply::ok(page({2}, 2, true)).afterMs(250),
                                   ScriptedReply::ok(page({5}, 1, true))});
         QSetListNotifier &list = qsetListProvider();
         QTRY_COMPARE(list.kind(), QSetListNotifier::Loaded);
@@ -280,22 +281,21 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("msg");
         QTest::newRow("refused, body asks for a code")
-                << ScriptedReply::json(R"({"ok":false,"code":4003,"msg":"需要邀请码","data":{"needInviteCode":true}})")
-                << int(JoinResult::JoinNeedInviteCode) << "";
+            << ScriptedReply::json(R"({"ok":false,"code":4003,"msg":"需要邀请码","data":{"needInviteCode":true}})")
+            << int(JoinResult::JoinNeedInviteCode) << "";
         QTest::newRow("refused over HTTP 403, body asks for a code")
-                << ScriptedReply::json(R"({"ok":false,"code":4003,"msg":"x","data":{"needInviteCode":true}})", 403)
-                << int(JoinResult::JoinNeedInviteCode) << "";
+            << ScriptedReply::json(R"({"ok":false,"code":4003,"msg":"x","data":{"needInviteCode":true}})", 403)
+            << int(JoinResult::JoinNeedInviteCode) << "";
         QTest::newRow("no ok, data asks for a code")
-                << ScriptedReply::json(R"({"data":{"needInviteCode":true}})") << int(JoinResult::JoinNeedInviteCode) << "";
-        QTest::newRow("refused with a message")
-                << ScriptedReply::json(R"({"ok":false,"code":4004,"msg":"邀请码错误"})") << int(JoinResult::JoinFailed)
-                << "邀请码错误";
+            << ScriptedReply::json(R"({"data":{"needInviteCode":true}})") << int(JoinResult::JoinNeedInviteCode) << "";
+        QTest::newRow("refused with a message") << ScriptedReply::json(R"({"ok":false,"code":4004,"msg":"邀请码错误"})")
+                                                << int(JoinResult::JoinFailed) << "邀请码错误";
         QTest::newRow("refused, code flag as text")
-                << ScriptedReply::json(R"({"ok":false,"code":4004,"msg":"邀请码错误","data":{"needInviteCode":"true"}})")
-                << int(JoinResult::JoinFailed) << "邀请码错误";
+            << ScriptedReply::json(R"({"ok":false,"code":4004,"msg":"邀请码错误","data":{"needInviteCode":"true"}})")
+            << int(JoinResult::JoinFailed) << "邀请码错误";
         QTest::newRow("no ok") << ScriptedReply::json(R"({"data":{}})") << int(JoinResult::JoinFailed) << "加入失败";
         QTest::newRow("no ok, own message")
-                << ScriptedReply::json(R"({"msg":"名额已满"})") << int(JoinResult::JoinFailed) << "名额已满";
+            << ScriptedReply::json(R"({"msg":"名额已满"})") << int(JoinResult::JoinFailed) << "名额已满";
         QTest::newRow("connection dropped") << ScriptedReply::closed() << int(JoinResult::JoinFailed) << "*";
     }
     void joinOutcomes()
@@ -332,8 +332,8 @@ private slots:
         QTRY_COMPARE(detail.kind(), QSetDetailNotifier::Loaded);
 
         env.service().onSequence("POST", "/api/v1/qsets/resume",
-                                 {ScriptedReply::ok(R"({"qsetId":5,"questionId":88})"), ScriptedReply::ok(R"({"questionId":88})"),
-                                  ScriptedReply::failure(500, "x", 500)});
+                                 {ScriptedReply::ok(R"({"qsetId":5,"questionId":88})"),
+                                  ScriptedReply::ok(R"({"questionId":88})"), ScriptedReply::failure(500, "x", 500)});
         const auto resumed = await(detail.resume());
         QVERIFY(resumed);
         QCOMPARE(resumed->qsetId, 5);

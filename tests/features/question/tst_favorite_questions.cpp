@@ -20,10 +20,10 @@ QByteArray pageOf(int first, int count, int page, bool hasMore)
     for (int id = first; id < first + count; ++id)
         items.append(QStringLiteral("{\"id\":%1,\"title\":\"题 %1\"}").arg(id));
     return QStringLiteral("{\"items\":[%1],\"total\":45,\"page\":%2,\"hasMore\":%3}")
-            .arg(items.join(u','))
-            .arg(page)
-            .arg(hasMore ? u"true"_qs : u"false"_qs)
-            .toUtf8();
+        .arg(items.join(u','))
+        .arg(page)
+        .arg(hasMore ? u"true"_qs : u"false"_qs)
+        .toUtf8();
 }
 
 const FavoriteQuestionsLoaded &loadedOf(const FavoriteQuestionsNotifier &notifier)
@@ -67,17 +67,17 @@ private slots:
         QCOMPARE(inserted.count(), 2);
         QCOMPARE(resets.count(), 0);
         QCOMPARE(model->rowCount(), 45);
-        QCOMPARE(model->data(model->index(44), FavoriteQuestionListModel::TitleRole).toString(), QStringLiteral("题 45"));
+        QCOMPARE(model->data(model->index(44), FavoriteQuestionListModel::TitleRole).toString(),
+                 QStringLiteral("题 45"));
     }
 
     void laterPageFailureKeepsTheListFirstPageFailureIsAnError()
     {
         TestEnvironment env;
-        env.service().onSequence("GET", favoritesPath,
-                                 {ScriptedReply::ok(pageOf(1, 20, 1, true)),
-                                  ScriptedReply::failure(500, QStringLiteral("服务繁忙"), 500),
-                                  ScriptedReply::ok(pageOf(21, 3, 2, false)),
-                                  ScriptedReply::failure(500, QStringLiteral("服务繁忙"), 500)});
+        env.service().onSequence(
+            "GET", favoritesPath,
+            {ScriptedReply::ok(pageOf(1, 20, 1, true)), ScriptedReply::failure(500, QStringLiteral("服务繁忙"), 500),
+             ScriptedReply::ok(pageOf(21, 3, 2, false)), ScriptedReply::failure(500, QStringLiteral("服务繁忙"), 500)});
         FavoriteQuestionsNotifier &favorites = favoriteQuestionsProvider();
         QTRY_COMPARE(favorites.kind(), FavoriteQuestionsNotifier::Loaded);
         favorites.loadMore();
@@ -100,7 +100,8 @@ private slots:
     {
         TestEnvironment env;
         env.service().onSequence("GET", favoritesPath,
-                                 {ScriptedReply::ok(pageOf(1, 20, 1, true)), ScriptedReply::ok(pageOf(21, 20, 2, true)).afterMs(300),
+                                 {ScriptedReply::ok(pageOf(1, 20, 1, true)),
+                                  ScriptedReply::ok(pageOf(21, 20, 2, true)).afterMs(300),
                                   ScriptedReply::ok(pageOf(1, 20, 1, true))});
         FavoriteQuestionsNotifier &favorites = favoriteQuestionsProvider();
         favorites.retain();
@@ -123,14 +124,16 @@ private slots:
     void tileTexts()
     {
         QCOMPARE(FavoriteQuestionListModel::formatDate(QDateTime(QDate(2024, 3, 5), QTime(23, 59))), u"2024-03-05"_qs);
-        QCOMPARE(FavoriteQuestionListModel::formatDate(QDateTime(QDate(987, 11, 20), QTime(), Qt::UTC)), u"987-11-20"_qs);
+        QCOMPARE(FavoriteQuestionListModel::formatDate(QDateTime(QDate(987, 11, 20), QTime(), Qt::UTC)),
+                 u"987-11-20"_qs);
         // A zoned text keeps its UTC day.
         const auto item = FavoriteQuestionItem::fromJson(
-                json::parse(R"({"title":"","favoritedAt":"2024-03-05T23:30:00-02:00"})")->as_object());
+            json::parse(R"({"title":"","favoritedAt":"2024-03-05T23:30:00-02:00"})")->as_object());
         FavoriteQuestionListModel model;
         model.reset({item, FavoriteQuestionItem::fromJson(json::parse(R"({"id":3,"title":"t"})")->as_object())});
         QCOMPARE(model.data(model.index(0), FavoriteQuestionListModel::TitleRole).toString(), u"未命名题目"_qs);
-        QCOMPARE(model.data(model.index(0), FavoriteQuestionListModel::DateTextRole).toString(), u"收藏于 2024-03-06"_qs);
+        QCOMPARE(model.data(model.index(0), FavoriteQuestionListModel::DateTextRole).toString(),
+                 u"收藏于 2024-03-06"_qs);
         QCOMPARE(model.data(model.index(0), FavoriteQuestionListModel::QuestionIdRole).toInt(), 0);
         QCOMPARE(model.data(model.index(1), FavoriteQuestionListModel::DateTextRole).toString(), u"收藏于 未知时间"_qs);
     }

@@ -181,8 +181,9 @@ private slots:
     void languagesLoadOnce()
     {
         TestEnvironment env;
-        env.service().on("GET", path("/runs/languages"),
-                         ScriptedReply::ok(R"({"languages":[{"id":"python3","name":"Python 3"},{"id":"cpp17","name":"C++17"}]})"));
+        env.service().on(
+            "GET", path("/runs/languages"),
+            ScriptedReply::ok(R"({"languages":[{"id":"python3","name":"Python 3"},{"id":"cpp17","name":"C++17"}]})"));
         LanguagesHolder &languages = languagesProvider();
         QVERIFY(languages.loading());
         QTRY_VERIFY(languages.hasValue());

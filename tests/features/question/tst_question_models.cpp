@@ -51,11 +51,10 @@ private slots:
         full.inputData = QStringLiteral("1 2");
         full.outputData = QStringLiteral("3");
         full.commentCount = 2;
-        QTest::newRow("every field")
-            << QByteArray(R"({"id":88,"title":"Hello","content":"<p>hi</p>","style":"shell","difficulty":"easy",
+        QTest::newRow("every field") << QByteArray(
+            R"({"id":88,"title":"Hello","content":"<p>hi</p>","style":"shell","difficulty":"easy",
                 "tags":["io","入门"],"inputData":"1 2","outputData":"3","isFavorited":true,"commentCount":2,
-                "rewardPoints":5})")
-            << full;
+                "rewardPoints":5})") << full;
         QTest::newRow("only the id: defaults") << QByteArray(R"({"id":88})") << question();
         QTest::newRow("nulls read as absent")
             << QByteArray(R"({"id":88,"title":null,"difficulty":null,"tags":null,"isFavorited":null})") << question();
@@ -64,8 +63,8 @@ private slots:
         QTest::newRow("unreadable rewardPoints falls through")
             << QByteArray(R"({"id":88,"rewardPoints":"many","points":5})")
             << question({}, QStringLiteral("medium"), false, 5);
-        QTest::newRow("rewardPoints before points")
-            << QByteArray(R"({"id":88,"points":5,"rewardPoints":7})") << question({}, QStringLiteral("medium"), false, 7);
+        QTest::newRow("rewardPoints before points") << QByteArray(R"({"id":88,"points":5,"rewardPoints":7})")
+                                                    << question({}, QStringLiteral("medium"), false, 7);
         QTest::newRow("fraction truncated, last key")
             << QByteArray(R"({"id":88,"coin":3.9})") << question({}, QStringLiteral("medium"), false, 3);
     }
@@ -114,8 +113,8 @@ private slots:
             << true << QByteArray(R"({"nextQuestionId":"7","questionSetId":1,"currentOrder":2,"hasNextQuestion":true})")
             << QVariant(7) << QVariant(1) << QVariant(2);
         QTest::newRow("null data: no neighbour") << true << QByteArray("null") << none() << none() << none();
-        QTest::newRow("text with a leading blank") << true << QByteArray(R"({"nextQuestionId":" 7"})") << none()
-                                                   << none() << none();
+        QTest::newRow("text with a leading blank")
+            << true << QByteArray(R"({"nextQuestionId":" 7"})") << none() << none() << none();
         QTest::newRow("fraction truncated") << true << QByteArray(R"({"nextQuestionId":7.9,"currentOrder":-1.5})")
                                             << QVariant(7) << none() << QVariant(-1);
         QTest::newRow("previous reads preQuestionId")
@@ -151,12 +150,12 @@ private slots:
         QTest::addColumn<bool>("hasMore");
         QTest::newRow("2 x 20 < 45") << QByteArray(R"({"items":[{"id":1}],"total":45,"page":2})") << 2 << 1 << 45 << 2
                                      << true;
-        QTest::newRow("3 x 20 >= 45") << QByteArray(R"({"items":[{"id":1}],"total":45,"page":3})") << 3 << 1 << 45
-                                      << 3 << false;
-        QTest::newRow("hasMore given wins") << QByteArray(R"({"items":[],"total":45,"page":1,"hasMore":false})") << 1
-                                            << 0 << 45 << 1 << false;
-        QTest::newRow("hasMore not a boolean") << QByteArray(R"({"total":45,"page":1,"hasMore":"no"})") << 1 << 0
-                                               << 45 << 1 << true;
+        QTest::newRow("3 x 20 >= 45") << QByteArray(R"({"items":[{"id":1}],"total":45,"page":3})") << 3 << 1 << 45 << 3
+                                      << false;
+        QTest::newRow("hasMore given wins")
+            << QByteArray(R"({"items":[],"total":45,"page":1,"hasMore":false})") << 1 << 0 << 45 << 1 << false;
+        QTest::newRow("hasMore not a boolean")
+            << QByteArray(R"({"total":45,"page":1,"hasMore":"no"})") << 1 << 0 << 45 << 1 << true;
         QTest::newRow("own page size") << QByteArray(R"({"total":25,"page":2,"pageSize":10})") << 2 << 0 << 25 << 2
                                        << true;
         QTest::newRow("non-objects skipped, total counted")
@@ -165,10 +164,12 @@ private slots:
             << QByteArray(R"({"total":" 45","page":"2"})") << 5 << 0 << 0 << 2 << false;
         QTest::newRow("data not an object") << QByteArray(R"([1,2])") << 4 << 0 << 0 << 4 << false;
         // Longer than the page asked for: cut to it, counted as sent, and more to ask for.
-        QTest::newRow("25 items, no total") << QByteArray(R"({"items":[{"id":1},{"id":2},{"id":3},{"id":4},{"id":5},{"id":6},{"id":7},{"id":8},{"id":9},{"id":10},{"id":11},{"id":12},{"id":13},{"id":14},{"id":15},{"id":16},{"id":17},{"id":18},{"id":19},{"id":20},{"id":21},{"id":22},{"id":23},{"id":24},{"id":25}],"page":1})") << 1 << 20 << 25 << 1
-                                            << true;
-        QTest::newRow("25 items, page size 30") << QByteArray(R"({"items":[{"id":1},{"id":2},{"id":3},{"id":4},{"id":5},{"id":6},{"id":7},{"id":8},{"id":9},{"id":10},{"id":11},{"id":12},{"id":13},{"id":14},{"id":15},{"id":16},{"id":17},{"id":18},{"id":19},{"id":20},{"id":21},{"id":22},{"id":23},{"id":24},{"id":25}],"page":1,"pageSize":30})") << 1
-                                                << 20 << 25 << 1 << true;
+        QTest::newRow("25 items, no total") << QByteArray(
+            R"({"items":[{"id":1},{"id":2},{"id":3},{"id":4},{"id":5},{"id":6},{"id":7},{"id":8},{"id":9},{"id":10},{"id":11},{"id":12},{"id":13},{"id":14},{"id":15},{"id":16},{"id":17},{"id":18},{"id":19},{"id":20},{"id":21},{"id":22},{"id":23},{"id":24},{"id":25}],"page":1})")
+                                            << 1 << 20 << 25 << 1 << true;
+        QTest::newRow("25 items, page size 30") << QByteArray(
+            R"({"items":[{"id":1},{"id":2},{"id":3},{"id":4},{"id":5},{"id":6},{"id":7},{"id":8},{"id":9},{"id":10},{"id":11},{"id":12},{"id":13},{"id":14},{"id":15},{"id":16},{"id":17},{"id":18},{"id":19},{"id":20},{"id":21},{"id":22},{"id":23},{"id":24},{"id":25}],"page":1,"pageSize":30})")
+                                                << 1 << 20 << 25 << 1 << true;
     }
     void favoritePages()
     {
@@ -203,12 +204,10 @@ private slots:
         QTest::addColumn<QDateTime>("expected");
         QTest::addColumn<int>("spec");
         const QDateTime utc(QDate(2024, 3, 5), QTime(2, 0), Qt::UTC);
-        QTest::newRow("epoch ms, fraction truncated") << QByteArray("1700000000000.9")
-                                                      << QDateTime::fromMSecsSinceEpoch(1700000000000)
-                                                      << int(Qt::LocalTime);
+        QTest::newRow("epoch ms, fraction truncated")
+            << QByteArray("1700000000000.9") << QDateTime::fromMSecsSinceEpoch(1700000000000) << int(Qt::LocalTime);
         QTest::newRow("zulu text held in UTC") << QByteArray(R"("2024-03-05T02:00:00Z")") << utc << int(Qt::UTC);
-        QTest::newRow("offset text held in UTC") << QByteArray(R"("2024-03-05T10:00:00+08:00")") << utc
-                                                 << int(Qt::UTC);
+        QTest::newRow("offset text held in UTC") << QByteArray(R"("2024-03-05T10:00:00+08:00")") << utc << int(Qt::UTC);
         QTest::newRow("plain text held in local time")
             << QByteArray(R"("2024-03-05T10:00:00")") << QDateTime(QDate(2024, 3, 5), QTime(10, 0))
             << int(Qt::LocalTime);
@@ -248,19 +247,19 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("queued") << QByteArray(R"({"status":"queued","createdAt":1})") << "queued" << true << false
                                 << false << "排队中...";
-        QTest::newRow("running") << QByteArray(R"({"status":"running","startAt":1700000000000})") << "running"
-                                 << true << false << false << "运行中...";
+        QTest::newRow("running") << QByteArray(R"({"status":"running","startAt":1700000000000})") << "running" << true
+                                 << false << false << "运行中...";
         QTest::newRow("done with output") << QByteArray(R"({"status":"done","output":"1\n","endAt":null})") << "done"
                                           << false << true << false << "1\n";
-        QTest::newRow("done without output") << QByteArray(R"({"status":"done"})") << "done" << false << true
-                                             << false << "";
-        QTest::newRow("failed with error") << QByteArray(R"({"status":"failed","error":"boom"})") << "failed" << false
-                                           << false << true << "boom";
-        QTest::newRow("not_found without error") << QByteArray(R"({"status":"not_found"})") << "not_found" << false
-                                                 << false << true << "运行失败";
+        QTest::newRow("done without output")
+            << QByteArray(R"({"status":"done"})") << "done" << false << true << false << "";
+        QTest::newRow("failed with error")
+            << QByteArray(R"({"status":"failed","error":"boom"})") << "failed" << false << false << true << "boom";
+        QTest::newRow("not_found without error")
+            << QByteArray(R"({"status":"not_found"})") << "not_found" << false << false << true << "运行失败";
         QTest::newRow("no status") << QByteArray("{}") << "unknown" << false << false << false << "";
-        QTest::newRow("other word") << QByteArray(R"({"status":"Accepted"})") << "Accepted" << false << false
-                                    << false << "";
+        QTest::newRow("other word") << QByteArray(R"({"status":"Accepted"})") << "Accepted" << false << false << false
+                                    << "";
     }
     void runStatusReads()
     {
@@ -298,19 +297,17 @@ private slots:
         QTest::newRow("correct as text 1")
             << QByteArray(R"({"ok":true,"correct":"1","firstCorrect":true,"msg":"回答正确"})") << true << true << false
             << "回答正确" << none();
-        QTest::newRow("correct inside data")
-            << QByteArray(R"({"ok":true,"data":{"correct":true,"completedSet":1}})") << true << false << true << ""
-            << none();
+        QTest::newRow("correct inside data") << QByteArray(R"({"ok":true,"data":{"correct":true,"completedSet":1}})")
+                                             << true << false << true << "" << none();
         QTest::newRow("unreadable top value falls back to data")
-            << QByteArray(R"({"correct":"maybe","data":{"correct":"true"}})") << true << false << false << ""
-            << none();
+            << QByteArray(R"({"correct":"maybe","data":{"correct":"true"}})") << true << false << false << "" << none();
         QTest::newRow("top points win over data rewardPoints")
             << QByteArray(R"({"correct":true,"points":5,"data":{"rewardPoints":9}})") << true << false << false << ""
             << QVariant(5);
         QTest::newRow("top rewardPoints win over top points")
             << QByteArray(R"({"points":5,"rewardPoints":7})") << false << false << false << "" << QVariant(7);
-        QTest::newRow("last key inside data") << QByteArray(R"({"data":{"addIntegral":" 4 "}})") << false << false
-                                              << false << "" << QVariant(4);
+        QTest::newRow("last key inside data")
+            << QByteArray(R"({"data":{"addIntegral":" 4 "}})") << false << false << false << "" << QVariant(4);
         QTest::newRow("data that is no object counts as empty")
             << QByteArray(R"({"data":[{"correct":true}],"code":"0","ok":"1"})") << false << false << false << ""
             << none();

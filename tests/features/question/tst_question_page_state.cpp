@@ -104,16 +104,24 @@ private slots:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("text");
-        QTest::newRow("paragraph and list") << "<p>a&amp;b</p><ul><li>item</li></ul>" << "a&b\n- item";
-        QTest::newRow("breaks in any form") << "a<br>b<BR/>c<br />d" << "a\nb\nc\nd";
-        QTest::newRow("block ends") << "<h2>T</h2><div>x</div><section>y</SECTION>" << "T\nx\ny";
+        QTest::newRow("paragraph and list") << "<p>a&amp;b</p><ul><li>item</li></ul>"
+                                            << "a&b\n- item";
+        QTest::newRow("breaks in any form") << "a<br>b<BR/>c<br />d"
+                                            << "a\nb\nc\nd";
+        QTest::newRow("block ends") << "<h2>T</h2><div>x</div><section>y</SECTION>"
+                                    << "T\nx\ny";
         QTest::newRow("list item with attributes") << "<ol><LI class=\"k\">one</li><li>two</li></ol>"
                                                    << "- one\n- two";
-        QTest::newRow("link tag is no list item") << "<link rel=\"x\">text" << "text";
-        QTest::newRow("entities") << "&lt;b&gt;&nbsp;&quot;q&quot; &#39;s&#39;" << "<b> \"q\" 's'";
-        QTest::newRow("escaped entity stays as written") << "&amp;lt;br&amp;gt; &amp;quot;" << "&lt;br&gt; &quot;";
-        QTest::newRow("many breaks become one empty line") << "<p>a</p><p></p><p></p><p>b</p>" << "a\n\nb";
-        QTest::newRow("trimmed") << "  <p> x </p>\n" << "x";
+        QTest::newRow("link tag is no list item") << "<link rel=\"x\">text"
+                                                  << "text";
+        QTest::newRow("entities") << "&lt;b&gt;&nbsp;&quot;q&quot; &#39;s&#39;"
+                                  << "<b> \"q\" 's'";
+        QTest::newRow("escaped entity stays as written") << "&amp;lt;br&amp;gt; &amp;quot;"
+                                                         << "&lt;br&gt; &quot;";
+        QTest::newRow("many breaks become one empty line") << "<p>a</p><p></p><p></p><p>b</p>"
+                                                           << "a\n\nb";
+        QTest::newRow("trimmed") << "  <p> x </p>\n"
+                                 << "x";
     }
     void plainText()
     {
@@ -135,9 +143,9 @@ private slots:
     void headerFollowsTheQuestion()
     {
         TestEnvironment env;
-        env.service().on("GET", path("/questions/detail"),
-                         ScriptedReply::ok(R"({"id":5,"title":"求最大值","style":" News","difficulty":"hard"})")
-                             .afterMs(50));
+        env.service().on(
+            "GET", path("/questions/detail"),
+            ScriptedReply::ok(R"({"id":5,"title":"求最大值","style":" News","difficulty":"hard"})").afterMs(50));
         auto page = openPage(5);
         QCOMPARE(page->title(), QStringLiteral("题目详情"));
         QVERIFY(!page->isLoaded());
@@ -163,16 +171,16 @@ private slots:
 
         QVERIFY(page->performIntent(Intent::RunIntent));
         QVERIFY(page->performIntent(Intent::OpenShortcutHelpIntent));
-        for (Intent intent : {Intent::OpenAiIntent, Intent::SubmitIntent, Intent::PrevQuestionIntent,
-                              Intent::NextQuestionIntent})
+        for (Intent intent :
+             {Intent::OpenAiIntent, Intent::SubmitIntent, Intent::PrevQuestionIntent, Intent::NextQuestionIntent})
             QVERIFY(!page->performIntent(intent));
         QCOMPARE(run.count(), 1);
         QCOMPARE(help.count(), 1);
         QCOMPARE(submit.count() + ai.count() + adjacent.count(), 0);
 
         QTRY_VERIFY(page->isLoaded());
-        for (Intent intent : {Intent::OpenAiIntent, Intent::SubmitIntent, Intent::PrevQuestionIntent,
-                              Intent::NextQuestionIntent})
+        for (Intent intent :
+             {Intent::OpenAiIntent, Intent::SubmitIntent, Intent::PrevQuestionIntent, Intent::NextQuestionIntent})
             QVERIFY(page->performIntent(intent));
         QCOMPARE(submit.count(), 1);
         QCOMPARE(ai.count(), 1);
@@ -244,7 +252,8 @@ private slots:
     {
         TestEnvironment env;
         env.service().on("GET", path("/questions/detail"), ScriptedReply::ok(R"({"id":5,"rewardPoints":5})"));
-        const QByteArray correct = R"({"ok":true,"msg":"回答正确","data":{"correct":true,"firstCorrect":true,"points":0}})";
+        const QByteArray correct =
+            R"({"ok":true,"msg":"回答正确","data":{"correct":true,"firstCorrect":true,"points":0}})";
         const QByteArray wrong = R"({"ok":false,"code":400,"msg":"答案错误","correct":false})";
         const QByteArray broken = R"({"ok":false,"msg":"boom"})";
         auto page = openPage(5);

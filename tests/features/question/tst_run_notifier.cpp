@@ -54,7 +54,8 @@ struct Rig
     {
         auto owned = std::make_unique<ManualTicker>();
         ticker = owned.get();
-        notifier = std::make_unique<RunNotifier>(repository, [this] { return nowUs; }, std::move(owned));
+        notifier = std::make_unique<RunNotifier>(
+            repository, [this] { return nowUs; }, std::move(owned));
         QObject::connect(notifier.get(), &Holder::stateChanged, notifier.get(),
                          [this] { kinds.append(notifier->kind()); });
     }
@@ -95,9 +96,9 @@ private slots:
     {
         TestEnvironment env;
         env.service().on("POST", path("/runs"), ScriptedReply::ok(R"({"taskId":"t-1"})"));
-        env.service().onSequence("GET", path("/runs/status"),
-                                 {status("queued"), status("running", R"(,"startAt":1700000000000)"),
-                                  status("done", R"(,"output":"1\n")")});
+        env.service().onSequence(
+            "GET", path("/runs/status"),
+            {status("queued"), status("running", R"(,"startAt":1700000000000)"), status("done", R"(,"output":"1\n")")});
         Rig rig(env);
         rig.notifier->runCode(QStringLiteral("print(1)"), {}, QStringLiteral("python3"));
         QCOMPARE(rig.notifier->kind(), RunNotifier::Submitting);
@@ -117,7 +118,8 @@ private slots:
         QTRY_COMPARE(rig.notifier->kind(), RunNotifier::Complete);
         QCOMPARE(rig.notifier->status().outputText(), QStringLiteral("1\n"));
         QVERIFY(!rig.ticker->active);
-        QCOMPARE(rig.kinds, (QList<RunNotifier::Kind>{RunNotifier::Submitting, RunNotifier::Polling, RunNotifier::Complete}));
+        QCOMPARE(rig.kinds,
+                 (QList<RunNotifier::Kind>{RunNotifier::Submitting, RunNotifier::Polling, RunNotifier::Complete}));
     }
 
     void finalWordsEndThePoll_data()
@@ -127,8 +129,8 @@ private slots:
         QTest::addColumn<bool>("failed");
         QTest::newRow("no status") << QByteArray("{}") << "" << false;
         QTest::newRow("not_found") << QByteArray(R"({"status":"not_found"})") << "运行失败" << true;
-        QTest::newRow("failed with error") << QByteArray(R"({"status":"failed","error":"SyntaxError"})")
-                                           << "SyntaxError" << true;
+        QTest::newRow("failed with error")
+            << QByteArray(R"({"status":"failed","error":"SyntaxError"})") << "SyntaxError" << true;
     }
     void finalWordsEndThePoll()
     {
@@ -223,12 +225,12 @@ private slots:
                                      << "提交过于频繁";
         QTest::newRow("numeric task id") << QByteArray(R"({"ok":true,"data":{"taskId":7}})") << QByteArray()
                                          << "服务返回的数据有误，请稍后重试";
-        QTest::newRow("status request fails") << QByteArray(R"({"ok":true,"data":{"taskId":"t"}})")
-                                              << QByteArray(R"({"ok":false,"code":500,"msg":"判题机离线"})")
-                                              << "判题机离线";
-        QTest::newRow("status of the wrong shape") << QByteArray(R"({"ok":true,"data":{"taskId":"t"}})")
-                                                   << QByteArray(R"({"ok":true,"data":{"status":3}})")
-                                                   << "服务返回的数据有误，请稍后重试";
+        QTest::newRow("status request fails")
+            << QByteArray(R"({"ok":true,"data":{"taskId":"t"}})")
+            << QByteArray(R"({"ok":false,"code":500,"msg":"判题机离线"})") << "判题机离线";
+        QTest::newRow("status of the wrong shape")
+            << QByteArray(R"({"ok":true,"data":{"taskId":"t"}})") << QByteArray(R"({"ok":true,"data":{"status":3}})")
+            << "服务返回的数据有误，请稍后重试";
     }
     void failuresEndInError()
     {
@@ -255,18 +257,17 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("correct");
         QTest::addColumn<QString>("text");
-        QTest::newRow("correct")
-            << QByteArray(R"({"ok":true,"correct":"1","firstCorrect":true,"msg":"回答正确","points":5})") << 200
-            << int(RunNotifier::JudgeComplete) << true << "回答正确";
+        QTest::newRow("correct") << QByteArray(
+            R"({"ok":true,"correct":"1","firstCorrect":true,"msg":"回答正确","points":5})")
+                                 << 200 << int(RunNotifier::JudgeComplete) << true << "回答正确";
         QTest::newRow("400 carrying correct is a verdict")
             << QByteArray(R"({"ok":false,"code":400,"msg":"答案错误","correct":false})") << 400
             << int(RunNotifier::JudgeComplete) << false << "答案错误";
         QTest::newRow("ok false carrying correct is a verdict")
             << QByteArray(R"({"ok":false,"code":1,"msg":"答案错误","correct":0})") << 200
             << int(RunNotifier::JudgeComplete) << false << "答案错误";
-        QTest::newRow("400 without correct is an error")
-            << QByteArray(R"({"ok":false,"code":400,"msg":"参数错误"})") << 400 << int(RunNotifier::Error) << false
-            << "参数错误";
+        QTest::newRow("400 without correct is an error") << QByteArray(R"({"ok":false,"code":400,"msg":"参数错误"})")
+                                                         << 400 << int(RunNotifier::Error) << false << "参数错误";
         QTest::newRow("correct only inside data of a failure is an error")
             << QByteArray(R"({"ok":false,"code":400,"msg":"参数错误","data":{"correct":true}})") << 400
             << int(RunNotifier::Error) << false << "参数错误";

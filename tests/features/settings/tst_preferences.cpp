@@ -17,16 +17,16 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<int>("mode");
         QTest::addColumn<double>("size");
-        QTest::newRow("mixed case dark, text size") << QByteArray(R"({"uiTheme":"DaRk","editorFontSize":"16"})")
-                                                    << int(ThemeModeNotifier::Dark) << 16.0;
-        QTest::newRow("system, number size") << QByteArray(R"({"uiTheme":"system","editorFontSize":16})")
-                                             << int(ThemeModeNotifier::System) << 16.0;
-        QTest::newRow("small size clamped") << QByteArray(R"({"uiTheme":"blue","editorFontSize":8})")
-                                            << int(ThemeModeNotifier::Light) << 12.0;
-        QTest::newRow("large size clamped") << QByteArray(R"({"editorFontSize":"30"})") << int(ThemeModeNotifier::Light)
-                                            << 24.0;
-        QTest::newRow("number theme, bad size") << QByteArray(R"({"uiTheme":1,"editorFontSize":"big"})")
-                                                << int(ThemeModeNotifier::Light) << 14.0;
+        QTest::newRow("mixed case dark, text size")
+            << QByteArray(R"({"uiTheme":"DaRk","editorFontSize":"16"})") << int(ThemeModeNotifier::Dark) << 16.0;
+        QTest::newRow("system, number size")
+            << QByteArray(R"({"uiTheme":"system","editorFontSize":16})") << int(ThemeModeNotifier::System) << 16.0;
+        QTest::newRow("small size clamped")
+            << QByteArray(R"({"uiTheme":"blue","editorFontSize":8})") << int(ThemeModeNotifier::Light) << 12.0;
+        QTest::newRow("large size clamped")
+            << QByteArray(R"({"editorFontSize":"30"})") << int(ThemeModeNotifier::Light) << 24.0;
+        QTest::newRow("number theme, bad size")
+            << QByteArray(R"({"uiTheme":1,"editorFontSize":"big"})") << int(ThemeModeNotifier::Light) << 14.0;
         QTest::newRow("non-finite text") << QByteArray(R"({"editorFontSize":"nan"})") << int(ThemeModeNotifier::Light)
                                          << 14.0;
         QTest::newRow("fraction kept") << QByteArray(R"({"editorFontSize":13.6})") << int(ThemeModeNotifier::Light)
@@ -55,7 +55,7 @@ private slots:
         const quint16 port = closed.serverPort();
         closed.close();
         ApiClient::setSharedClientForTesting(
-                ApiClient::createClient(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port)));
+            ApiClient::createClient(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port)));
         ThemeModeNotifier &theme = themeModeProvider();
         EditorFontSizeNotifier &font = editorFontSizeProvider();
         QTest::qWait(200);

@@ -91,7 +91,8 @@ private slots:
         env.service().on("GET", api("/config/lastversion"), ScriptedReply::ok(R"({"latestVersion":130})"));
         QVERIFY_THROWS_EXCEPTION(std::exception, await(repository.getLastVersion()));
 
-        env.service().on("GET", api("/config/ai_quick_questions"), ScriptedReply::ok(R"({"questions":["a","",42," "]})"));
+        env.service().on("GET", api("/config/ai_quick_questions"),
+                         ScriptedReply::ok(R"({"questions":["a","",42," "]})"));
         QCOMPARE(await(repository.getAiQuickQuestions()), (QStringList{"a", "42", " "}));
         env.service().on("GET", api("/config/ai_quick_questions"), ScriptedReply::ok("\"list\""));
         QVERIFY_THROWS_EXCEPTION(std::exception, await(repository.getAiQuickQuestions()));
@@ -102,9 +103,10 @@ private slots:
         QCOMPARE(await(repository.getWechatKefuQrcode()), QString());
 
         // The service's key order stays; unreadable prices are 0.
-        env.service().on("GET", api("/config/membershipprice"),
-                         ScriptedReply::ok(R"({"vip":{"year":{"price":168},"month":{"price":"19.9","save":null},"odd":5,"inf":)"
-                                           R"({"price":"inf"}},"svip":[]})"));
+        env.service().on(
+            "GET", api("/config/membershipprice"),
+            ScriptedReply::ok(R"({"vip":{"year":{"price":168},"month":{"price":"19.9","save":null},"odd":5,"inf":)"
+                              R"({"price":"inf"}},"svip":[]})"));
         const MembershipPrice price = await(repository.getMembershipPrice());
         QCOMPARE(price.vip.plans.size(), 4);
         QCOMPARE(price.vip.plans[0].first, QStringLiteral("year"));
@@ -147,21 +149,22 @@ private slots:
         QTest::addColumn<bool>("canUpgrade");
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<QString>("tapMessage");
-        QTest::newRow("same build")
-                << versionJson({{"enabled", true}, {"versionCode", 130}}, "https://x.cn/d") << false
-                << "当前已是最新版本" << "当前已是最新版本";
-        QTest::newRow("newer build")
-                << versionJson({{"enabled", true}, {"versionCode", 131}, {"latestVersion", "1.1"}, {"upgradeNote", "更快"}},
-                               "https://x.cn/d")
-                << true << "当前版本 1.0.3 (130)\n最新版本 1.1 (131)\n更快" << "";
-        QTest::newRow("not open") << versionJson({{"enabled", false}, {"versionCode", 200}}, "https://x.cn/d")
-                                  << false << "当前未开放升级" << "当前已是最新版本";
-        QTest::newRow("file address")
-                << versionJson({{"enabled", true}, {"versionCode", 131}}, "file:///etc/passwd") << true
-                << "" << "升级地址无效";
-        QTest::newRow("script address")
-                << versionJson({{"enabled", true}, {"versionCode", 131}}, "javascript:alert(1)") << true
-                << "" << "升级地址无效";
+        QTest::newRow("same build") << versionJson({{"enabled", true}, {"versionCode", 130}}, "https://x.cn/d") << false
+                                    << "当前已是最新版本"
+                                    << "当前已是最新版本";
+        QTest::newRow("newer build") << versionJson(
+            {{"enabled", true}, {"versionCode", 131}, {"latestVersion", "1.1"}, {"upgradeNote", "更快"}},
+            "https://x.cn/d") << true << "当前版本 1.0.3 (130)\n最新版本 1.1 (131)\n更快"
+                                     << "";
+        QTest::newRow("not open") << versionJson({{"enabled", false}, {"versionCode", 200}}, "https://x.cn/d") << false
+                                  << "当前未开放升级"
+                                  << "当前已是最新版本";
+        QTest::newRow("file address") << versionJson({{"enabled", true}, {"versionCode", 131}}, "file:///etc/passwd")
+                                      << true << ""
+                                      << "升级地址无效";
+        QTest::newRow("script address") << versionJson({{"enabled", true}, {"versionCode", 131}}, "javascript:alert(1)")
+                                        << true << ""
+                                        << "升级地址无效";
     }
 
     void versionTile()
@@ -270,8 +273,8 @@ private slots:
         SettingsPageState page;
         QSignalSpy dialogs(&page, &SettingsPageState::wechatQrReady);
         env.service().onSequence("GET", api("/config/wechat_kefu_qrcode"),
-                                 {ScriptedReply::ok(R"({"imageUrl":""})"), ScriptedReply::ok(R"({"imageUrl":"q/k.png"})"),
-                                  ScriptedReply::closed()});
+                                 {ScriptedReply::ok(R"({"imageUrl":""})"),
+                                  ScriptedReply::ok(R"({"imageUrl":"q/k.png"})"), ScriptedReply::closed()});
         page.showWechatKfUrl();
         QTRY_COMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs.at(0).at(0).toString(), QString());

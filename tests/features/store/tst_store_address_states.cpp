@@ -117,8 +117,7 @@ private slots:
     {
         TestEnvironment env;
         env.service().on(QStringLiteral("GET"), addressesPath, delayed(ScriptedReply::ok("[]")));
-        env.service().on(QStringLiteral("POST"), savePath,
-                         delayed(ScriptedReply::failure(500, u"x"_qs)));
+        env.service().on(QStringLiteral("POST"), savePath, delayed(ScriptedReply::failure(500, u"x"_qs)));
         QSignalSpy messages(&MessageService::instance(), &MessageService::requested);
         {
             auto page = std::make_unique<StoreAddressesPageState>();

@@ -18,13 +18,15 @@ private slots:
         const QString resources = resourceHostBase();
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("normalized");
-        QTest::newRow("blank stays") << "  " << "  ";
+        QTest::newRow("blank stays") << "  "
+                                     << "  ";
         QTest::newRow("site path unquoted") << "<img src=uploads/a.png width=200>"
                                             << "<img src=" + site + "/uploads/a.png width=200>";
-        QTest::newRow("quoted, spaces around =") << "<img SRC = 'store\\a.png'>" << "<img SRC='" + resources + "/store/a.png'>";
+        QTest::newRow("quoted, spaces around =") << "<img SRC = 'store\\a.png'>"
+                                                 << "<img SRC='" + resources + "/store/a.png'>";
         QTest::newRow("links too, data-src too")
-                << "<a href=\"/static/x\">x</a><img data-src=\"//cdn.example/b.png\">"
-                << "<a href=\"" + site + "/static/x\">x</a><img data-src=\"https://cdn.example/b.png\">";
+            << "<a href=\"/static/x\">x</a><img data-src=\"//cdn.example/b.png\">"
+            << "<a href=\"" + site + "/static/x\">x</a><img data-src=\"https://cdn.example/b.png\">";
         QTest::newRow("quoted value not scanned again") << R"(<img src="https://cdn.example/x?src=a.png">)"
                                                         << R"(<img src="https://cdn.example/x?src=a.png">)";
         QTest::newRow("data: stays") << R"(<img src="data:image/png;base64,AA==">)"
@@ -60,9 +62,10 @@ private slots:
         QCOMPARE(storeDescriptionHtml(std::nullopt), QString());
         // A lazily loaded picture gets its picture as src; one without any
         // picture is dropped; width, height and alt stay.
-        QCOMPARE(storeDescriptionHtml(QStringLiteral(
-                         R"(<p>a</p><img src="" data-src="/uploads/b.png" width="200" class="x" alt='图 "1"'><img src=" ">)")),
-                 "<p>a</p><img src=\"" + site + "/uploads/b.png\" width=\"200\" alt=\"图 &quot;1&quot;\">");
+        QCOMPARE(
+            storeDescriptionHtml(QStringLiteral(
+                R"(<p>a</p><img src="" data-src="/uploads/b.png" width="200" class="x" alt='图 "1"'><img src=" ">)")),
+            "<p>a</p><img src=\"" + site + "/uploads/b.png\" width=\"200\" alt=\"图 &quot;1&quot;\">");
     }
 
     // A quoted '>' does not end the tag, and a decimal width stays a width.
@@ -70,7 +73,7 @@ private slots:
     {
         const QString site = siteOrigin();
         const QString html = storeDescriptionHtml(
-                QStringLiteral(R"(<p>x</p><img alt="a>b" src="/uploads/c.png" width="200.5"><p>y</p>)"));
+            QStringLiteral(R"(<p>x</p><img alt="a>b" src="/uploads/c.png" width="200.5"><p>y</p>)"));
         QCOMPARE(html, "<p>x</p><img src=\"" + site + "/uploads/c.png\" width=\"200.5\" alt=\"a&gt;b\"><p>y</p>");
         HtmlBlockModel model;
         model.setHtml(html);
@@ -102,7 +105,8 @@ private slots:
         QFETCH(double, price);
         QFETCH(QString, sale);
         QFETCH(double, saving);
-        const StorePriceFacts facts = storePriceFacts(price, sale.isEmpty() ? std::nullopt : std::optional(sale.toDouble()));
+        const StorePriceFacts facts =
+            storePriceFacts(price, sale.isEmpty() ? std::nullopt : std::optional(sale.toDouble()));
         QTEST(facts.discounted, "discounted");
         // Counted in fen: exactly the amount, with no binary remainder to show.
         QCOMPARE(facts.saving, saving);

@@ -39,8 +39,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("plain") << QByteArray(R"({"id":3,"title":"图书","slug":"books"})") << qint64(3) << "图书";
         QTest::newRow("id text, title number") << QByteArray(R"({"id":"15","title":7})") << qint64(15) << "7";
-        QTest::newRow("id real truncated, title real") << QByteArray(R"({"id":-4.9,"title":12.0})") << qint64(-4)
-                                                       << "12";
+        QTest::newRow("id real truncated, title real")
+            << QByteArray(R"({"id":-4.9,"title":12.0})") << qint64(-4) << "12";
         QTest::newRow("id x, title bool") << QByteArray(R"({"id":"x","title":true})") << qint64(0) << "true";
         QTest::newRow("absent and null") << QByteArray(R"({"title":null})") << qint64(0) << "";
     }
@@ -60,16 +60,16 @@ private slots:
         QTest::addColumn<QString>("salePrice");
         QTest::addColumn<double>("displayPrice");
         QTest::addColumn<QString>("viewCount");
-        QTest::newRow("sale price wins")
-                << QByteArray(R"({"price":30,"salePrice":20,"viewCount":3,"thumbnail":"a.png"})") << "a.png" << 30.0
-                << "20" << 20.0 << "3";
-        QTest::newRow("sale price 0") << QByteArray(R"({"price":30,"salePrice":0})") << "<none>" << 30.0 << "0"
-                                      << 30.0 << "<none>";
+        QTest::newRow("sale price wins") << QByteArray(
+            R"({"price":30,"salePrice":20,"viewCount":3,"thumbnail":"a.png"})")
+                                         << "a.png" << 30.0 << "20" << 20.0 << "3";
+        QTest::newRow("sale price 0") << QByteArray(R"({"price":30,"salePrice":0})") << "<none>" << 30.0 << "0" << 30.0
+                                      << "<none>";
         QTest::newRow("sale price text") << QByteArray(R"({"price":"25","salePrice":"19.9"})") << "<none>" << 25.0
                                          << "19.9" << 19.9 << "<none>";
         QTest::newRow("blank thumbnail, odd counts")
-                << QByteArray(R"({"price":"x","thumbnail":"   ","viewCount":"abc"})") << "<none>" << 0.0 << "<none>"
-                << 0.0 << "0";
+            << QByteArray(R"({"price":"x","thumbnail":"   ","viewCount":"abc"})") << "<none>" << 0.0 << "<none>" << 0.0
+            << "0";
         QTest::newRow("thumbnail keeps its spaces") << QByteArray(R"({"thumbnail":" uploads/a.png ","viewCount":null})")
                                                     << " uploads/a.png " << 0.0 << "<none>" << 0.0 << "<none>";
     }
@@ -92,14 +92,15 @@ private slots:
         QCOMPARE(page.list.first().id, 9);
         QCOMPARE(page.page, 1);
         QCOMPARE(page.totalPages, 0);
-        const auto next = StoreProductListResponse::fromJson(objectOf(R"({"list":{},"page":"2","totalPages":3.0})"), 12);
+        const auto next =
+            StoreProductListResponse::fromJson(objectOf(R"({"list":{},"page":"2","totalPages":3.0})"), 12);
         QVERIFY(next.list.isEmpty());
         QCOMPARE(next.page, 2);
         QCOMPARE(next.totalPages, 3);
 
         const auto detail = StoreProductDetail::fromJson(objectOf(
-                R"({"id":5,"price":100,"salePrice":80,"content":"  ","summary":" 简介",)"
-                R"("categories":[{"id":1,"title":"图书"},1],"relevant":[{"id":6,"title":"练习册","price":9.9}]})"));
+            R"({"id":5,"price":100,"salePrice":80,"content":"  ","summary":" 简介",)"
+            R"("categories":[{"id":1,"title":"图书"},1],"relevant":[{"id":6,"title":"练习册","price":9.9}]})"));
         QCOMPARE(detail.displayPrice(), 80.0);
         QVERIFY(!detail.content);
         QCOMPARE(orNone(detail.summary), " 简介");
@@ -108,7 +109,8 @@ private slots:
         QCOMPARE(detail.relevant.size(), 1);
         QCOMPARE(detail.relevant.first().price, 9.9);
 
-        const auto orders = StoreOrderListResponse::fromJson(objectOf(R"({"list":[{"id":88,"ns":1001}],"total":1})"), 10);
+        const auto orders =
+            StoreOrderListResponse::fromJson(objectOf(R"({"list":[{"id":88,"ns":1001}],"total":1})"), 10);
         QCOMPARE(orders.list.size(), 1);
         QCOMPARE(orders.list.first().ns, "1001");
         QVERIFY(!orders.list.first().payStatus);
@@ -135,7 +137,7 @@ private slots:
     void cartAndOrderValues()
     {
         const auto item = StoreCartItem::fromJson(objectOf(
-                R"({"id":3,"productTitle":"A","productThumbnail":" x.png","productSpec":"","productPrice":9.9,"shouldPayPrice":"19.8"})"));
+            R"({"id":3,"productTitle":"A","productThumbnail":" x.png","productSpec":"","productPrice":9.9,"shouldPayPrice":"19.8"})"));
         QCOMPARE(orNone(item.productThumbnail), " x.png");
         QVERIFY(!item.productSpec);
         QCOMPARE(item.shouldPayPrice, 19.8);
@@ -145,8 +147,8 @@ private slots:
         QCOMPARE(summary.totalPrice, 59.8);
 
         const auto order = StoreOrderDetail::fromJson(objectOf(
-                R"({"id":88,"payStatus":"9","deliveryAddrProvince":"广东省","deliveryAddrCity":" ",)"
-                R"("deliveryAddrDistrict":"南山区","deliveryAddrDetail":"科技园1号","items":[{"id":1,"payAmount":"5"}],"trxNo":"T1"})"));
+            R"({"id":88,"payStatus":"9","deliveryAddrProvince":"广东省","deliveryAddrCity":" ",)"
+            R"("deliveryAddrDistrict":"南山区","deliveryAddrDetail":"科技园1号","items":[{"id":1,"payAmount":"5"}],"trxNo":"T1"})"));
         QCOMPARE(orNone(order.payStatus), "9");
         QCOMPARE(order.deliveryAddressText(), "广东省 南山区 科技园1号");
         QCOMPARE(order.items.size(), 1);
@@ -154,7 +156,8 @@ private slots:
         QCOMPARE(order.items.first().payAmount, 5.0);
         QCOMPARE(StoreOrderDetail::fromJson(objectOf("{}")).deliveryAddressText(), QString());
 
-        const auto created = StoreOrderCreateResult::fromJson(objectOf(R"({"orderId":"88","amount":59.8,"trxNo":123})"));
+        const auto created =
+            StoreOrderCreateResult::fromJson(objectOf(R"({"orderId":"88","amount":59.8,"trxNo":123})"));
         QCOMPARE(created.orderId, 88);
         QCOMPARE(created.trxNo, "123");
     }
@@ -165,9 +168,12 @@ private slots:
         QTest::addColumn<QString>("region");
         QTest::addColumn<QString>("full");
         QTest::addColumn<bool>("isDefault");
-        QTest::newRow("empty city") << QByteArray(R"({"province":"广东省","city":"","district":"南山区","detail":"科技园1号","isDefault":true})")
-                                    << "广东省 南山区" << "广东省 南山区 科技园1号" << true;
-        QTest::newRow("no region") << QByteArray(R"({"detail":"科技园1号","isDefault":1})") << "" << "科技园1号" << false;
+        QTest::newRow("empty city") << QByteArray(
+            R"({"province":"广东省","city":"","district":"南山区","detail":"科技园1号","isDefault":true})")
+                                    << "广东省 南山区"
+                                    << "广东省 南山区 科技园1号" << true;
+        QTest::newRow("no region") << QByteArray(R"({"detail":"科技园1号","isDefault":1})") << ""
+                                   << "科技园1号" << false;
     }
     void address()
     {
@@ -182,10 +188,14 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("resolved");
-        QTest::newRow("absolute") << "https://cdn.example/a.png" << "https://cdn.example/a.png";
-        QTest::newRow("absolute http, trimmed") << "  http://cdn.example/a.png " << "http://cdn.example/a.png";
-        QTest::newRow("protocol-relative") << "//cdn.example/a.png" << "https://cdn.example/a.png";
-        QTest::newRow("data") << "data:image/png;base64,AAAA" << "data:image/png;base64,AAAA";
+        QTest::newRow("absolute") << "https://cdn.example/a.png"
+                                  << "https://cdn.example/a.png";
+        QTest::newRow("absolute http, trimmed") << "  http://cdn.example/a.png "
+                                                << "http://cdn.example/a.png";
+        QTest::newRow("protocol-relative") << "//cdn.example/a.png"
+                                           << "https://cdn.example/a.png";
+        QTest::newRow("data") << "data:image/png;base64,AAAA"
+                              << "data:image/png;base64,AAAA";
         QTest::newRow("uploads with backslashes") << "uploads\\store\\a.png" << site + "/uploads/store/a.png";
         QTest::newRow("site path with slash") << "/static/a.png" << site + "/static/a.png";
         QTest::newRow("attachment") << "attachment/a.png" << site + "/attachment/a.png";
@@ -197,7 +207,8 @@ private slots:
         QTest::newRow("site path in capitals") << "/Uploads/a.png" << resources + "/Uploads/a.png";
         QTest::newRow("scheme in capitals") << "HTTPS://cdn.example/a.png" << resources + "/HTTPS://cdn.example/a.png";
         QTest::newRow("prefix needs its slash") << "uploadsx/a.png" << resources + "/uploadsx/a.png";
-        QTest::newRow("blank") << "   " << "<none>";
+        QTest::newRow("blank") << "   "
+                               << "<none>";
     }
     void resolveImage()
     {

@@ -11,7 +11,7 @@ namespace morvane::test {
 
 // The learner the account tests sign in as.
 inline const QByteArray accountUserJson =
-        R"({"id":7,"nickname":"小明","avatarUrl":"avatars/7.png","signature":"hi","vipLevel":"VIP"})";
+    R"({"id":7,"nickname":"小明","avatarUrl":"avatars/7.png","signature":"hi","vipLevel":"VIP"})";
 
 inline void signInLearner(TestEnvironment &env)
 {

@@ -58,7 +58,7 @@ public:
         const int side = qMin(picture.width(), picture.height());
         const QString out = sourcePath + QStringLiteral(".cropped.jpg");
         picture.copy((picture.width() - side) / 2, (picture.height() - side) / 2, side, side)
-                .save(out, settings.format.constData(), settings.quality);
+            .save(out, settings.format.constData(), settings.quality);
         co_return out;
     }
     std::optional<CropSettings> received;
@@ -96,9 +96,10 @@ private slots:
         QTest::newRow("crop cancelled") << "cancel" << true << QByteArray("pick.png") << ok;
         QTest::newRow("cropper error") << "fail" << true << QByteArray("pick.png") << ok;
         QTest::newRow("no cropper") << "none" << true << QByteArray("pick.png")
-                                    << QStringList{"success:头像更新成功", "plain:当前平台暂不支持裁剪，已使用原图上传"};
-        QTest::newRow("no cropper, refused") << "none" << false << QByteArray("pick.png")
-                                             << QStringList{"error:头像更新失败"};
+                                    << QStringList{"success:头像更新成功",
+                                                   "plain:当前平台暂不支持裁剪，已使用原图上传"};
+        QTest::newRow("no cropper, refused")
+            << "none" << false << QByteArray("pick.png") << QStringList{"error:头像更新失败"};
     }
     void avatarBranches()
     {
@@ -119,9 +120,9 @@ private slots:
         env.service().on("GET", "/api/v1/users/me", ScriptedReply::ok(accountUserJson));
         std::shared_ptr<TestCropper> test;
         if (cropper != "none")
-            test = std::make_shared<TestCropper>(cropper == "crop" ? TestCropper::Crop
-                                                 : cropper == "cancel" ? TestCropper::Cancel
-                                                                       : TestCropper::Fail);
+            test = std::make_shared<TestCropper>(cropper == "crop"         ? TestCropper::Crop
+                                                     : cropper == "cancel" ? TestCropper::Cancel
+                                                                           : TestCropper::Fail);
         CropperScope scope(test);
         Messages shown;
         EditProfilePageState page;
@@ -136,7 +137,8 @@ private slots:
             const CropSettings settings = *test->received;
             QCOMPARE(settings.title, QString("裁剪头像"));
             using A = CropSettings::Aspect;
-            QCOMPARE(settings.aspectPresets, (QList<A>{A::Original, A::Square, A::Ratio3x2, A::Ratio4x3, A::Ratio16x9}));
+            QCOMPARE(settings.aspectPresets,
+                     (QList<A>{A::Original, A::Square, A::Ratio3x2, A::Ratio4x3, A::Ratio16x9}));
             QCOMPARE(settings.format, QByteArray("jpg"));
             QCOMPARE(settings.quality, 90);
             QVERIFY(!settings.maxWidth && !settings.maxHeight);
@@ -184,12 +186,17 @@ private slots:
     {
         QTest::addColumn<QString>("nickname");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "请输入昵称";
-        QTest::newRow("blanks only") << "   " << "请输入昵称";
-        QTest::newRow("one character in blanks") << " 明 " << "昵称至少2个字符";
-        QTest::newRow("two characters") << "小明" << "";
+        QTest::newRow("empty") << ""
+                               << "请输入昵称";
+        QTest::newRow("blanks only") << "   "
+                                     << "请输入昵称";
+        QTest::newRow("one character in blanks") << " 明 "
+                                                 << "昵称至少2个字符";
+        QTest::newRow("two characters") << "小明"
+                                        << "";
         // Counted in UTF-16 units: one emoji is two.
-        QTest::newRow("one emoji") << "😀" << "";
+        QTest::newRow("one emoji") << "😀"
+                                   << "";
     }
     void nicknameValidation()
     {
@@ -264,21 +271,33 @@ private slots:
     {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "请输入新密码";
-        QTest::newRow("five") << "abc12" << "密码至少6位";
+        QTest::newRow("empty") << ""
+                               << "请输入新密码";
+        QTest::newRow("five") << "abc12"
+                              << "密码至少6位";
         QTest::newRow("twenty-one") << QString(21, 'a') << "密码最多20位";
-        QTest::newRow("six") << "abc123" << "";
+        QTest::newRow("six") << "abc123"
+                             << "";
         QTest::newRow("twenty") << QString(20, 'a') << "";
-        QTest::newRow("hyphen equals brackets") << "a-b=c[d]1" << "";
-        QTest::newRow("every special") << "!@#$%^&*()_+-={};:,./?" << "密码最多20位";
-        QTest::newRow("specials") << "!@#$%^&*()_+-={}" << "";
-        QTest::newRow("blank") << "abc 123" << "密码只能包含字母、数字和常用特殊字符";
-        QTest::newRow("tilde") << "abc~123" << "密码只能包含字母、数字和常用特殊字符";
-        QTest::newRow("backslash") << "abc\\123" << "密码只能包含字母、数字和常用特殊字符";
-        QTest::newRow("non-ascii") << "密码abc123" << "密码只能包含字母、数字和常用特殊字符";
+        QTest::newRow("hyphen equals brackets") << "a-b=c[d]1"
+                                                << "";
+        QTest::newRow("every special") << "!@#$%^&*()_+-={};:,./?"
+                                       << "密码最多20位";
+        QTest::newRow("specials") << "!@#$%^&*()_+-={}"
+                                  << "";
+        QTest::newRow("blank") << "abc 123"
+                               << "密码只能包含字母、数字和常用特殊字符";
+        QTest::newRow("tilde") << "abc~123"
+                               << "密码只能包含字母、数字和常用特殊字符";
+        QTest::newRow("backslash") << "abc\\123"
+                                   << "密码只能包含字母、数字和常用特殊字符";
+        QTest::newRow("non-ascii") << "密码abc123"
+                                   << "密码只能包含字母、数字和常用特殊字符";
         // A plain "$" would let a final line break through.
-        QTest::newRow("trailing line break") << "abcdef\n" << "密码只能包含字母、数字和常用特殊字符";
-        QTest::newRow("too short wins over characters") << "a b" << "密码至少6位";
+        QTest::newRow("trailing line break") << "abcdef\n"
+                                             << "密码只能包含字母、数字和常用特殊字符";
+        QTest::newRow("too short wins over characters") << "a b"
+                                                        << "密码至少6位";
     }
     void newPasswordRules()
     {

@@ -70,8 +70,8 @@ private slots:
         // One part, then the closing boundary.
         QCOMPARE(request.body.count(boundary), 2);
         QVERIFY(request.body.endsWith(boundary + "--\r\n"));
-        const QByteArray head = "Content-Disposition: form-data; name=\"file\"; filename=\"" + QString("头像 1.png").toUtf8()
-                + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+        const QByteArray head = "Content-Disposition: form-data; name=\"file\"; filename=\""
+            + QString("头像 1.png").toUtf8() + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
         QVERIFY(request.body.contains(head + picture + "\r\n"));
         QVERIFY(!request.body.contains("application/json"));
     }
@@ -91,8 +91,8 @@ private slots:
         QTest::newRow("number data") << QByteArray(R"({"data":5})") << "<none>";
         QTest::newRow("list data") << QByteArray(R"({"data":["u"]})") << "<none>";
         QTest::newRow("url a number") << QByteArray(R"({"data":{"url":5,"path":"p"}})") << "<type error>";
-        QTest::newRow("path checked once url is null") << QByteArray(R"({"data":{"url":null,"path":[]}})")
-                                                       << "<type error>";
+        QTest::newRow("path checked once url is null")
+            << QByteArray(R"({"data":{"url":null,"path":[]}})") << "<type error>";
         QTest::newRow("text url hides a bad path") << QByteArray(R"({"data":{"url":"u","path":1}})") << "u";
     }
     void avatarAddressRule()
@@ -135,8 +135,9 @@ private slots:
         if (meReadFails)
             env.service().on("GET", "/api/v1/users/me", ScriptedReply::failure(500, QStringLiteral("忙"), 500));
         else
-            env.service().on("GET", "/api/v1/users/me",
-                             ScriptedReply::ok(R"({"id":7,"nickname":"小明","avatarUrl":"avatars/new.jpg","vipLevel":"VIP"})"));
+            env.service().on(
+                "GET", "/api/v1/users/me",
+                ScriptedReply::ok(R"({"id":7,"nickname":"小明","avatarUrl":"avatars/new.jpg","vipLevel":"VIP"})"));
         const User before = authProvider().user();
         UserProfileNotifier &profile = userProfileProvider();
 

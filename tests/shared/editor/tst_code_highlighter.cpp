@@ -47,28 +47,26 @@ QColor colourOf(TokenClass token)
     return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor();
 }
 
-const char *pythonSample =
-    "@decorator\n"
-    "def greet(name):\n"
-    "    \"\"\"Doc \"string\" # not a comment\n"
-    "    still doc\"\"\"\n"
-    "    s = \"a # b\"; x = 10  # tidy TODO\n"
-    "    return f\"hi {name}\" if name is not None else print(x)\n";
+const char *pythonSample = "@decorator\n"
+                           "def greet(name):\n"
+                           "    \"\"\"Doc \"string\" # not a comment\n"
+                           "    still doc\"\"\"\n"
+                           "    s = \"a # b\"; x = 10  # tidy TODO\n"
+                           "    return f\"hi {name}\" if name is not None else print(x)\n";
 
-const char *cppSample =
-    "#include <iostream>  // io\n"
-    "#define MAX 100\n"
-    "using namespace std;\n"
-    "/* block\n"
-    "   comment \"not string\" */ int x = 5;\n"
-    "int main() {\n"
-    "    string s = \"a // b /* c\";\n"
-    "    auto r = R\"x(raw\n"
-    ")\" still raw\n"
-    ")x\";\n"
-    "    char c = '\\''; long n = 1'000;\n"
-    "    cout << s << endl; return 0u;\n"
-    "}\n";
+const char *cppSample = "#include <iostream>  // io\n"
+                        "#define MAX 100\n"
+                        "using namespace std;\n"
+                        "/* block\n"
+                        "   comment \"not string\" */ int x = 5;\n"
+                        "int main() {\n"
+                        "    string s = \"a // b /* c\";\n"
+                        "    auto r = R\"x(raw\n"
+                        ")\" still raw\n"
+                        ")x\";\n"
+                        "    char c = '\\''; long n = 1'000;\n"
+                        "    cout << s << endl; return 0u;\n"
+                        "}\n";
 
 const char *javaSample =
     "/** Greets.\n"
@@ -81,32 +79,29 @@ const char *javaSample =
     "    public static void main(String[] args) { System.out.println(\"x\"); boolean b = true; char c = 'c'; }\n"
     "}\n";
 
-const char *jsSample =
-    "// 请在此输入代码\n"
-    "const re = /\"[a-z]*\\/\\//g; let s = 'it\\'s';\n"
-    "function add(a, b) { return `sum ${a + b} is\n"
-    "done` + null; }\n"
-    "console.log(add(1, 2) / 2);\n";
+const char *jsSample = "// 请在此输入代码\n"
+                       "const re = /\"[a-z]*\\/\\//g; let s = 'it\\'s';\n"
+                       "function add(a, b) { return `sum ${a + b} is\n"
+                       "done` + null; }\n"
+                       "console.log(add(1, 2) / 2);\n";
 
-const char *goSample =
-    "package main\n"
-    "import \"fmt\"\n"
-    "func main() {\n"
-    "    s := `raw // text\n"
-    "still \"raw\"`\n"
-    "    var n int = len(s) // count\n"
-    "    fmt.Println(s, n, nil, 'x')\n"
-    "}\n";
+const char *goSample = "package main\n"
+                       "import \"fmt\"\n"
+                       "func main() {\n"
+                       "    s := `raw // text\n"
+                       "still \"raw\"`\n"
+                       "    var n int = len(s) // count\n"
+                       "    fmt.Println(s, n, nil, 'x')\n"
+                       "}\n";
 
-const char *rustSample =
-    "#[derive(Debug)]\n"
-    "/* outer /* nested */ still comment */\n"
-    "fn longest<'a>(x: &'a str) -> Option<u32> {\n"
-    "    let s = r#\"raw \"quoted\" // text\"#;\n"
-    "    let m = \"multi\n"
-    "line\";\n"
-    "    println!(\"{}\", 10u8); Some(1)\n"
-    "}\n";
+const char *rustSample = "#[derive(Debug)]\n"
+                         "/* outer /* nested */ still comment */\n"
+                         "fn longest<'a>(x: &'a str) -> Option<u32> {\n"
+                         "    let s = r#\"raw \"quoted\" // text\"#;\n"
+                         "    let m = \"multi\n"
+                         "line\";\n"
+                         "    println!(\"{}\", 10u8); Some(1)\n"
+                         "}\n";
 
 } // namespace
 
@@ -124,8 +119,8 @@ private slots:
         QTest::addColumn<QString>("token");
         QTest::addColumn<TokenClass>("expected");
 
-        const auto row = [](const char *name, LanguageMode mode, const char *source, int line,
-                            const QString &token, TokenClass expected) {
+        const auto row = [](const char *name, LanguageMode mode, const char *source, int line, const QString &token,
+                            TokenClass expected) {
             QTest::newRow(name) << mode << QString::fromUtf8(source) << line << token << expected;
         };
         const auto py = LanguageMode::Python;
@@ -154,8 +149,7 @@ private slots:
         row("cpp using", cpp, cppSample, 2, "using", TokenClass::Keyword);
         row("cpp std", cpp, cppSample, 2, "std", TokenClass::BuiltIn);
         row("cpp block comment opens", cpp, cppSample, 3, "/* block", TokenClass::Comment);
-        row("cpp block comment spans lines", cpp, cppSample, 4, "   comment \"not string\" */",
-            TokenClass::Comment);
+        row("cpp block comment spans lines", cpp, cppSample, 4, "   comment \"not string\" */", TokenClass::Comment);
         row("cpp code after the comment", cpp, cppSample, 4, "int", TokenClass::Type);
         row("cpp function name", cpp, cppSample, 5, "main", TokenClass::Title);
         row("cpp string with comment markers", cpp, cppSample, 6, "\"a // b /* c\"", TokenClass::String);
@@ -217,8 +211,7 @@ private slots:
 
         const auto rs = LanguageMode::Rust;
         row("rust attribute", rs, rustSample, 0, "#[derive(Debug)]", TokenClass::Meta);
-        row("rust nested comment", rs, rustSample, 1, "/* outer /* nested */ still comment */",
-            TokenClass::Comment);
+        row("rust nested comment", rs, rustSample, 1, "/* outer /* nested */ still comment */", TokenClass::Comment);
         row("rust fn", rs, rustSample, 2, "fn", TokenClass::Keyword);
         row("rust fn name", rs, rustSample, 2, "longest", TokenClass::Title);
         row("rust lifetime", rs, rustSample, 2, "'a", TokenClass::Symbol);
@@ -248,9 +241,10 @@ private slots:
         for (int k = column; k < column + token.size(); ++k) {
             if (block.text().at(k).isSpace() && expected == TokenClass::Plain)
                 continue;
-            QVERIFY2(colourAt(block, k) == colourOf(expected),
-                     qPrintable(QStringLiteral("column %1 of \"%2\": %3").arg(k).arg(block.text(),
-                                                                               colourAt(block, k).name())));
+            QVERIFY2(
+                colourAt(block, k) == colourOf(expected),
+                qPrintable(
+                    QStringLiteral("column %1 of \"%2\": %3").arg(k).arg(block.text(), colourAt(block, k).name())));
         }
     }
 
@@ -330,11 +324,12 @@ private slots:
         CodeHighlighter highlighter(&document, LanguageMode::Cpp);
         document.setPlainText(QStringLiteral("int x = 1; // note\n"));
         highlighter.setPalette(morvane::EditorPalette::Dark);
-        const QColor darkType = morvane::tokenFormat(TokenClass::Type, morvane::EditorPalette::Dark).foreground().color();
+        const QColor darkType =
+            morvane::tokenFormat(TokenClass::Type, morvane::EditorPalette::Dark).foreground().color();
         QCOMPARE(colourAt(document.firstBlock(), 0), darkType);
         QVERIFY(darkType != colourOf(TokenClass::Type));
-        for (TokenClass token : { TokenClass::Comment, TokenClass::Keyword, TokenClass::String, TokenClass::Meta,
-                                  TokenClass::Doctag, TokenClass::Attr, TokenClass::Symbol }) {
+        for (TokenClass token : {TokenClass::Comment, TokenClass::Keyword, TokenClass::String, TokenClass::Meta,
+                                 TokenClass::Doctag, TokenClass::Attr, TokenClass::Symbol}) {
             const QTextCharFormat &light = morvane::tokenFormat(token);
             const QTextCharFormat &dark = morvane::tokenFormat(token, morvane::EditorPalette::Dark);
             QVERIFY(dark.foreground().color() != light.foreground().color());

@@ -13,15 +13,15 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("code");
         const QString python = QStringLiteral("# 请在此输入代码\nprint(\"Hello, World!\")\n");
-        const QString c = QStringLiteral(
-            "#include <stdio.h>\n\nint main() {\n    printf(\"Hello, World!\\n\");\n    return 0;\n}\n");
+        const QString c =
+            QStringLiteral("#include <stdio.h>\n\nint main() {\n    printf(\"Hello, World!\\n\");\n    return 0;\n}\n");
         const QString cpp = QStringLiteral("#include <iostream>\nusing namespace std;\n\nint main() {\n"
                                            "    cout << \"Hello, World!\" << endl;\n    return 0;\n}\n");
         const QString java = QStringLiteral("public class Main {\n    public static void main(String[] args) {\n"
                                             "        System.out.println(\"Hello, World!\");\n    }\n}\n");
         const QString js = QStringLiteral("// 请在此输入代码\nconsole.log(\"Hello, World!\");\n");
-        const QString go
-            = QStringLiteral("package main\n\nimport \"fmt\"\n\nfunc main() {\n    fmt.Println(\"Hello, World!\")\n}\n");
+        const QString go =
+            QStringLiteral("package main\n\nimport \"fmt\"\n\nfunc main() {\n    fmt.Println(\"Hello, World!\")\n}\n");
         const QString rust = QStringLiteral("fn main() {\n    println!(\"Hello, World!\");\n}\n");
         const QString fallback = QStringLiteral("// 请在此输入代码\n");
         QTest::newRow("python3") << "python3" << python;

@@ -40,8 +40,7 @@ private slots:
                            u"T:<ul><li align=\"left\"><b>y</b></li></ul>"_qs};
         QTest::newRow("nothing to show between pictures")
             << u"<p><img src=a></p>\n<p> <img src=b /></p>"_qs << QStringList{u"I:a"_qs, u"I:b"_qs};
-        QTest::newRow("comment not cut, left out")
-            << u"a<!-- <img src=x> -->b"_qs << QStringList{u"T:ab"_qs};
+        QTest::newRow("comment not cut, left out") << u"a<!-- <img src=x> -->b"_qs << QStringList{u"T:ab"_qs};
         QTest::newRow("script and style not cut, left out")
             << u"<style>p{}</style><script>'<img src=x>'</script>t"_qs << QStringList{u"T:t"_qs};
         QTest::newRow("quoted '>' in an attribute")
@@ -55,8 +54,7 @@ private slots:
         QTest::newRow("end tag without its start")
             << u"</div>a<img src=x></b>c"_qs << QStringList{u"T:</div>a"_qs, u"I:x"_qs, u"T:</b>c"_qs};
         QTest::newRow("tag cut off at the end") << u"a<img src=\"x"_qs << QStringList{u"T:a"_qs, u"I:x"_qs};
-        QTest::newRow("image-like names are no pictures")
-            << u"<imgx src=a>t<image src=b>"_qs << QStringList{u"T:t"_qs};
+        QTest::newRow("image-like names are no pictures") << u"<imgx src=a>t<image src=b>"_qs << QStringList{u"T:t"_qs};
     }
 
     void splitsAtPictures()
@@ -77,11 +75,10 @@ private slots:
             << u"<body background=\"http://p/b.png\"><table background=\"http://p/t.png\" width=\"90%\"><tr>"
                "<td background=x bgcolor=\"#eee\">c</td></tr></table></body>"_qs
             << u"<table width=\"90%\"><tr><td bgcolor=\"#eee\">c</td></tr></table>"_qs;
-        QTest::newRow("style urls")
-            << u"<p style=\"color:red; background-image:url(http://p/x.png)\">a</p>"
-               "<p style=\"background: url('http://p/y.png') red\">b</p>"
-               "<p style=\"list-style-image:url(http://p/z.png);font-weight:bold\">c</p>"_qs
-            << u"<p style=\"color:red\">a</p><p>b</p><p style=\"font-weight:bold\">c</p>"_qs;
+        QTest::newRow("style urls") << u"<p style=\"color:red; background-image:url(http://p/x.png)\">a</p>"
+                                       "<p style=\"background: url('http://p/y.png') red\">b</p>"
+                                       "<p style=\"list-style-image:url(http://p/z.png);font-weight:bold\">c</p>"_qs
+                                    << u"<p style=\"color:red\">a</p><p>b</p><p style=\"font-weight:bold\">c</p>"_qs;
         QTest::newRow("style escapes and imports")
             << u"<span style=\"color:red;font-family:x\\75rl(http://p/e)\">a</span>"
                "<style>@import url(http://p/s.css); p{background:url(http://p/q.png)}</style>b"_qs
@@ -89,11 +86,11 @@ private slots:
         QTest::newRow("stylesheets, frames, objects, media")
             << u"<link rel=\"stylesheet\" href=\"http://p/s.css\"><base href=\"http://p/\">"
                "<object data=\"http://p/o\">o</object><iframe src=\"http://p/f\">f</iframe><embed src=\"http://p/e\">"
-               "<video poster=\"http://p/v.png\"><source src=\"http://p/v.mp4\">v</video><audio src=\"http://p/a\"></audio>"
+               "<video poster=\"http://p/v.png\"><source src=\"http://p/v.mp4\">v</video><audio "
+               "src=\"http://p/a\"></audio>"
                "<svg><image href=\"http://p/s.png\"/></svg><input type=\"image\" src=\"http://p/i.png\">t"_qs
             << u"t"_qs;
-        QTest::newRow("picture sets")
-            << u"<picture><source srcset=\"http://p/a.png 2x\">x</picture>"_qs << u"x"_qs;
+        QTest::newRow("picture sets") << u"<picture><source srcset=\"http://p/a.png 2x\">x</picture>"_qs << u"x"_qs;
         QTest::newRow("links: web addresses only")
             << u"<a href=\"javascript:alert(1)\">j</a><a href=\"file:///etc/passwd\">f</a>"
                "<a href=\"data:text/html,x\">d</a><a href=\"http://user:pw@p/\">u</a><a href=\"ftp://p/\">o</a>"
@@ -155,8 +152,7 @@ private slots:
             paragraphs += u"<p>"_qs + QString(500, u'x') + u"</p>"_qs;
         QTest::newRow("paragraphs") << paragraphs << 20;
         QTest::newRow("one run of text") << u"<b>"_qs + QString(100000, u'y') + u"</b>"_qs << 6;
-        QTest::newRow("one run with entities")
-            << QStringLiteral("a&amp;b").repeated(20000) << 8;
+        QTest::newRow("one run with entities") << QStringLiteral("a&amp;b").repeated(20000) << 8;
     }
 
     void longTextsComeInBlocks()
@@ -229,7 +225,8 @@ private slots:
     void modelGivesEachBlockItsRoles()
     {
         HtmlBlockModel model;
-        model.setHtml(u"t<img src=\" https://p/a.png \" alt=\"A\" width=\"300px\" height=\"50%\"><img src=b width=200.5>"_qs);
+        model.setHtml(
+            u"t<img src=\" https://p/a.png \" alt=\"A\" width=\"300px\" height=\"50%\"><img src=b width=200.5>"_qs);
         QCOMPARE(model.rowCount(), 3);
         auto role = [&](int row, HtmlBlockModel::Role r) { return model.data(model.index(row), r); };
         QCOMPARE(role(0, HtmlBlockModel::KindRole).toString(), u"text"_qs);
@@ -282,9 +279,8 @@ private slots:
             html += u"<div><b>w<img src=p>"_qs;
         const QList<HtmlBlock> blocks = splitHtmlBlocks(html);
         QCOMPARE(blocks.size(), 20000);
-        const auto longest = std::max_element(blocks.begin(), blocks.end(), [](const auto &a, const auto &b) {
-            return a.html.size() < b.html.size();
-        });
+        const auto longest = std::max_element(
+            blocks.begin(), blocks.end(), [](const auto &a, const auto &b) { return a.html.size() < b.html.size(); });
         QVERIFY2(longest->html.size() < 500, qPrintable(longest->html.left(200)));
     }
     // A long text is split between turns of the event loop: its first
@@ -293,7 +289,8 @@ private slots:
     {
         QString html;
         for (int i = 0; i < 20000; ++i)
-            html += u"<p>段 "_qs + QString::number(i) + u"</p><img src=\"https://p/"_qs + QString::number(i) + u".png\">"_qs;
+            html += u"<p>段 "_qs + QString::number(i) + u"</p><img src=\"https://p/"_qs + QString::number(i)
+                + u".png\">"_qs;
         HtmlBlockModel model;
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         model.setHtml(html);
@@ -318,8 +315,10 @@ private slots:
         model.setResolveAddresses(true);
         model.setHtml(u"<p>写 src=\"/a.png\" 或 href=/b</p><img src=\"//cdn.example.com/c.png\">"_qs);
         QCOMPARE(model.rowCount(), 2);
-        QVERIFY2(model.blocks().at(0).html.contains(u"写 src=\"/a.png\" 或 href=/b"_qs), qPrintable(model.blocks().at(0).html));
-        QCOMPARE(model.data(model.index(1), HtmlBlockModel::SourceRole).toString(), u"https://cdn.example.com/c.png"_qs);
+        QVERIFY2(model.blocks().at(0).html.contains(u"写 src=\"/a.png\" 或 href=/b"_qs),
+                 qPrintable(model.blocks().at(0).html));
+        QCOMPARE(model.data(model.index(1), HtmlBlockModel::SourceRole).toString(),
+                 u"https://cdn.example.com/c.png"_qs);
     }
 };
 

@@ -42,7 +42,8 @@ private slots:
         QCOMPARE(&RegionData::shared(), &data);
         // Every city has districts, or an address there could never be saved.
         for (int city = 0; city < data.count(RegionData::City); ++city)
-            QVERIFY2(data.children(RegionData::District, city).count > 0, qPrintable(data.name(RegionData::City, city)));
+            QVERIFY2(data.children(RegionData::District, city).count > 0,
+                     qPrintable(data.name(RegionData::City, city)));
 
         RegionModel model;
         model.select(u"广东省"_qs, u"深圳市"_qs, u"南山区"_qs);
@@ -79,24 +80,22 @@ private slots:
         QTest::addColumn<QStringList>("districts");
 
         QTest::newRow("all three known") << QStringList{u"广东省"_qs, u"东莞市"_qs, u"南城街道"_qs}
-                                         << u"广东省/东莞市/南城街道"_qs
-                                         << QStringList{u"广州市"_qs, u"东莞市"_qs} << QStringList{u"南城街道"_qs};
-        QTest::newRow("names with blanks around") << QStringList{u" 重庆市 "_qs, u"县\t"_qs, u" 巫山县"_qs}
-                                                  << u"重庆市/县/巫山县"_qs
-                                                  << QStringList{u"重庆市"_qs, u"县"_qs}
-                                                  << QStringList{u"城口县"_qs, u"巫山县"_qs};
+                                         << u"广东省/东莞市/南城街道"_qs << QStringList{u"广州市"_qs, u"东莞市"_qs}
+                                         << QStringList{u"南城街道"_qs};
+        QTest::newRow("names with blanks around")
+            << QStringList{u" 重庆市 "_qs, u"县\t"_qs, u" 巫山县"_qs} << u"重庆市/县/巫山县"_qs
+            << QStringList{u"重庆市"_qs, u"县"_qs} << QStringList{u"城口县"_qs, u"巫山县"_qs};
         QTest::newRow("nothing chosen yet") << QStringList{u""_qs, u""_qs, u""_qs} << u"北京市/北京市/东城区"_qs
                                             << QStringList{u"北京市"_qs} << QStringList{u"东城区"_qs, u"西城区"_qs};
         QTest::newRow("unknown city") << QStringList{u"广东省"_qs, u"深圳市"_qs, u"天河区"_qs}
                                       << u"广东省/广州市/越秀区"_qs << QStringList{u"广州市"_qs, u"东莞市"_qs}
                                       << QStringList{u"越秀区"_qs, u"天河区"_qs};
-        QTest::newRow("district of another city") << QStringList{u"广东省"_qs, u"广州市"_qs, u"南城街道"_qs}
-                                                  << u"广东省/广州市/越秀区"_qs
-                                                  << QStringList{u"广州市"_qs, u"东莞市"_qs}
-                                                  << QStringList{u"越秀区"_qs, u"天河区"_qs};
-        QTest::newRow("unknown province") << QStringList{u"火星"_qs, u"广州市"_qs, u"天河区"_qs}
-                                          << u"北京市/北京市/东城区"_qs << QStringList{u"北京市"_qs}
-                                          << QStringList{u"东城区"_qs, u"西城区"_qs};
+        QTest::newRow("district of another city")
+            << QStringList{u"广东省"_qs, u"广州市"_qs, u"南城街道"_qs} << u"广东省/广州市/越秀区"_qs
+            << QStringList{u"广州市"_qs, u"东莞市"_qs} << QStringList{u"越秀区"_qs, u"天河区"_qs};
+        QTest::newRow("unknown province")
+            << QStringList{u"火星"_qs, u"广州市"_qs, u"天河区"_qs} << u"北京市/北京市/东城区"_qs
+            << QStringList{u"北京市"_qs} << QStringList{u"东城区"_qs, u"西城区"_qs};
     }
 
     void selectsByName()

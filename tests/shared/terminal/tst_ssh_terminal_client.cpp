@@ -95,8 +95,8 @@ private slots:
                  (QList<SshTerminalEvent>{ev(SshTerminalStatus::connecting),
                                           ev(SshTerminalStatus::connected, "Connected to 127.0.0.1")}));
         QVERIFY(client->hasSession());
-        const QString opening = QStringLiteral("Connecting to 127.0.0.1:%1 ...\r\nConnected to 127.0.0.1 as alice\r\n")
-                                    .arg(server.port());
+        const QString opening =
+            QStringLiteral("Connecting to 127.0.0.1:%1 ...\r\nConnected to 127.0.0.1 as alice\r\n").arg(server.port());
         // The shell's greeting comes after the client's own lines.
         QTRY_COMPARE(seen.text(), opening + QStringLiteral("welcome\r\n$ "));
 
@@ -145,9 +145,18 @@ private slots:
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("secret");
         QTest::addColumn<QString>("message");
-        QTest::newRow("host") << "   " << "alice" << "pw" << "Please enter the target IP address";
-        QTest::newRow("username") << "127.0.0.1" << " " << "pw" << "Please enter the SSH username";
-        QTest::newRow("password") << "127.0.0.1" << "alice" << "" << "Please enter the SSH password";
+        QTest::newRow("host") << "   "
+                              << "alice"
+                              << "pw"
+                              << "Please enter the target IP address";
+        QTest::newRow("username") << "127.0.0.1"
+                                  << " "
+                                  << "pw"
+                                  << "Please enter the SSH username";
+        QTest::newRow("password") << "127.0.0.1"
+                                  << "alice"
+                                  << ""
+                                  << "Please enter the SSH password";
     }
 
     void refusesEmptyFields()
@@ -175,10 +184,8 @@ private slots:
         QTest::addColumn<bool>("refuseShell");
         QTest::addColumn<QString>("reason");
         QTest::newRow("wrong password") << loopback << "secret" << false << false << "Authentication failed for alice";
-        QTest::newRow("placeholder host") << "192.168.*.*" << password << false << false
-                                          << "Invalid host: 192.168.*.*";
-        QTest::newRow("user in host") << "bob@127.0.0.1" << password << false << false
-                                      << "Invalid host: bob@127.0.0.1";
+        QTest::newRow("placeholder host") << "192.168.*.*" << password << false << false << "Invalid host: 192.168.*.*";
+        QTest::newRow("user in host") << "bob@127.0.0.1" << password << false << false << "Invalid host: bob@127.0.0.1";
         QTest::newRow("pty refused") << loopback << password << true << false
                                      << "The server refused the pseudo-terminal";
         QTest::newRow("shell refused") << loopback << password << false << true << "The server refused the shell";
@@ -244,9 +251,9 @@ private slots:
         auto client = clientFor(impostor);
         Recorder seen(*client);
         QCoro::waitFor(client->connect(loopback, user, password));
-        QCOMPARE(seen.events.last(),
-                 ev(SshTerminalStatus::error,
-                    "Connection failed: Host key for 127.0.0.1 does not match the recorded key"));
+        QCOMPARE(
+            seen.events.last(),
+            ev(SshTerminalStatus::error, "Connection failed: Host key for 127.0.0.1 does not match the recorded key"));
         QVERIFY(!client->hasSession());
         QTest::qWait(50);
         QVERIFY(impostor.record().passwords.isEmpty());

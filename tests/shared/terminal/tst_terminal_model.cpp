@@ -16,8 +16,8 @@ TerminalColor indexed(int index)
 QStringList outputsOf(TerminalModel &model, const std::function<void()> &action)
 {
     QStringList outputs;
-    const auto connection = QObject::connect(&model, &TerminalModel::output,
-                                             [&outputs](const QString &text) { outputs << text; });
+    const auto connection =
+        QObject::connect(&model, &TerminalModel::output, [&outputs](const QString &text) { outputs << text; });
     action();
     QObject::disconnect(connection);
     return outputs;
@@ -325,31 +325,54 @@ private slots:
         const int ctrl = Qt::ControlModifier;
         const int alt = Qt::AltModifier;
         const QString appCursor = QStringLiteral("\x1b[?1h");
-        QTest::newRow("up") << "" << int(Qt::Key_Up) << 0 << "" << "\x1b[A";
-        QTest::newRow("up app mode") << appCursor << int(Qt::Key_Up) << 0 << "" << "\x1bOA";
-        QTest::newRow("left") << "" << int(Qt::Key_Left) << 0 << "" << "\x1b[D";
-        QTest::newRow("right app mode") << appCursor << int(Qt::Key_Right) << 0 << "" << "\x1bOC";
-        QTest::newRow("ctrl up") << "" << int(Qt::Key_Up) << ctrl << "" << "\x1b[1;5A";
-        QTest::newRow("enter") << "" << int(Qt::Key_Return) << 0 << "\r" << "\r";
-        QTest::newRow("keypad enter") << "" << int(Qt::Key_Enter) << 0 << "\r" << "\r";
-        QTest::newRow("backspace") << "" << int(Qt::Key_Backspace) << 0 << "\b" << "\x7f";
-        QTest::newRow("tab") << "" << int(Qt::Key_Tab) << 0 << "\t" << "\t";
-        QTest::newRow("backtab") << "" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << "\x1b[Z";
-        QTest::newRow("escape") << "" << int(Qt::Key_Escape) << 0 << "\x1b" << "\x1b";
-        QTest::newRow("home") << "" << int(Qt::Key_Home) << 0 << "" << "\x1b[H";
-        QTest::newRow("delete") << "" << int(Qt::Key_Delete) << 0 << "" << "\x1b[3~";
-        QTest::newRow("page up") << "" << int(Qt::Key_PageUp) << 0 << "" << "\x1b[5~";
-        QTest::newRow("f1") << "" << int(Qt::Key_F1) << 0 << "" << "\x1bOP";
-        QTest::newRow("f5") << "" << int(Qt::Key_F5) << 0 << "" << "\x1b[15~";
-        QTest::newRow("ctrl c") << "" << int(Qt::Key_C) << ctrl << "\x03" << "\x03";
-        QTest::newRow("ctrl m") << "" << int(Qt::Key_M) << ctrl << "\r" << "\r";
-        QTest::newRow("ctrl [") << "" << int(Qt::Key_BracketLeft) << ctrl << "" << "\x1b";
+        QTest::newRow("up") << "" << int(Qt::Key_Up) << 0 << ""
+                            << "\x1b[A";
+        QTest::newRow("up app mode") << appCursor << int(Qt::Key_Up) << 0 << ""
+                                     << "\x1bOA";
+        QTest::newRow("left") << "" << int(Qt::Key_Left) << 0 << ""
+                              << "\x1b[D";
+        QTest::newRow("right app mode") << appCursor << int(Qt::Key_Right) << 0 << ""
+                                        << "\x1bOC";
+        QTest::newRow("ctrl up") << "" << int(Qt::Key_Up) << ctrl << ""
+                                 << "\x1b[1;5A";
+        QTest::newRow("enter") << "" << int(Qt::Key_Return) << 0 << "\r"
+                               << "\r";
+        QTest::newRow("keypad enter") << "" << int(Qt::Key_Enter) << 0 << "\r"
+                                      << "\r";
+        QTest::newRow("backspace") << "" << int(Qt::Key_Backspace) << 0 << "\b"
+                                   << "\x7f";
+        QTest::newRow("tab") << "" << int(Qt::Key_Tab) << 0 << "\t"
+                             << "\t";
+        QTest::newRow("backtab") << "" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << ""
+                                 << "\x1b[Z";
+        QTest::newRow("escape") << "" << int(Qt::Key_Escape) << 0 << "\x1b"
+                                << "\x1b";
+        QTest::newRow("home") << "" << int(Qt::Key_Home) << 0 << ""
+                              << "\x1b[H";
+        QTest::newRow("delete") << "" << int(Qt::Key_Delete) << 0 << ""
+                                << "\x1b[3~";
+        QTest::newRow("page up") << "" << int(Qt::Key_PageUp) << 0 << ""
+                                 << "\x1b[5~";
+        QTest::newRow("f1") << "" << int(Qt::Key_F1) << 0 << ""
+                            << "\x1bOP";
+        QTest::newRow("f5") << "" << int(Qt::Key_F5) << 0 << ""
+                            << "\x1b[15~";
+        QTest::newRow("ctrl c") << "" << int(Qt::Key_C) << ctrl << "\x03"
+                                << "\x03";
+        QTest::newRow("ctrl m") << "" << int(Qt::Key_M) << ctrl << "\r"
+                                << "\r";
+        QTest::newRow("ctrl [") << "" << int(Qt::Key_BracketLeft) << ctrl << ""
+                                << "\x1b";
         QTest::newRow("ctrl space") << "" << int(Qt::Key_Space) << ctrl << "" << QString(QChar(0));
-        QTest::newRow("ctrl alt x") << "" << int(Qt::Key_X) << (ctrl | alt) << "" << "\x1b\x18";
-        QTest::newRow("alt a") << "" << int(Qt::Key_A) << alt << "a" << "\x1b"
-                                                                          "a";
-        QTest::newRow("shift letter") << "" << int(Qt::Key_A) << int(Qt::ShiftModifier) << "A" << "A";
-        QTest::newRow("chinese") << "" << 0 << 0 << "中" << "中";
+        QTest::newRow("ctrl alt x") << "" << int(Qt::Key_X) << (ctrl | alt) << ""
+                                    << "\x1b\x18";
+        QTest::newRow("alt a") << "" << int(Qt::Key_A) << alt << "a"
+                               << "\x1b"
+                                  "a";
+        QTest::newRow("shift letter") << "" << int(Qt::Key_A) << int(Qt::ShiftModifier) << "A"
+                                      << "A";
+        QTest::newRow("chinese") << "" << 0 << 0 << "中"
+                                 << "中";
     }
 
     void encodesKeys()
@@ -362,9 +385,8 @@ private slots:
         TerminalModel model;
         model.write(prelude);
         bool handled = false;
-        const QStringList outputs = outputsOf(model, [&] {
-            handled = model.keyPress(key, Qt::KeyboardModifiers(modifiers), text);
-        });
+        const QStringList outputs =
+            outputsOf(model, [&] { handled = model.keyPress(key, Qt::KeyboardModifiers(modifiers), text); });
         QVERIFY(handled);
         QCOMPARE(outputs, QStringList{bytes});
     }
@@ -382,11 +404,9 @@ private slots:
     void pastesInOneBatch()
     {
         TerminalModel model;
-        QCOMPARE(outputsOf(model, [&] { model.paste(QStringLiteral("ls\r\ncd 中\n")); }),
-                 QStringList{"ls\rcd 中\r"});
+        QCOMPARE(outputsOf(model, [&] { model.paste(QStringLiteral("ls\r\ncd 中\n")); }), QStringList{"ls\rcd 中\r"});
         model.write(QStringLiteral("\x1b[?2004h"));
-        QCOMPARE(outputsOf(model, [&] { model.paste(QStringLiteral("a\nb")); }),
-                 QStringList{"\x1b[200~a\rb\x1b[201~"});
+        QCOMPARE(outputsOf(model, [&] { model.paste(QStringLiteral("a\nb")); }), QStringList{"\x1b[200~a\rb\x1b[201~"});
         // Pasted text cannot close the bracket itself.
         QCOMPARE(outputsOf(model, [&] { model.paste(QStringLiteral("x\x1b[201~y")); }),
                  QStringList{"\x1b[200~x[201~y\x1b[201~"});

@@ -49,10 +49,7 @@ private slots:
         m_view->forceActiveFocus();
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-    }
+    void cleanup() { m_window.reset(); }
 
     void fitsTheModelToItsSize()
     {

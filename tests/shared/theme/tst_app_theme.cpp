@@ -4,7 +4,8 @@
 
 using morvane::AppTheme;
 
-class AppThemeTest : public QObject {
+class AppThemeTest : public QObject
+{
     Q_OBJECT
 private slots:
     void givesTheColourOfAMembershipLevel_data()

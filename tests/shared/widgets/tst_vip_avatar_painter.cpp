@@ -14,7 +14,8 @@
 using morvane::VipAvatarPainter;
 using namespace morvane::test;
 
-class VipAvatarPainterTest : public QObject {
+class VipAvatarPainterTest : public QObject
+{
     Q_OBJECT
 private slots:
     void takesTheFirstWholeCharacter_data()
@@ -27,8 +28,7 @@ private slots:
         QTest::newRow("Han") << QStringLiteral("小明") << QStringLiteral("小");
         // A surrogate pair and an emoji with a modifier stay whole.
         QTest::newRow("astral") << QStringLiteral("\U0001D4D0bc") << QStringLiteral("\U0001D4D0");
-        QTest::newRow("emoji") << QStringLiteral("\U0001F44B\U0001F3FDhi")
-                               << QStringLiteral("\U0001F44B\U0001F3FD");
+        QTest::newRow("emoji") << QStringLiteral("\U0001F44B\U0001F3FDhi") << QStringLiteral("\U0001F44B\U0001F3FD");
         QTest::newRow("combining accent") << QStringLiteral("e\u0301mile") << QStringLiteral("E\u0301");
         QTest::newRow("lone surrogate") << QString(QChar(0xD83D)) << QString(QChar(0xD83D));
         // What draws nothing is passed over.

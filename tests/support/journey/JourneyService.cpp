@@ -58,8 +58,9 @@ JourneyService::JourneyService(service::FakeService &service)
     const QJsonObject learners = fixture.value(QStringLiteral("learners")).toObject();
     for (auto it = learners.begin(); it != learners.end(); ++it) {
         const QJsonObject values = it.value().toObject();
-        m_learners.insert(it.key(), {it.key(), values.value(QStringLiteral("account")).toString(),
-                                     values.value(QStringLiteral("token")).toString(), values});
+        m_learners.insert(it.key(),
+                          {it.key(), values.value(QStringLiteral("account")).toString(),
+                           values.value(QStringLiteral("token")).toString(), values});
     }
     m_shapes = fixture.value(QStringLiteral("shapes")).toObject();
     for (const QJsonValue &entry : fixture.value(QStringLiteral("replies")).toArray()) {

@@ -47,15 +47,15 @@ QmlFakeAudio::QmlFakeAudio(QObject *parent)
 {
     QPointer<QmlFakeAudio> self(this);
     PlatformServices::instance().add(PlatformServices::audioPlayer, std::make_shared<AudioPlayerFactory>([self] {
-        return std::unique_ptr<AudioPlayer>(std::make_unique<FakePlayer>(self));
-    }));
+                                         return std::unique_ptr<AudioPlayer>(std::make_unique<FakePlayer>(self));
+                                     }));
 }
 
 QmlFakeAudio::~QmlFakeAudio()
 {
     PlatformServices::instance().add(PlatformServices::audioPlayer, std::make_shared<AudioPlayerFactory>([] {
-        return std::unique_ptr<AudioPlayer>(std::make_unique<FakePlayer>(nullptr));
-    }));
+                                         return std::unique_ptr<AudioPlayer>(std::make_unique<FakePlayer>(nullptr));
+                                     }));
 }
 
 bool QmlFakeAudio::playing() const

@@ -17,9 +17,8 @@ QString apiPath(const QString &path)
 
 service::ScriptedReply replyOf(const QVariantMap &spec)
 {
-    service::ScriptedReply reply =
-            service::ScriptedReply::json(spec.value(QStringLiteral("body")).toString().toUtf8(),
-                                         spec.value(QStringLiteral("status"), 200).toInt());
+    service::ScriptedReply reply = service::ScriptedReply::json(spec.value(QStringLiteral("body")).toString().toUtf8(),
+                                                                spec.value(QStringLiteral("status"), 200).toInt());
     reply.afterMs(spec.value(QStringLiteral("delayMs"), 0).toInt());
     return reply;
 }
@@ -50,9 +49,10 @@ void QmlFakeService::reset()
 
 void QmlFakeService::on(const QString &method, const QString &path, const QString &body, int status, int delayMs)
 {
-    m_service->on(method, apiPath(path), replyOf({{QStringLiteral("body"), body},
-                                                  {QStringLiteral("status"), status},
-                                                  {QStringLiteral("delayMs"), delayMs}}));
+    m_service->on(method, apiPath(path),
+                  replyOf({{QStringLiteral("body"), body},
+                           {QStringLiteral("status"), status},
+                           {QStringLiteral("delayMs"), delayMs}}));
 }
 
 void QmlFakeService::onOk(const QString &method, const QString &path, const QString &dataJson, int delayMs)
@@ -89,7 +89,7 @@ void QmlFakeService::onNever(const QString &method, const QString &path)
 QVariantList QmlFakeService::requests(const QString &path) const
 {
     const QList<service::RecordedRequest> recorded =
-            path.isEmpty() ? m_service->requests() : m_service->requestsTo(apiPath(path));
+        path.isEmpty() ? m_service->requests() : m_service->requestsTo(apiPath(path));
     QVariantList list;
     for (const auto &request : recorded) {
         QVariantMap query;

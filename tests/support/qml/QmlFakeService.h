@@ -36,7 +36,8 @@ public:
     Q_INVOKABLE void onSequence(const QString &method, const QString &path, const QVariantList &replies);
     // Answers by the value of one query parameter: { value: { body, status,
     // delayMs } }; another value gets HTTP 404.
-    Q_INVOKABLE void onQuery(const QString &method, const QString &path, const QString &key, const QVariantMap &replies);
+    Q_INVOKABLE void onQuery(const QString &method, const QString &path, const QString &key,
+                             const QVariantMap &replies);
     Q_INVOKABLE void onNever(const QString &method, const QString &path);
     // [{ method, path, query: { key: value }, body }], oldest first; all
     // requests when `path` is empty.

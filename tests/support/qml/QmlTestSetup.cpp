@@ -21,8 +21,8 @@ namespace {
 // unless the test said it expects it (ignoreWarning). The handler asks the
 // test library to fail on that very text, then hands the message on to it,
 // which checks the expected ones first.
-QtMessageHandler s_base = nullptr;     // the one before ours, at the start
-QtMessageHandler s_next = nullptr;     // the one ours hands on to
+QtMessageHandler s_base = nullptr; // the one before ours, at the start
+QtMessageHandler s_next = nullptr; // the one ours hands on to
 thread_local bool s_inHandler = false; // the test library hands back to ours once it stopped
 
 bool isQmlWarning(const QMessageLogContext &context, const QString &message)
@@ -32,13 +32,13 @@ bool isQmlWarning(const QMessageLogContext &context, const QString &message)
     // point pictures at closed ports); a bundled file that cannot be opened
     // is still a fault, in Qt's English or its Chinese.
     static const QRegularExpression pictureNotFetched(
-            QStringLiteral(R"(: QML (?:Image|QQuickImage|AnimatedImage|BorderImage): (?!Cannot open|无法打开))"));
+        QStringLiteral(R"(: QML (?:Image|QQuickImage|AnimatedImage|BorderImage): (?!Cannot open|无法打开))"));
     // An inline component (a view's header, a delegate) that failed to
     // build says only this, without a file.
     static const QString componentNotReady = QStringLiteral("QQmlComponent: Component is not ready");
     const QLatin1StringView category(context.category ? context.category : "");
     const bool fromQml = category == QLatin1StringView("qml") || category == QLatin1StringView("js")
-            || located.match(message).hasMatch() || message == componentNotReady;
+        || located.match(message).hasMatch() || message == componentNotReady;
     return fromQml && !pictureNotFetched.match(message).hasMatch();
 }
 
@@ -50,7 +50,8 @@ void failOnQmlWarnings(QtMsgType type, const QMessageLogContext &context, const 
     }
     s_inHandler = true;
     if (type == QtWarningMsg && isQmlWarning(context, message))
-        QTest::failOnWarning(QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(message))));
+        QTest::failOnWarning(
+            QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(message))));
     s_next(type, context, message);
     s_inHandler = false;
 }
@@ -81,9 +82,7 @@ protected:
 
 } // namespace
 
-void QmlTestSetup::applicationAvailable()
-{
-}
+void QmlTestSetup::applicationAvailable() {}
 
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {

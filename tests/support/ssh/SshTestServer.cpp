@@ -21,7 +21,7 @@ const QByteArray &SshTestServer::floodPattern()
         for (int i = 0; text.size() < 64 * 1024; ++i) {
             text += "\x1b[32m" + QByteArray::number(i).rightJustified(6, '0') + "\x1b[0m ";
             text += "drwxr-xr-x 2 alice staff 4096 \x1b[1;34msrc-" + QByteArray::number(i % 97)
-                    + "\x1b[0m \xe4\xb8\xad\xe6\x96\x87 build log line\r\n";
+                + "\x1b[0m \xe4\xb8\xad\xe6\x96\x87 build log line\r\n";
         }
         return text;
     }();

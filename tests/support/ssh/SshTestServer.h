@@ -21,13 +21,13 @@ struct SshServerRecord
 {
     int connections = 0;
     QStringList users;
-    QStringList passwords;  // every password that arrived, right or wrong
+    QStringList passwords; // every password that arrived, right or wrong
     QString term;
     QSize ptySize;
     QSize ptyPixels;
     QList<QSize> windowChanges;
     int shells = 0;
-    QByteArray input;       // every byte the client wrote to the shell
+    QByteArray input; // every byte the client wrote to the shell
     int closedByClient = 0; // sessions the client ended
 };
 
@@ -44,8 +44,7 @@ struct SshServerRecord
 class SshTestServer
 {
 public:
-    explicit SshTestServer(QString user = QStringLiteral("alice"),
-                           QString password = QStringLiteral(" s3cret "));
+    explicit SshTestServer(QString user = QStringLiteral("alice"), QString password = QStringLiteral(" s3cret "));
     ~SshTestServer();
     SshTestServer(const SshTestServer &) = delete;
     SshTestServer &operator=(const SshTestServer &) = delete;

@@ -18,29 +18,46 @@ namespace {
 QString methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
-    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
-    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
-    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
-    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
-    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
-    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
-    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
-    default: return QStringLiteral("OTHER");
+    case QHttpServerRequest::Method::Get:
+        return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Post:
+        return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Put:
+        return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete:
+        return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Patch:
+        return QStringLiteral("PATCH");
+    case QHttpServerRequest::Method::Head:
+        return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options:
+        return QStringLiteral("OPTIONS");
+    default:
+        return QStringLiteral("OTHER");
     }
 }
 
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -68,9 +85,8 @@ ScriptedReply ScriptedReply::ok(const QByteArray &dataJson)
 
 ScriptedReply ScriptedReply::failure(int code, const QString &msg, int status)
 {
-    const QJsonObject object{{QStringLiteral("ok"), false},
-                             {QStringLiteral("code"), code},
-                             {QStringLiteral("msg"), msg}};
+    const QJsonObject object{
+        {QStringLiteral("ok"), false}, {QStringLiteral("code"), code}, {QStringLiteral("msg"), msg}};
     return json(QJsonDocument(object).toJson(QJsonDocument::Compact), status);
 }
 
@@ -229,8 +245,8 @@ bool FakeService::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
     emit requestReceived(recorded);
 
     const Route *route = findRoute(recorded.method, recorded.path);
-    ScriptedReply reply = route ? route->handler(recorded)
-                                : ScriptedReply::json(R"({"ok":false,"code":404,"msg":"no route"})", 404);
+    ScriptedReply reply =
+        route ? route->handler(recorded) : ScriptedReply::json(R"({"ok":false,"code":404,"msg":"no route"})", 404);
 
     if (reply.closeConnection) {
         socket->abort();

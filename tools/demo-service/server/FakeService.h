@@ -24,10 +24,7 @@ struct RecordedRequest
 
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
     bool hasHeader(const QByteArray &name) const { return headers.contains(name.toLower()); }
-    QString queryValue(const QString &key) const
-    {
-        return query.queryItemValue(key, QUrl::FullyDecoded);
-    }
+    QString queryValue(const QString &key) const { return query.queryItemValue(key, QUrl::FullyDecoded); }
     // Fields of a form-encoded body, "+" read as a space as a form decoder does.
     QUrlQuery formFields() const;
 };
@@ -39,11 +36,11 @@ enum class Framing { Length, Chunked, UntilClose };
 // How a reply travels, as a hostile network between client and service
 // carries it.
 enum class Transport {
-    Whole,     // at once
-    Pieces,    // in pieces of 1 to 4,096 bytes cut anywhere, one every millisecond
-    Drip,      // the headers, then one body byte every `dripMs`
+    Whole, // at once
+    Pieces, // in pieces of 1 to 4,096 bytes cut anywhere, one every millisecond
+    Drip, // the headers, then one body byte every `dripMs`
     Truncated, // no length; half the body, then the connection closes
-    Held,      // the headers, then nothing
+    Held, // the headers, then nothing
 };
 
 // What the server answers.

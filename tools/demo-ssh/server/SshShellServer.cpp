@@ -43,8 +43,8 @@ struct ShellSession::Callbacks
         return s->m_channel;
     }
 
-    static int ptyRequest(ssh_session, ssh_channel, const char *term, int width, int height, int pxwidth,
-                          int pxheight, void *userdata)
+    static int ptyRequest(ssh_session, ssh_channel, const char *term, int width, int height, int pxwidth, int pxheight,
+                          void *userdata)
     {
         ShellSession *s = of(userdata);
         if (!s->acceptPty(term, QSize(width, height), QSize(pxwidth, pxheight)))
@@ -53,10 +53,7 @@ struct ShellSession::Callbacks
         return 0;
     }
 
-    static int shellRequest(ssh_session, ssh_channel, void *userdata)
-    {
-        return of(userdata)->startShell() ? 0 : -1;
-    }
+    static int shellRequest(ssh_session, ssh_channel, void *userdata) { return of(userdata)->startShell() ? 0 : -1; }
 
     static int windowChange(ssh_session, ssh_channel, int width, int height, int, int, void *userdata)
     {

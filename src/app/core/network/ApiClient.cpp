@@ -74,10 +74,14 @@ QByteArray multipartBody(const QList<FormPart> &parts, const QByteArray &boundar
 QString describeStop(FailureKind kind)
 {
     switch (kind) {
-    case FailureKind::ConnectTimeout: return QStringLiteral("连接超时");
-    case FailureKind::SendTimeout: return QStringLiteral("发送超时");
-    case FailureKind::TooLarge: return ErrorInterceptor::tooLargeMessage();
-    default: return QStringLiteral("接收超时");
+    case FailureKind::ConnectTimeout:
+        return QStringLiteral("连接超时");
+    case FailureKind::SendTimeout:
+        return QStringLiteral("发送超时");
+    case FailureKind::TooLarge:
+        return ErrorInterceptor::tooLargeMessage();
+    default:
+        return QStringLiteral("接收超时");
     }
 }
 
@@ -92,8 +96,7 @@ class ReplyClock : public QObject
 public:
     using QObject::QObject;
 
-    void watch(QNetworkReply *reply, const ApiClient::Timeouts &timeouts, const RequestOptions &options,
-               bool hasBody)
+    void watch(QNetworkReply *reply, const ApiClient::Timeouts &timeouts, const RequestOptions &options, bool hasBody)
     {
         Watch &entry = m_watches[reply];
         entry.path = options.path;
@@ -415,13 +418,18 @@ QString describe(QNetworkReply::NetworkError error, std::optional<int> status)
     if (status)
         return QStringLiteral("请求失败 (HTTP %1)").arg(*status);
     switch (error) {
-    case QNetworkReply::OperationCanceledError: return QStringLiteral("请求已取消");
-    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("安全连接失败，证书无效");
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("请求已取消");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("安全连接失败，证书无效");
     case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ContentReSendError: return QStringLiteral("服务器关闭了连接");
+    case QNetworkReply::ContentReSendError:
+        return QStringLiteral("服务器关闭了连接");
     case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError: return QStringLiteral("代理服务器不可用");
-    default: return QStringLiteral("网络请求失败 (%1)").arg(int(error));
+    case QNetworkReply::ProxyNotFoundError:
+        return QStringLiteral("代理服务器不可用");
+    default:
+        return QStringLiteral("网络请求失败 (%1)").arg(int(error));
     }
 }
 
@@ -449,8 +457,8 @@ struct ReplyFinished
     bool await_ready() const { return reply->isFinished(); }
     void await_suspend(std::coroutine_handle<> waiting) const
     {
-        QObject::connect(reply, &QNetworkReply::finished, reply, [waiting] { waiting.resume(); },
-                         Qt::SingleShotConnection);
+        QObject::connect(
+            reply, &QNetworkReply::finished, reply, [waiting] { waiting.resume(); }, Qt::SingleShotConnection);
     }
     void await_resume() const {}
 };
@@ -464,8 +472,8 @@ Outcome outcomeOf(QNetworkReply *reply, std::optional<FailureKind> expired, Body
     if (!expired && body.tooLarge())
         expired = FailureKind::TooLarge;
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const std::optional<int> status = statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt())
-                                                                : std::nullopt;
+    const std::optional<int> status =
+        statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
     auto failure = std::make_unique<Failure>();
     failure->options = options;
     const bool accepted = status && *status >= 200 && *status <= 299;
@@ -502,9 +510,9 @@ Outcome outcomeOf(QNetworkReply *reply, std::optional<FailureKind> expired, Body
 
 RequestError cancelledError(const RequestOptions &options)
 {
-    return RequestError(options, std::nullopt,
-                        ApiException(ApiException::noResponseCode,
-                                     describe(QNetworkReply::OperationCanceledError, std::nullopt)));
+    return RequestError(
+        options, std::nullopt,
+        ApiException(ApiException::noResponseCode, describe(QNetworkReply::OperationCanceledError, std::nullopt)));
 }
 
 } // namespace
@@ -608,8 +616,8 @@ QByteArray ApiClient::formEncode(const Query &fields)
 
 QUrl ApiClient::urlFor(const RequestOptions &options) const
 {
-    const bool absolute = options.path.startsWith(QLatin1String("http://"))
-            || options.path.startsWith(QLatin1String("https://"));
+    const bool absolute =
+        options.path.startsWith(QLatin1String("http://")) || options.path.startsWith(QLatin1String("https://"));
     // Percent-encoded by hand: QUrlQuery leaves "+" alone, which a server
     // reads as a space.
     const QString query = options.query.isEmpty() ? QString() : QString::fromLatin1(formEncode(options.query));
@@ -638,8 +646,8 @@ QNetworkReply *ApiClient::send(const RequestOptions &options)
     request.setUrl(urlFor(options));
     QByteArray body = options.body;
     if (!options.multipart.isEmpty()) {
-        const QByteArray boundary = "----MorvaneBoundary"
-                + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        const QByteArray boundary =
+            "----MorvaneBoundary" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         body = multipartBody(options.multipart, boundary);
         request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
     } else if (options.contentType != defaultContentType) {

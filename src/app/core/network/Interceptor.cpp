@@ -29,7 +29,7 @@ bool isOnOrigin(const RequestOptions &options, const QUrl &origin)
     const QUrl target(options.path);
     const auto defaultPort = [](const QUrl &url) { return url.scheme() == QLatin1String("https") ? 443 : 80; };
     return target.scheme() == origin.scheme() && target.host() == origin.host()
-            && target.port(defaultPort(target)) == origin.port(defaultPort(origin));
+        && target.port(defaultPort(target)) == origin.port(defaultPort(origin));
 }
 
 // --- AuthInterceptor ------------------------------------------------------
@@ -66,7 +66,7 @@ JwtCaptureInterceptor::JwtCaptureInterceptor(QUrl origin)
 }
 
 QCoro::Task<std::optional<ApiException>> JwtCaptureInterceptor::onResponse(const RequestOptions &options,
-                                                                            const Response &response)
+                                                                           const Response &response)
 {
     if (!isOnOrigin(options, m_origin))
         co_return std::nullopt;
@@ -98,8 +98,7 @@ std::optional<ApiException> ErrorInterceptor::envelopeFailure(const json::value 
     return ApiException(code, message, json::textOf(json::field(*envelope, "traceId")));
 }
 
-QCoro::Task<std::optional<ApiException>> ErrorInterceptor::onResponse(const RequestOptions &,
-                                                                      const Response &response)
+QCoro::Task<std::optional<ApiException>> ErrorInterceptor::onResponse(const RequestOptions &, const Response &response)
 {
     co_return envelopeFailure(response.body);
 }
@@ -107,15 +106,22 @@ QCoro::Task<std::optional<ApiException>> ErrorInterceptor::onResponse(const Requ
 std::optional<QString> ErrorInterceptor::statusMessage(int status, const QString &path)
 {
     switch (status) {
-    case 400: return QStringLiteral("请求参数错误 (400)");
-    case 401: return QStringLiteral("登录已过期，请重新登录 (401)");
-    case 403: return QStringLiteral("无权限访问当前资源 (403)");
-    case 404: return QStringLiteral("接口不存在 (404): ") + path;
-    case 500: return QStringLiteral("服务器内部错误 (500)");
+    case 400:
+        return QStringLiteral("请求参数错误 (400)");
+    case 401:
+        return QStringLiteral("登录已过期，请重新登录 (401)");
+    case 403:
+        return QStringLiteral("无权限访问当前资源 (403)");
+    case 404:
+        return QStringLiteral("接口不存在 (404): ") + path;
+    case 500:
+        return QStringLiteral("服务器内部错误 (500)");
     case 502:
     case 503:
-    case 504: return QStringLiteral("服务暂时不可用 (%1)").arg(status);
-    default: return std::nullopt;
+    case 504:
+        return QStringLiteral("服务暂时不可用 (%1)").arg(status);
+    default:
+        return std::nullopt;
     }
 }
 

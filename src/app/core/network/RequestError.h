@@ -56,16 +56,16 @@ struct Response
 };
 
 enum class FailureKind {
-    Http,           // a response with a status outside 200-299
+    Http, // a response with a status outside 200-299
     ConnectTimeout,
     SendTimeout,
     ReceiveTimeout,
-    Connection,     // refused, host not found, no network
+    Connection, // refused, host not found, no network
     Cancelled,
-    Dropped,        // the service closed the connection before answering
-    Transport,      // certificate, anything else without a status
-    TooLarge,       // a body above the client's bound, refused while it arrived
-    Malformed,      // a 2xx body that is not JSON: cut short, or never JSON
+    Dropped, // the service closed the connection before answering
+    Transport, // certificate, anything else without a status
+    TooLarge, // a body above the client's bound, refused while it arrived
+    Malformed, // a 2xx body that is not JSON: cut short, or never JSON
 };
 
 // The client's typed request error: the options, the response if any, the

@@ -43,7 +43,8 @@ void RequestGate::State::release()
         return;
     admitting = true;
     // The context lives in this state: a state gone takes the call with it.
-    QMetaObject::invokeMethod(&context, [this] { admit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context, [this] { admit(); }, Qt::QueuedConnection);
 }
 
 void RequestGate::State::admit()

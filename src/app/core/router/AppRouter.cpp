@@ -91,8 +91,7 @@ QVariantList AppRouter::entriesForView() const
         if (entry.kind != RouteEntry::Kind::Page) {
             map.insert(u"url"_qs, kErrorPage);
             map.insert(u"properties"_qs,
-                       QVariantMap{{u"location"_qs, entry.location},
-                                   {u"reason"_qs, kindName(entry.kind)}});
+                       QVariantMap{{u"location"_qs, entry.location}, {u"reason"_qs, kindName(entry.kind)}});
         } else {
             map.insert(u"url"_qs, kPageUrlPrefix + entry.route->page);
             map.insert(u"properties"_qs, entry.params);
@@ -134,10 +133,9 @@ void AppRouter::pushForResult(const QString &location, const QJSValue &onClosed)
         if (!onClosed.isCallable())
             return;
         QJSEngine *engine = qjsEngine(this);
-        const QJSValue value =
-            engine ? engine->toScriptValue(result)
-                   : (result.isValid() ? QJSValue(result.toString())
-                                       : QJSValue(QJSValue::UndefinedValue));
+        const QJSValue value = engine
+            ? engine->toScriptValue(result)
+            : (result.isValid() ? QJSValue(result.toString()) : QJSValue(QJSValue::UndefinedValue));
         const QJSValue outcome = QJSValue(onClosed).call({value});
         if (outcome.isError())
             qCWarning(lcRouter) << "closed callback failed:" << outcome.toString();
@@ -240,8 +238,7 @@ RouteEntry AppRouter::makeEntry(const Resolution &resolution, RouteEntry::Closed
 // The stack a go to the resolved location makes: a nested route gets its
 // parent below it, and screens of base that already stand where the new
 // stack has them stay open.
-QList<RouteEntry> AppRouter::stackFor(const Resolution &resolution,
-                                      const QList<RouteEntry> &base)
+QList<RouteEntry> AppRouter::stackFor(const Resolution &resolution, const QList<RouteEntry> &base)
 {
     QList<Resolution> chain;
     if (resolution.match && !resolution.match->route->parent.isEmpty()) {
@@ -271,8 +268,7 @@ void AppRouter::apply(QList<RouteEntry> next, quint64 resultKey, const QVariant 
     QList<RouteEntry> removed;
     for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it) {
         const quint64 key = it->key;
-        const bool kept = std::any_of(next.cbegin(), next.cend(),
-                                      [key](const RouteEntry &e) { return e.key == key; });
+        const bool kept = std::any_of(next.cbegin(), next.cend(), [key](const RouteEntry &e) { return e.key == key; });
         if (!kept)
             removed.append(*it);
     }

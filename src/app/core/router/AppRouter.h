@@ -16,7 +16,8 @@
 namespace morvane {
 
 // One screen on the navigation stack.
-struct RouteEntry {
+struct RouteEntry
+{
     enum class Kind { Page, NotFound, RedirectLoop };
     using ClosedCallback = std::function<void(const QVariant &result)>;
 
@@ -44,8 +45,7 @@ class AppRouter : public QObject
     // from the location), url and properties (the page to show, the router's
     // error page for an entry that is no page, and what it is given).
     Q_PROPERTY(QVariantList entries READ entriesForView NOTIFY stackChanged)
-    Q_PROPERTY(morvane::AuthPhase authPhase READ authPhase WRITE setAuthPhase NOTIFY
-                   authPhaseChanged)
+    Q_PROPERTY(morvane::AuthPhase authPhase READ authPhase WRITE setAuthPhase NOTIFY authPhaseChanged)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY authPhaseChanged)
 
 public:
@@ -90,7 +90,8 @@ signals:
     void aboutToNavigate();
 
 private:
-    struct Resolution {
+    struct Resolution
+    {
         QString location;
         RouteEntry::Kind kind = RouteEntry::Kind::Page;
         std::optional<RouteMatch> match;

@@ -4,8 +4,14 @@
 
 namespace morvane {
 
-RouterProviders *RouterProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<RouterProviders>(); }
+RouterProviders *RouterProviders::create(QQmlEngine *, QJSEngine *)
+{
+    return appSingleton<RouterProviders>();
+}
 
-AppRouter *RouterProviders::appRouterProvider() const { return keptByCpp(morvane::appRouterProvider()); }
+AppRouter *RouterProviders::appRouterProvider() const
+{
+    return keptByCpp(morvane::appRouterProvider());
+}
 
 } // namespace morvane

@@ -22,8 +22,8 @@ bool isPublicLocation(const QString &location)
 {
     const QString path = locationPath(location);
     // The slash matters: "/newsletter" is not below "/news".
-    return isSignInLocation(path) || path == u"/news" || path == u"/notices"
-        || path.startsWith(u"/news/") || path.startsWith(u"/notices/");
+    return isSignInLocation(path) || path == u"/news" || path == u"/notices" || path.startsWith(u"/news/")
+        || path.startsWith(u"/notices/");
 }
 
 std::optional<QString> redirectFor(AuthPhase phase, const QString &location)

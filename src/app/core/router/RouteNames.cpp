@@ -2,7 +2,6 @@
 
 #include "core/utils/Ids.h"
 
-
 namespace morvane {
 
 QString RouteNames::qsetDetail(qint64 id)

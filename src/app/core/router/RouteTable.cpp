@@ -14,8 +14,7 @@ using K = RouteValueKind;
 
 QString pages(const char *feature, const char *file)
 {
-    return QStringLiteral("features/%1/presentation/pages/%2.qml")
-        .arg(QLatin1String(feature), QLatin1String(file));
+    return QStringLiteral("features/%1/presentation/pages/%2.qml").arg(QLatin1String(feature), QLatin1String(file));
 }
 
 const QList<RouteParam> kIntId{{QStringLiteral("id"), K::Int}};
@@ -29,31 +28,36 @@ QList<RouteDef> buildTable()
         {u"/login"_qs, u"login"_qs, pages("auth", "LoginPage")},
         {u"/qsets"_qs, u"qsets"_qs, pages("qset", "QSetListPage")},
         {u"/qsets/:id"_qs, u"qset-detail"_qs, pages("qset", "QSetDetailPage"), {}, kIntId},
-        {u"/questions/:id"_qs, u"question-detail"_qs, pages("question", "QuestionDetailPage"), {},
-         kIntId, {{u"qsetId"_qs, K::OptionalInt, u"qsetId"_qs}}},
+        {u"/questions/:id"_qs,
+         u"question-detail"_qs,
+         pages("question", "QuestionDetailPage"),
+         {},
+         kIntId,
+         {{u"qsetId"_qs, K::OptionalInt, u"qsetId"_qs}}},
         {u"/register"_qs, u"register"_qs, pages("auth", "RegisterPage")},
         {u"/forgot-password"_qs, u"forgot-password"_qs, pages("auth", "ForgotPasswordPage")},
         {u"/me"_qs, u"profile"_qs, pages("user", "ProfilePage")},
         {u"/me/edit"_qs, u"edit-profile"_qs, pages("user", "EditProfilePage"), u"/me"_qs},
         {u"/me/password"_qs, u"change-password"_qs, pages("user", "ChangePasswordPage"), u"/me"_qs},
-        {u"/me/favorites"_qs, u"profile-favorites"_qs, pages("question", "FavoriteQuestionsPage"),
-         u"/me"_qs},
+        {u"/me/favorites"_qs, u"profile-favorites"_qs, pages("question", "FavoriteQuestionsPage"), u"/me"_qs},
         {u"/membership"_qs, u"membership"_qs, pages("payment", "MembershipPage")},
         {u"/membership/price"_qs, u"membership-price"_qs, pages("payment", "MembershipPage")},
         {u"/store"_qs, u"store"_qs, pages("store", "StorePage")},
-        {u"/store/products/:id"_qs, u"store-product-detail"_qs,
-         pages("store", "StoreProductDetailPage"), {}, kIntId},
+        {u"/store/products/:id"_qs, u"store-product-detail"_qs, pages("store", "StoreProductDetailPage"), {}, kIntId},
         {u"/store/cart"_qs, u"store-cart"_qs, pages("store", "StoreCartPage")},
         {u"/store/orders"_qs, u"store-orders"_qs, pages("store", "StoreOrdersPage")},
-        {u"/store/orders/:id"_qs, u"store-order-detail"_qs, pages("store", "StoreOrderDetailPage"),
-         {}, kIntId},
+        {u"/store/orders/:id"_qs, u"store-order-detail"_qs, pages("store", "StoreOrderDetailPage"), {}, kIntId},
         {u"/store/addresses"_qs, u"store-addresses"_qs, pages("store", "StoreAddressesPage")},
         {u"/ai"_qs, u"ai-conversations"_qs, pages("ai", "AiConversationListPage")},
-        {u"/ai/:id"_qs, u"ai-chat"_qs, pages("ai", "AiChatPage"), {},
-         {{u"conversationId"_qs, K::Text}}, {}, {{u"embedded"_qs, false}}},
+        {u"/ai/:id"_qs,
+         u"ai-chat"_qs,
+         pages("ai", "AiChatPage"),
+         {},
+         {{u"conversationId"_qs, K::Text}},
+         {},
+         {{u"embedded"_qs, false}}},
         {u"/badges"_qs, u"badges"_qs, pages("badge", "BadgeWallPage")},
-        {u"/badges/:code"_qs, u"badge-detail"_qs, pages("badge", "BadgeDetailPage"), {},
-         {{u"code"_qs, K::Text}}},
+        {u"/badges/:code"_qs, u"badge-detail"_qs, pages("badge", "BadgeDetailPage"), {}, {{u"code"_qs, K::Text}}},
         {u"/learning-path"_qs, u"learning-path"_qs, pages("learning_path", "AbilityMapPage")},
         {u"/news"_qs, u"news"_qs, pages("news", "NewsListPage")},
         {u"/news/:id"_qs, u"news-detail"_qs, pages("news", "NewsDetailPage"), {}, kIntId},
@@ -63,7 +67,11 @@ QList<RouteDef> buildTable()
         {u"/settings"_qs, u"settings"_qs, pages("settings", "SettingsPage")},
         {u"/family"_qs, u"family"_qs, pages("family", "FamilyPage")},
         {u"/family/invite"_qs, u"family-invite"_qs, pages("family", "InviteCodePage")},
-        {u"/family/confirm"_qs, u"family-confirm"_qs, pages("family", "ConfirmBindingPage"), {}, {},
+        {u"/family/confirm"_qs,
+         u"family-confirm"_qs,
+         pages("family", "ConfirmBindingPage"),
+         {},
+         {},
          {{u"code"_qs, K::Text, u"code"_qs}}},
     };
 }
@@ -96,8 +104,7 @@ bool readValue(const RouteParam &param, const std::optional<QString> &raw, QVari
     return false;
 }
 
-std::optional<QVariantMap> matchRoute(const RouteDef &route, const QStringList &segments,
-                                      const QUrlQuery &query)
+std::optional<QVariantMap> matchRoute(const RouteDef &route, const QStringList &segments, const QUrlQuery &query)
 {
     const QStringList pattern = segmentsOf(route.path);
     if (pattern.size() != segments.size())

@@ -10,30 +10,33 @@ namespace morvane {
 
 // How a path or query value becomes a page property.
 enum class RouteValueKind {
-    Int,         // decimal id; any other text makes the location unknown
+    Int, // decimal id; any other text makes the location unknown
     OptionalInt, // decimal id, or null when absent or not a number
-    Text,        // the text itself, empty when absent
+    Text, // the text itself, empty when absent
 };
 
-struct RouteParam {
+struct RouteParam
+{
     QString property; // name of the page property it fills
     RouteValueKind kind;
     QString queryKey = {}; // for query values: the key in the query
 };
 
 // One row of the route table.
-struct RouteDef {
+struct RouteDef
+{
     QString path; // pattern; ":x" segments are path values
     QString name;
-    QString page;             // QML file under src/app that shows the route
-    QString parent = {};      // path of the route this one is nested in
+    QString page; // QML file under src/app that shows the route
+    QString parent = {}; // path of the route this one is nested in
     QList<RouteParam> pathParams = {}; // one per ":x" segment, in order
     QList<RouteParam> queryParams = {};
     QVariantMap fixed = {}; // properties every page of the route gets
 };
 
 // A location matched to its route, with the page properties read from it.
-struct RouteMatch {
+struct RouteMatch
+{
     const RouteDef *route = nullptr;
     QString location;
     QVariantMap params;

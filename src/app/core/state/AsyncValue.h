@@ -131,10 +131,7 @@ public:
     }
 
     const T &get() const { return m_value; }
-    QVariant variantValue() const override
-    {
-        return m_toVariant ? m_toVariant(m_value) : QVariant::fromValue(m_value);
-    }
+    QVariant variantValue() const override { return m_toVariant ? m_toVariant(m_value) : QVariant::fromValue(m_value); }
     void recompute() override
     {
         T next = m_compute();

@@ -67,7 +67,8 @@ T &RootScope::read(const HolderKey &key, const std::function<std::unique_ptr<T>(
 }
 
 template<typename T>
-T &RootScope::readKeyed(const HolderKey &key, const QString &instance, const std::function<std::unique_ptr<T>()> &create)
+T &RootScope::readKeyed(const HolderKey &key, const QString &instance,
+                        const std::function<std::unique_ptr<T>()> &create)
 {
     const QString name = key.toString();
     if (Holder *existing = findKeyed(name, instance))

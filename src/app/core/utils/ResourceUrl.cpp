@@ -81,9 +81,8 @@ std::optional<QString> resolveHtmlResourceUrlOn(const QString &resourceBase, con
 
 QString normalizeHtmlResourceUrlsOn(const QString &resourceBase, const QString &origin, const QString &html)
 {
-    return normalizeHtmlResourceUrlsWith(html, [&](const QString &value) {
-        return resolveHtmlResourceUrlOn(resourceBase, origin, value);
-    });
+    return normalizeHtmlResourceUrlsWith(
+        html, [&](const QString &value) { return resolveHtmlResourceUrlOn(resourceBase, origin, value); });
 }
 
 QString normalizeHtmlResourceUrlsWith(const QString &html, const ResourceResolver &resolve)

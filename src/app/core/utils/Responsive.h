@@ -7,7 +7,8 @@ namespace morvane {
 
 // Classifies a window width for the page shell and for screens that lay out
 // grids. Stateless; QML reaches it as the `Responsive` singleton.
-class Responsive : public QObject {
+class Responsive : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

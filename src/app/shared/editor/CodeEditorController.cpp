@@ -143,8 +143,8 @@ void CodeEditorController::onContentsChange(int position, int removed, int added
     Q_UNUSED(removed);
     // Kept eagerly: the view's document may be gone before we could ask it.
     m_rawText = m_document->toRawText();
-    const QStringView inserted = QStringView(m_rawText).mid(qBound(0, position - 1, int(m_rawText.size())),
-                                                            qMax(0, added + 2));
+    const QStringView inserted =
+        QStringView(m_rawText).mid(qBound(0, position - 1, int(m_rawText.size())), qMax(0, added + 2));
     if (!m_separatorFixQueued && inserted.contains(QChar::LineSeparator)) {
         m_separatorFixQueued = true;
         QMetaObject::invokeMethod(this, &CodeEditorController::replaceLineSeparators, Qt::QueuedConnection);
@@ -158,8 +158,7 @@ void CodeEditorController::replaceLineSeparators()
     if (!m_document)
         return;
     const QString separator(QChar::LineSeparator);
-    for (QTextCursor found = m_document->find(separator); !found.isNull();
-         found = m_document->find(separator, found))
+    for (QTextCursor found = m_document->find(separator); !found.isNull(); found = m_document->find(separator, found))
         found.insertText(QStringLiteral("\n"));
 }
 

@@ -11,7 +11,8 @@ namespace morvane {
 
 // What the editor's scanner needs to know of one language: its words and
 // which lexical forms it has. Words are looked up without allocating.
-struct Grammar {
+struct Grammar
+{
     std::unordered_map<std::u16string_view, TokenClass> words;
     // Words after which the next name is a declared one (`def f`, `class C`).
     std::unordered_set<std::u16string_view> titleIntroducers;

@@ -47,7 +47,7 @@ public:
 
 std::u16string_view asView(QStringView view)
 {
-    return { reinterpret_cast<const char16_t *>(view.utf16()), static_cast<size_t>(view.size()) };
+    return {reinterpret_cast<const char16_t *>(view.utf16()), static_cast<size_t>(view.size())};
 }
 
 bool isDoctagWord(QStringView word)
@@ -65,7 +65,8 @@ bool isPythonStringPrefix(QStringView word)
 
 } // namespace
 
-struct CodeHighlighter::Scanner {
+struct CodeHighlighter::Scanner
+{
     CodeHighlighter &hl;
     const Grammar &g;
     const QString &text;
@@ -267,8 +268,7 @@ struct CodeHighlighter::Scanner {
                 scanBacktickString(start, quote + 1);
             else
                 return false;
-        } else if ((g.tripleQuoteStrings || (g.textBlocks && q == u'"')) && at(quote + 1) == q
-                   && at(quote + 2) == q) {
+        } else if ((g.tripleQuoteStrings || (g.textBlocks && q == u'"')) && at(quote + 1) == q && at(quote + 2) == q) {
             scanTripleString(start, quote + 3, q);
         } else if (q == u'\'' && g.rustLiterals) {
             if (!scanRustQuote(start, quote))
@@ -717,7 +717,7 @@ bool CodeHighlighter::highlightOne(const QTextBlock &block)
         while (end < int(m_charFormats.size()) && m_charFormats[size_t(end)] == format)
             ++end;
         if (format)
-            ranges.append({ k, end - k, *format });
+            ranges.append({k, end - k, *format});
         k = end;
     }
     QTextLayout *layout = block.layout();
@@ -733,7 +733,7 @@ void CodeHighlighter::queueFrom(int position, int forcedEnd)
         // One queue: from the first waiting block to the last one that must
         // be coloured; blocks between that are already right cost a pass.
         const int from = m_pendingFrom.position();
-        forcedEnd = std::max({ forcedEnd, m_pendingEnd.position(), std::max(from, position) + 1 });
+        forcedEnd = std::max({forcedEnd, m_pendingEnd.position(), std::max(from, position) + 1});
         position = std::min(position, from);
     }
     m_pendingFrom = QTextCursor(m_document);

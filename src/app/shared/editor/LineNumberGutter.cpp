@@ -33,8 +33,7 @@ void LineNumberGutter::setDocument(QQuickTextDocument *document)
     if (m_textDocument) {
         connect(m_textDocument, &QTextDocument::blockCountChanged, this, &LineNumberGutter::updateLineCount);
         // Any relayout can move numbers (a font change, an edit above them).
-        connect(m_textDocument->documentLayout(), &QAbstractTextDocumentLayout::update, this,
-                [this] { update(); });
+        connect(m_textDocument->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this] { update(); });
     }
     updateLineCount();
     update();
@@ -106,8 +105,7 @@ void LineNumberGutter::paint(QPainter *painter)
     const qreal right = width() - 6;
 
     const int first = layout->hitTest(QPointF(0, m_contentY), Qt::FuzzyHit);
-    for (QTextBlock block = m_textDocument->findBlock(std::max(0, first)); block.isValid();
-         block = block.next()) {
+    for (QTextBlock block = m_textDocument->findBlock(std::max(0, first)); block.isValid(); block = block.next()) {
         const QRectF box = layout->blockBoundingRect(block);
         const qreal top = box.top() - m_contentY;
         if (top > height())

@@ -25,9 +25,9 @@ constexpr qsizetype maxCarriedDepth = 32;
 bool isVoid(QStringView name)
 {
     static const QStringList names = {
-        QStringLiteral("area"), QStringLiteral("base"), QStringLiteral("br"), QStringLiteral("col"),
-        QStringLiteral("embed"), QStringLiteral("hr"), QStringLiteral("img"), QStringLiteral("input"),
-        QStringLiteral("link"), QStringLiteral("meta"), QStringLiteral("param"), QStringLiteral("source"),
+        QStringLiteral("area"),  QStringLiteral("base"), QStringLiteral("br"),    QStringLiteral("col"),
+        QStringLiteral("embed"), QStringLiteral("hr"),   QStringLiteral("img"),   QStringLiteral("input"),
+        QStringLiteral("link"),  QStringLiteral("meta"), QStringLiteral("param"), QStringLiteral("source"),
         QStringLiteral("track"), QStringLiteral("wbr"),
     };
     return names.contains(name);
@@ -128,25 +128,25 @@ Tag readTag(QStringView html, qsizetype at)
 QString shownName(const QString &name)
 {
     static const QStringList kept = {
-        QStringLiteral("a"), QStringLiteral("abbr"), QStringLiteral("address"), QStringLiteral("b"),
-        QStringLiteral("big"), QStringLiteral("blockquote"), QStringLiteral("br"), QStringLiteral("caption"),
-        QStringLiteral("center"), QStringLiteral("cite"), QStringLiteral("code"), QStringLiteral("dd"),
-        QStringLiteral("del"), QStringLiteral("dfn"), QStringLiteral("div"), QStringLiteral("dl"),
-        QStringLiteral("dt"), QStringLiteral("em"), QStringLiteral("font"), QStringLiteral("h1"),
-        QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"),
-        QStringLiteral("h6"), QStringLiteral("hr"), QStringLiteral("i"), QStringLiteral("ins"),
-        QStringLiteral("kbd"), QStringLiteral("li"), QStringLiteral("mark"), QStringLiteral("nobr"),
-        QStringLiteral("ol"), QStringLiteral("p"), QStringLiteral("pre"), QStringLiteral("q"),
-        QStringLiteral("s"), QStringLiteral("samp"), QStringLiteral("small"), QStringLiteral("span"),
-        QStringLiteral("strike"), QStringLiteral("strong"), QStringLiteral("sub"), QStringLiteral("sup"),
-        QStringLiteral("table"), QStringLiteral("tbody"), QStringLiteral("td"), QStringLiteral("tfoot"),
-        QStringLiteral("th"), QStringLiteral("thead"), QStringLiteral("tr"), QStringLiteral("tt"),
-        QStringLiteral("u"), QStringLiteral("ul"), QStringLiteral("var"),
+        QStringLiteral("a"),      QStringLiteral("abbr"),       QStringLiteral("address"), QStringLiteral("b"),
+        QStringLiteral("big"),    QStringLiteral("blockquote"), QStringLiteral("br"),      QStringLiteral("caption"),
+        QStringLiteral("center"), QStringLiteral("cite"),       QStringLiteral("code"),    QStringLiteral("dd"),
+        QStringLiteral("del"),    QStringLiteral("dfn"),        QStringLiteral("div"),     QStringLiteral("dl"),
+        QStringLiteral("dt"),     QStringLiteral("em"),         QStringLiteral("font"),    QStringLiteral("h1"),
+        QStringLiteral("h2"),     QStringLiteral("h3"),         QStringLiteral("h4"),      QStringLiteral("h5"),
+        QStringLiteral("h6"),     QStringLiteral("hr"),         QStringLiteral("i"),       QStringLiteral("ins"),
+        QStringLiteral("kbd"),    QStringLiteral("li"),         QStringLiteral("mark"),    QStringLiteral("nobr"),
+        QStringLiteral("ol"),     QStringLiteral("p"),          QStringLiteral("pre"),     QStringLiteral("q"),
+        QStringLiteral("s"),      QStringLiteral("samp"),       QStringLiteral("small"),   QStringLiteral("span"),
+        QStringLiteral("strike"), QStringLiteral("strong"),     QStringLiteral("sub"),     QStringLiteral("sup"),
+        QStringLiteral("table"),  QStringLiteral("tbody"),      QStringLiteral("td"),      QStringLiteral("tfoot"),
+        QStringLiteral("th"),     QStringLiteral("thead"),      QStringLiteral("tr"),      QStringLiteral("tt"),
+        QStringLiteral("u"),      QStringLiteral("ul"),         QStringLiteral("var"),
     };
     static const QStringList blocks = {
-        QStringLiteral("article"), QStringLiteral("aside"), QStringLiteral("details"), QStringLiteral("figcaption"),
-        QStringLiteral("figure"), QStringLiteral("footer"), QStringLiteral("header"), QStringLiteral("hgroup"),
-        QStringLiteral("main"), QStringLiteral("nav"), QStringLiteral("section"), QStringLiteral("summary"),
+        QStringLiteral("article"), QStringLiteral("aside"),  QStringLiteral("details"), QStringLiteral("figcaption"),
+        QStringLiteral("figure"),  QStringLiteral("footer"), QStringLiteral("header"),  QStringLiteral("hgroup"),
+        QStringLiteral("main"),    QStringLiteral("nav"),    QStringLiteral("section"), QStringLiteral("summary"),
     };
     if (kept.contains(name))
         return name;
@@ -160,9 +160,9 @@ QString shownName(const QString &name)
 bool isDroppedWithContent(QStringView name)
 {
     static const QStringList names = {
-        QStringLiteral("applet"), QStringLiteral("audio"), QStringLiteral("canvas"), QStringLiteral("frameset"),
-        QStringLiteral("iframe"), QStringLiteral("map"), QStringLiteral("math"), QStringLiteral("noembed"),
-        QStringLiteral("noframes"), QStringLiteral("object"), QStringLiteral("svg"), QStringLiteral("template"),
+        QStringLiteral("applet"),   QStringLiteral("audio"),  QStringLiteral("canvas"), QStringLiteral("frameset"),
+        QStringLiteral("iframe"),   QStringLiteral("map"),    QStringLiteral("math"),   QStringLiteral("noembed"),
+        QStringLiteral("noframes"), QStringLiteral("object"), QStringLiteral("svg"),    QStringLiteral("template"),
         QStringLiteral("video"),
     };
     return names.contains(name);
@@ -173,11 +173,13 @@ bool isDroppedWithContent(QStringView name)
 bool isLayoutAttribute(QStringView name)
 {
     static const QStringList names = {
-        QStringLiteral("align"), QStringLiteral("bgcolor"), QStringLiteral("border"), QStringLiteral("cellpadding"),
-        QStringLiteral("cellspacing"), QStringLiteral("color"), QStringLiteral("colspan"), QStringLiteral("dir"),
-        QStringLiteral("face"), QStringLiteral("height"), QStringLiteral("id"), QStringLiteral("name"),
-        QStringLiteral("rowspan"), QStringLiteral("size"), QStringLiteral("start"), QStringLiteral("type"),
-        QStringLiteral("valign"), QStringLiteral("value"), QStringLiteral("width"),
+        QStringLiteral("align"),       QStringLiteral("bgcolor"),     QStringLiteral("border"),
+        QStringLiteral("cellpadding"), QStringLiteral("cellspacing"), QStringLiteral("color"),
+        QStringLiteral("colspan"),     QStringLiteral("dir"),         QStringLiteral("face"),
+        QStringLiteral("height"),      QStringLiteral("id"),          QStringLiteral("name"),
+        QStringLiteral("rowspan"),     QStringLiteral("size"),        QStringLiteral("start"),
+        QStringLiteral("type"),        QStringLiteral("valign"),      QStringLiteral("value"),
+        QStringLiteral("width"),
     };
     return names.contains(name);
 }
@@ -187,11 +189,12 @@ bool isLayoutAttribute(QStringView name)
 QString shownStyle(const QString &style)
 {
     static const QStringList prefixes = {
-        QStringLiteral("background-color"), QStringLiteral("border"), QStringLiteral("color"),
-        QStringLiteral("direction"), QStringLiteral("font"), QStringLiteral("height"), QStringLiteral("letter-spacing"),
-        QStringLiteral("line-height"), QStringLiteral("list-style-type"), QStringLiteral("margin"),
-        QStringLiteral("padding"), QStringLiteral("text-"), QStringLiteral("vertical-align"),
-        QStringLiteral("white-space"), QStringLiteral("width"), QStringLiteral("word-spacing"),
+        QStringLiteral("background-color"), QStringLiteral("border"),      QStringLiteral("color"),
+        QStringLiteral("direction"),        QStringLiteral("font"),        QStringLiteral("height"),
+        QStringLiteral("letter-spacing"),   QStringLiteral("line-height"), QStringLiteral("list-style-type"),
+        QStringLiteral("margin"),           QStringLiteral("padding"),     QStringLiteral("text-"),
+        QStringLiteral("vertical-align"),   QStringLiteral("white-space"), QStringLiteral("width"),
+        QStringLiteral("word-spacing"),
     };
     QStringList kept;
     for (const QString &declaration : style.split(u';', Qt::SkipEmptyParts)) {
@@ -248,10 +251,10 @@ constexpr qsizetype hardBlockLength = 16000;
 bool isBlockEnd(QStringView name)
 {
     static const QStringList names = {
-        QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("h1"), QStringLiteral("h2"),
-        QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"), QStringLiteral("h6"),
+        QStringLiteral("p"),  QStringLiteral("div"), QStringLiteral("h1"),         QStringLiteral("h2"),
+        QStringLiteral("h3"), QStringLiteral("h4"),  QStringLiteral("h5"),         QStringLiteral("h6"),
         QStringLiteral("li"), QStringLiteral("pre"), QStringLiteral("blockquote"), QStringLiteral("table"),
-        QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("dl"), QStringLiteral("tr"),
+        QStringLiteral("ul"), QStringLiteral("ol"),  QStringLiteral("dl"),         QStringLiteral("tr"),
         QStringLiteral("br"), QStringLiteral("hr"),
     };
     return names.contains(name);
@@ -459,10 +462,7 @@ private:
     }
 
     // Ends the text block here; the next one opens the same elements.
-    void cutText()
-    {
-        flushText(true);
-    }
+    void cutText() { flushText(true); }
 
     // The text block so far; cut at a split, its open elements are closed.
     void flushText(bool cut)
@@ -663,8 +663,8 @@ void HtmlBlockModel::rebuild()
     ResourceResolver resolve;
     if (m_resolveAddresses)
         resolve = [](const QString &value) { return resolveHtmlResourceUrl(value); };
-    m_splitter = std::make_unique<HtmlSplitter>(m_shown, QStringList{QStringLiteral("img")}, m_linkColor,
-                                                std::move(resolve));
+    m_splitter =
+        std::make_unique<HtmlSplitter>(m_shown, QStringList{QStringLiteral("img")}, m_linkColor, std::move(resolve));
     m_blocks.clear();
     const bool done = runSplitter(sliceMs);
     m_blocks = m_splitter->takeBlocks();
@@ -727,21 +727,34 @@ QVariant HtmlBlockModel::data(const QModelIndex &index, int role) const
         return {};
     const HtmlBlock &block = m_blocks.at(index.row());
     switch (role) {
-    case KindRole: return block.kind == HtmlBlock::Text ? QStringLiteral("text") : QStringLiteral("element");
-    case HtmlRole: return block.html;
-    case TagRole: return block.tag;
-    case SourceRole: return shownPictureSource(block.attributes.value(QStringLiteral("src")));
-    case AltRole: return block.attributes.value(QStringLiteral("alt"));
-    case PictureWidthRole: return pixels(block.attributes.value(QStringLiteral("width")));
-    case PictureHeightRole: return pixels(block.attributes.value(QStringLiteral("height")));
-    default: return {};
+    case KindRole:
+        return block.kind == HtmlBlock::Text ? QStringLiteral("text") : QStringLiteral("element");
+    case HtmlRole:
+        return block.html;
+    case TagRole:
+        return block.tag;
+    case SourceRole:
+        return shownPictureSource(block.attributes.value(QStringLiteral("src")));
+    case AltRole:
+        return block.attributes.value(QStringLiteral("alt"));
+    case PictureWidthRole:
+        return pixels(block.attributes.value(QStringLiteral("width")));
+    case PictureHeightRole:
+        return pixels(block.attributes.value(QStringLiteral("height")));
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> HtmlBlockModel::roleNames() const
 {
-    return {{KindRole, "kind"}, {HtmlRole, "html"},   {TagRole, "tag"},      {SourceRole, "src"},
-            {AltRole, "alt"},   {PictureWidthRole, "pictureWidth"}, {PictureHeightRole, "pictureHeight"}};
+    return {{KindRole, "kind"},
+            {HtmlRole, "html"},
+            {TagRole, "tag"},
+            {SourceRole, "src"},
+            {AltRole, "alt"},
+            {PictureWidthRole, "pictureWidth"},
+            {PictureHeightRole, "pictureHeight"}};
 }
 
 void HtmlBlockModel::relayout()

@@ -106,7 +106,15 @@ class HtmlBlockModel : public QAbstractListModel, public QQmlParserStatus
     Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY heightsChanged)
 
 public:
-    enum Role { KindRole = Qt::UserRole + 1, HtmlRole, TagRole, SourceRole, AltRole, PictureWidthRole, PictureHeightRole };
+    enum Role {
+        KindRole = Qt::UserRole + 1,
+        HtmlRole,
+        TagRole,
+        SourceRole,
+        AltRole,
+        PictureWidthRole,
+        PictureHeightRole
+    };
 
     explicit HtmlBlockModel(QObject *parent = nullptr);
     ~HtmlBlockModel() override;

@@ -7,7 +7,8 @@ namespace morvane {
 
 // The navigation rail's collapsed flag, shared by every screen for the life
 // of the app (`sidebarCollapsedProvider`). Starts expanded; kept in memory only.
-class SidebarNotifier : public QObject {
+class SidebarNotifier : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

@@ -117,8 +117,8 @@ void RegionModel::chooseProvince(int index, const QString &city, const QString &
     const RegionData &data = regions();
     m_provinceIndex = clampRow(index, m_provinces.count());
     const RegionData::Range cities = m_provinceIndex < 0
-                                         ? RegionData::Range{}
-                                         : data.children(RegionData::City, m_provinces.range().first + m_provinceIndex);
+        ? RegionData::Range{}
+        : data.children(RegionData::City, m_provinces.range().first + m_provinceIndex);
     m_cities.show(&data, cities);
     const int found = data.find(RegionData::City, cities, city);
     chooseCity(std::max(found, 0), found < 0 ? QString() : district);
@@ -129,8 +129,8 @@ void RegionModel::chooseCity(int index, const QString &district)
     const RegionData &data = regions();
     m_cityIndex = clampRow(index, m_cities.count());
     const RegionData::Range districts = m_cityIndex < 0
-                                            ? RegionData::Range{}
-                                            : data.children(RegionData::District, m_cities.range().first + m_cityIndex);
+        ? RegionData::Range{}
+        : data.children(RegionData::District, m_cities.range().first + m_cityIndex);
     m_districts.show(&data, districts);
     chooseDistrict(std::max(data.find(RegionData::District, districts, district), 0));
 }

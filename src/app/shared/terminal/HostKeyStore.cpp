@@ -26,8 +26,7 @@ SettingsHostKeyStore::SettingsHostKeyStore(QString filePath)
 
 QString SettingsHostKeyStore::defaultFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-           + QStringLiteral("/ssh_host_keys.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/ssh_host_keys.ini");
 }
 
 std::optional<HostKey> SettingsHostKeyStore::find(const QString &host) const

@@ -9,7 +9,7 @@ namespace morvane {
 // A server host key as the SSH client saw it.
 struct HostKey
 {
-    QString type;   // e.g. "ssh-ed25519"
+    QString type; // e.g. "ssh-ed25519"
     QString base64; // the public key blob
 
     bool operator==(const HostKey &) const = default;

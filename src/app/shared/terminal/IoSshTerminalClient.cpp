@@ -61,8 +61,7 @@ QCoro::Task<void> IoSshTerminalClient::connect(QString host, QString username, Q
         co_return;
 
     disconnect();
-    const std::shared_ptr<SshConnection> connection(new SshConnection,
-                                                    [](SshConnection *c) { c->deleteLater(); });
+    const std::shared_ptr<SshConnection> connection(new SshConnection, [](SshConnection *c) { c->deleteLater(); });
     m_attempt = connection;
     const QString hostKeyRefusal = QStringLiteral("Host key for %1 does not match the recorded key").arg(host);
     const auto checkHostKey = [hostKeys = m_hostKeys, host, hostKeyRefusal](const HostKey &key) -> QString {
@@ -73,8 +72,7 @@ QCoro::Task<void> IoSshTerminalClient::connect(QString host, QString username, Q
         }
         return *recorded != key ? hostKeyRefusal : QString();
     };
-    const QString failure =
-        co_await connection->open(host, username, password, m_port, checkHostKey, m_connectTimeout);
+    const QString failure = co_await connection->open(host, username, password, m_port, checkHostKey, m_connectTimeout);
     // A later connect, a disconnect or our destruction abandoned this attempt.
     if (connection->cancelled())
         co_return;

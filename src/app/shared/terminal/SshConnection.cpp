@@ -6,7 +6,6 @@
 
 #include <sys/ioctl.h>
 
-
 namespace morvane {
 
 namespace {
@@ -67,8 +66,8 @@ QCoro::Task<QString> SshConnection::open(QString host, QString username, QString
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, this, [this, host, timeout] {
         m_timeoutText = timeout.count() % 1000 == 0
-                            ? QStringLiteral("No answer from %1 within %2 s").arg(host).arg(timeout.count() / 1000)
-                            : QStringLiteral("No answer from %1 within %2 ms").arg(host).arg(timeout.count());
+            ? QStringLiteral("No answer from %1 within %2 s").arg(host).arg(timeout.count() / 1000)
+            : QStringLiteral("No answer from %1 within %2 ms").arg(host).arg(timeout.count());
         // Not from inside the timer: the attempt may end and take the timer with it.
         QTimer::singleShot(0, this, [this] { wake(); });
     });
@@ -149,9 +148,8 @@ QCoro::Task<QString> SshConnection::open(QString host, QString username, QString
         co_return refusal;
 
     const QByteArray passwordBytes = password.toUtf8();
-    rc = co_await repeat([this, &passwordBytes] {
-        return ssh_userauth_password(m_session, nullptr, passwordBytes.constData());
-    });
+    rc = co_await repeat(
+        [this, &passwordBytes] { return ssh_userauth_password(m_session, nullptr, passwordBytes.constData()); });
     if (interrupted())
         co_return m_timeoutText;
     if (rc == SSH_AUTH_DENIED || rc == SSH_AUTH_PARTIAL)
@@ -176,9 +174,8 @@ QCoro::Task<QString> SshConnection::open(QString host, QString username, QString
     if (rc != SSH_OK)
         co_return QStringLiteral("The server refused the session channel");
 
-    rc = co_await repeat([this] {
-        return ssh_channel_request_pty_size(m_channel, terminalType, initialColumns, initialRows);
-    });
+    rc = co_await repeat(
+        [this] { return ssh_channel_request_pty_size(m_channel, terminalType, initialColumns, initialRows); });
     if (interrupted())
         co_return m_timeoutText;
     if (rc != SSH_OK)
@@ -237,8 +234,7 @@ void SshConnection::onReadable()
     if (m_live) {
         if (!m_paused)
             pump();
-    }
-    else
+    } else
         wake();
 }
 

@@ -42,8 +42,8 @@ public:
     // Empty on success; otherwise the reason. When cancelled() is true
     // afterwards, the result means nothing. The whole opening, from the name
     // lookup to the shell, has `timeout` to finish.
-    QCoro::Task<QString> open(QString host, QString username, QString password, quint16 port,
-                              HostKeyCheck checkHostKey, std::chrono::milliseconds timeout);
+    QCoro::Task<QString> open(QString host, QString username, QString password, quint16 port, HostKeyCheck checkHostKey,
+                              std::chrono::milliseconds timeout);
 
     // Stops an attempt at its next step; the attempt then frees its objects.
     void cancel();
@@ -101,8 +101,8 @@ private:
     QPointer<QSocketNotifier> m_writeNotifier;
     bool m_tcpConnected = false;
     bool m_cancelled = false;
-    bool m_live = false;       // shell open and not closed by us
-    bool m_ended = false;      // the remote side closed or the link broke
+    bool m_live = false; // shell open and not closed by us
+    bool m_ended = false; // the remote side closed or the link broke
     bool m_delivering = false;
     bool m_deliveryStarted = false;
     bool m_inPump = false;

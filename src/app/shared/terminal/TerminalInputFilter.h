@@ -51,13 +51,13 @@ private:
     QByteArray m_utf8;
     int m_utf8Length = 0;
     qsizetype m_utf8From = -1; // where it starts in the chunk being written; -1 when not in it
-    bool m_dropping = false;     // inside parameters past the 16th
+    bool m_dropping = false; // inside parameters past the 16th
     bool m_intermediates = false;
     bool m_leader = false;
     int m_separators = 0;
     int m_digits = 0; // of the current parameter
     qsizetype m_digitsAt = 0; // where they start in m_held
-    QByteArray m_held;           // an escape or CSI sequence not yet complete
+    QByteArray m_held; // an escape or CSI sequence not yet complete
 };
 
 } // namespace morvane

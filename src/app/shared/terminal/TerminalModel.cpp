@@ -45,13 +45,13 @@ TerminalColor unpackColor(quint64 bits)
 bool vtermKey(int key, VTermKey *out)
 {
     static const std::pair<int, VTermKey> keys[] = {
-        {Qt::Key_Return, VTERM_KEY_ENTER},     {Qt::Key_Enter, VTERM_KEY_ENTER},
-        {Qt::Key_Tab, VTERM_KEY_TAB},          {Qt::Key_Backspace, VTERM_KEY_BACKSPACE},
-        {Qt::Key_Escape, VTERM_KEY_ESCAPE},    {Qt::Key_Up, VTERM_KEY_UP},
-        {Qt::Key_Down, VTERM_KEY_DOWN},        {Qt::Key_Left, VTERM_KEY_LEFT},
-        {Qt::Key_Right, VTERM_KEY_RIGHT},      {Qt::Key_Insert, VTERM_KEY_INS},
-        {Qt::Key_Delete, VTERM_KEY_DEL},       {Qt::Key_Home, VTERM_KEY_HOME},
-        {Qt::Key_End, VTERM_KEY_END},          {Qt::Key_PageUp, VTERM_KEY_PAGEUP},
+        {Qt::Key_Return, VTERM_KEY_ENTER},      {Qt::Key_Enter, VTERM_KEY_ENTER},
+        {Qt::Key_Tab, VTERM_KEY_TAB},           {Qt::Key_Backspace, VTERM_KEY_BACKSPACE},
+        {Qt::Key_Escape, VTERM_KEY_ESCAPE},     {Qt::Key_Up, VTERM_KEY_UP},
+        {Qt::Key_Down, VTERM_KEY_DOWN},         {Qt::Key_Left, VTERM_KEY_LEFT},
+        {Qt::Key_Right, VTERM_KEY_RIGHT},       {Qt::Key_Insert, VTERM_KEY_INS},
+        {Qt::Key_Delete, VTERM_KEY_DEL},        {Qt::Key_Home, VTERM_KEY_HOME},
+        {Qt::Key_End, VTERM_KEY_END},           {Qt::Key_PageUp, VTERM_KEY_PAGEUP},
         {Qt::Key_PageDown, VTERM_KEY_PAGEDOWN},
     };
     for (const auto &[qtKey, vt] : keys) {
@@ -213,7 +213,7 @@ struct TerminalCallbacks
         auto &grid = m->grid();
         const auto inside = [&](const VTermRect &r) {
             return r.start_row >= 0 && r.end_row <= int(grid.size()) && r.start_col >= 0 && !grid.empty()
-                   && r.end_col <= m->m_gridColumns;
+                && r.end_col <= m->m_gridColumns;
         };
         if (!inside(dest) || !inside(src))
             return 1;
@@ -293,7 +293,8 @@ struct TerminalCallbacks
             pen = (pen & ~Cell::colorMask) | packColor(colorFrom(value->color, true));
             break;
         case VTERM_ATTR_BACKGROUND:
-            pen = (pen & ~(Cell::colorMask << Cell::bgShift)) | (packColor(colorFrom(value->color, false)) << Cell::bgShift);
+            pen = (pen & ~(Cell::colorMask << Cell::bgShift))
+                | (packColor(colorFrom(value->color, false)) << Cell::bgShift);
             break;
         default:
             break;
@@ -322,7 +323,8 @@ struct TerminalCallbacks
 
     static bool blankFrom(const TerminalModel::Row &row)
     {
-        return std::all_of(row.cells.begin(), row.cells.end(), [](const TerminalModel::Cell &cell) { return cell.ch() == 0; });
+        return std::all_of(row.cells.begin(), row.cells.end(),
+                           [](const TerminalModel::Cell &cell) { return cell.ch() == 0; });
     }
 
     // As terminals do: a shorter main screen first sends its top lines to the
@@ -389,10 +391,17 @@ struct TerminalCallbacks
 namespace {
 
 const VTermStateCallbacks stateCallbacks = {
-    TerminalCallbacks::putGlyph, TerminalCallbacks::moveCursor, TerminalCallbacks::scrollRect,
-    TerminalCallbacks::moveRect, TerminalCallbacks::erase,      TerminalCallbacks::initPen,
-    TerminalCallbacks::setPenAttr, TerminalCallbacks::setTermProp, TerminalCallbacks::bell,
-    TerminalCallbacks::resize,   nullptr,
+    TerminalCallbacks::putGlyph,
+    TerminalCallbacks::moveCursor,
+    TerminalCallbacks::scrollRect,
+    TerminalCallbacks::moveRect,
+    TerminalCallbacks::erase,
+    TerminalCallbacks::initPen,
+    TerminalCallbacks::setPenAttr,
+    TerminalCallbacks::setTermProp,
+    TerminalCallbacks::bell,
+    TerminalCallbacks::resize,
+    nullptr,
 };
 
 } // namespace
@@ -661,9 +670,8 @@ bool TerminalModel::keyPress(int key, Qt::KeyboardModifiers modifiers, const QSt
         typeCodePoint(char32_t(byte), mod & VTERM_MOD_ALT);
     } else {
         const QList<uint> codePoints = text.toUcs4();
-        if (codePoints.isEmpty() || std::any_of(codePoints.begin(), codePoints.end(), [](uint c) {
-                return c < 0x20 || c == 0x7f;
-            }))
+        if (codePoints.isEmpty()
+            || std::any_of(codePoints.begin(), codePoints.end(), [](uint c) { return c < 0x20 || c == 0x7f; }))
             return false;
         for (uint codePoint : codePoints)
             typeCodePoint(char32_t(codePoint), mod & VTERM_MOD_ALT);
@@ -688,8 +696,8 @@ void TerminalModel::resize(int columns, int rows, int pixelWidth, int pixelHeigh
         // region, as xterm does on a resize, and leave the cursor where it is.
         VTermPos cursor;
         vterm_state_get_cursorpos(vterm_obtain_state(m_vt), &cursor);
-        const QByteArray reset = "\x1b[r\x1b[" + QByteArray::number(cursor.row + 1) + ';'
-                                 + QByteArray::number(cursor.col + 1) + 'H';
+        const QByteArray reset =
+            "\x1b[r\x1b[" + QByteArray::number(cursor.row + 1) + ';' + QByteArray::number(cursor.col + 1) + 'H';
         vterm_input_write(m_vt, reset.constData(), size_t(reset.size()));
     }
     damageAll();

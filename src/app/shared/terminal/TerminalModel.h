@@ -30,7 +30,7 @@ struct TerminalCell
 {
     enum Attr : quint8 { Bold = 1, Underline = 2, Italic = 4, Reverse = 8, Strike = 16 };
 
-    char32_t ch = 0;  // 0 for a blank cell
+    char32_t ch = 0; // 0 for a blank cell
     char32_t marks[2] = {0, 0}; // combining marks after ch
     quint8 width = 1; // 2 for a wide character; 0 for the cell it covers
     quint8 attrs = 0;

@@ -17,7 +17,7 @@ namespace {
 bool isModifierKey(int key)
 {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
-           || key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_unknown;
+        || key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_unknown;
 }
 
 // Cells of one run of text drawn with a single call: same colour and style.
@@ -55,7 +55,8 @@ TerminalView::TerminalView(QQuickItem *parent)
     m_boldFont.setBold(true);
     // CJK fonts draw box lines and other one-cell symbols a full em wide.
     m_narrowFont.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
-                              QStringLiteral("Menlo"), QStringLiteral("Consolas"), QStringLiteral("Noto Sans Mono CJK SC")});
+                              QStringLiteral("Menlo"), QStringLiteral("Consolas"),
+                              QStringLiteral("Noto Sans Mono CJK SC")});
     // Families differ in their metrics, so the cell is measured, never assumed.
     const QFontMetricsF metrics(m_font);
     m_cellWidth = metrics.horizontalAdvance(QLatin1Char('M'));
@@ -380,16 +381,15 @@ void TerminalView::paint(QPainter *painter)
             const int start = id == from.line ? from.column : 0;
             const int end = id == to.line ? to.column : m_model->columns();
             if (end > start)
-                painter->fillRect(QRectF(start * m_cellWidth, row * m_cellHeight, (end - start) * m_cellWidth,
-                                         m_cellHeight),
-                                  m_theme.selection);
+                painter->fillRect(
+                    QRectF(start * m_cellWidth, row * m_cellHeight, (end - start) * m_cellWidth, m_cellHeight),
+                    m_theme.selection);
         }
     }
 
     const int cursorRow = m_model->cursorRow() + m_scrollOffset;
     if (hasActiveFocus() && m_model->cursorVisible() && cursorRow < rows) {
-        const QRectF cell(m_model->cursorColumn() * m_cellWidth, cursorRow * m_cellHeight, m_cellWidth,
-                          m_cellHeight);
+        const QRectF cell(m_model->cursorColumn() * m_cellWidth, cursorRow * m_cellHeight, m_cellWidth, m_cellHeight);
         if (!m_preedit.isEmpty()) {
             // Text the input method is still composing, shown at the cursor.
             const qreal w = QFontMetricsF(m_font).horizontalAdvance(m_preedit);

@@ -7,7 +7,8 @@ namespace morvane {
 
 // Colours that carry meaning across the app, for C++ painters and tests. The
 // full light and dark palettes live in the QML `AppTheme` singleton.
-class AppTheme {
+class AppTheme
+{
 public:
     static constexpr QRgb primaryBlue = 0xFF2196F3;
     static constexpr QRgb errorRed = 0xFFE53935;

@@ -31,7 +31,9 @@ QString loadFont(const QString &file, const QString &fallbackFamily)
 
 } // namespace
 
-ThemeSupport::ThemeSupport(QObject *parent) : QObject(parent), m_systemDark(paletteIsDark())
+ThemeSupport::ThemeSupport(QObject *parent)
+    : QObject(parent)
+    , m_systemDark(paletteIsDark())
 {
     iconFontFamily();
     outlinedIconFontFamily();
@@ -42,7 +44,8 @@ ThemeSupport::ThemeSupport(QObject *parent) : QObject(parent), m_systemDark(pale
 
 QString ThemeSupport::loadBrandFont(const QString &appDir, const QString &family)
 {
-    const QString file = QDir(appDir).absoluteFilePath(QStringLiteral("../share/morvane/fonts/NotoSansCJK-Regular.ttc"));
+    const QString file =
+        QDir(appDir).absoluteFilePath(QStringLiteral("../share/morvane/fonts/NotoSansCJK-Regular.ttc"));
     // Registering the 20 MB collection costs start-up tens of milliseconds;
     // a system that has the family (the same file on Debian) needs none.
     if (!QFileInfo::exists(file) || QFontDatabase::hasFamily(family) || QFontDatabase::addApplicationFont(file) < 0)
@@ -75,8 +78,8 @@ QColor ThemeSupport::getVipColor(const QString &level)
 
 QString ThemeSupport::iconFontFamily()
 {
-    static const QString family = loadFont(QStringLiteral(":/Morvane/assets/fonts/material-icons.ttf"),
-                                           QStringLiteral("Material Icons"));
+    static const QString family =
+        loadFont(QStringLiteral(":/Morvane/assets/fonts/material-icons.ttf"), QStringLiteral("Material Icons"));
     return family;
 }
 

@@ -9,7 +9,8 @@ namespace morvane {
 // The C++ side of the QML `AppTheme` singleton: level colours, the icon
 // font, which must be registered before any icon is drawn, and whether the
 // system shows a dark scheme (for the "follow the system" theme mode).
-class ThemeSupport : public QObject {
+class ThemeSupport : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

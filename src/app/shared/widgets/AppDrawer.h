@@ -8,7 +8,8 @@
 namespace morvane {
 
 // One main destination of the page shell.
-struct NavDestination {
+struct NavDestination
+{
     Q_GADGET
     QML_VALUE_TYPE(navDestination)
     Q_PROPERTY(QString label MEMBER label CONSTANT)
@@ -26,7 +27,8 @@ public:
 };
 
 // The five main destinations, in the order of the bottom bar and the rail.
-class AppDrawer : public QObject {
+class AppDrawer : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON

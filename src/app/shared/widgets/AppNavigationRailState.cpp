@@ -21,8 +21,8 @@ constexpr qreal labelStart = 0.6;
 
 AppNavigationRailState::AppNavigationRailState(QObject *parent)
     : QObject(parent)
-    , m_widthCurve(cubic({ 0.42, 0 }, { 0.58, 1 }))
-    , m_labelCurve(cubic({ 0.42, 0 }, { 1, 1 }))
+    , m_widthCurve(cubic({0.42, 0}, {0.58, 1}))
+    , m_labelCurve(cubic({0.42, 0}, {1, 1}))
 {
     connect(&m_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_progress = value.toReal();
@@ -96,8 +96,7 @@ void AppNavigationRailState::componentComplete()
 
 void AppNavigationRailState::runTo(qreal target)
 {
-    if (m_controller.state() == QAbstractAnimation::Running
-        && qFuzzyCompare(m_controller.endValue().toReal(), target))
+    if (m_controller.state() == QAbstractAnimation::Running && qFuzzyCompare(m_controller.endValue().toReal(), target))
         return;
     m_controller.stop();
     const qreal distance = std::abs(target - m_progress);

@@ -12,7 +12,8 @@ namespace morvane {
 // (72 to 240 on desktop, ease-in-out) and its labels' opacity (the last 40 %,
 // ease-in) are derived. Each screen's rail has its own, starting closed, so a
 // newly opened screen shows its rail opening.
-class AppNavigationRailState : public QObject, public QQmlParserStatus {
+class AppNavigationRailState : public QObject, public QQmlParserStatus
+{
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
@@ -53,7 +54,7 @@ public:
     // Back to closed and aimed again, as a newly built rail.
     Q_INVOKABLE void restart();
 
-    void classBegin() override { }
+    void classBegin() override {}
     void componentComplete() override;
 
 signals:

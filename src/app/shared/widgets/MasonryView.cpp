@@ -175,49 +175,49 @@ void MasonryView::connectModel()
         return;
     m_roleNames = model->roleNames();
     m_modelConnections = {
-            connect(model, &QAbstractItemModel::rowsInserted, this,
-                    [this](const QModelIndex &parent, int first, int last) {
-                        if (parent.isValid())
-                            return;
-                        m_rows.insert(first, last - first + 1, Row{});
-                        renumberFrom(last + 1);
-                        invalidateFrom(first);
-                        emit countChanged();
-                    }),
-            connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-                    [this](const QModelIndex &parent, int first, int last) {
-                        if (parent.isValid())
-                            return;
-                        for (int row = first; row <= last; ++row)
-                            releaseItem(row);
-                    }),
-            connect(model, &QAbstractItemModel::rowsRemoved, this,
-                    [this](const QModelIndex &parent, int first, int last) {
-                        if (parent.isValid())
-                            return;
-                        m_rows.remove(first, last - first + 1);
-                        renumberFrom(first);
-                        invalidateFrom(first);
-                        emit countChanged();
-                    }),
-            connect(model, &QAbstractItemModel::dataChanged, this,
-                    [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
-                        if (topLeft.parent().isValid())
-                            return;
-                        for (int row = topLeft.row(); row <= bottomRight.row() && row < m_rows.size(); ++row) {
-                            if (m_rows.at(row).item)
-                                updateItem(row, roles);
-                            else
-                                m_rows[row].height = -1;
-                        }
-                        invalidateFrom(topLeft.row());
-                    }),
-            connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &MasonryView::releaseAll),
-            connect(model, &QAbstractItemModel::modelReset, this, &MasonryView::resetRows),
-            connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &MasonryView::releaseAll),
-            connect(model, &QAbstractItemModel::layoutChanged, this, &MasonryView::resetRows),
-            connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, &MasonryView::releaseAll),
-            connect(model, &QAbstractItemModel::rowsMoved, this, &MasonryView::resetRows),
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &parent, int first, int last) {
+                    if (parent.isValid())
+                        return;
+                    m_rows.insert(first, last - first + 1, Row{});
+                    renumberFrom(last + 1);
+                    invalidateFrom(first);
+                    emit countChanged();
+                }),
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex &parent, int first, int last) {
+                    if (parent.isValid())
+                        return;
+                    for (int row = first; row <= last; ++row)
+                        releaseItem(row);
+                }),
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex &parent, int first, int last) {
+                    if (parent.isValid())
+                        return;
+                    m_rows.remove(first, last - first + 1);
+                    renumberFrom(first);
+                    invalidateFrom(first);
+                    emit countChanged();
+                }),
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                    if (topLeft.parent().isValid())
+                        return;
+                    for (int row = topLeft.row(); row <= bottomRight.row() && row < m_rows.size(); ++row) {
+                        if (m_rows.at(row).item)
+                            updateItem(row, roles);
+                        else
+                            m_rows[row].height = -1;
+                    }
+                    invalidateFrom(topLeft.row());
+                }),
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &MasonryView::releaseAll),
+        connect(model, &QAbstractItemModel::modelReset, this, &MasonryView::resetRows),
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &MasonryView::releaseAll),
+        connect(model, &QAbstractItemModel::layoutChanged, this, &MasonryView::resetRows),
+        connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, &MasonryView::releaseAll),
+        connect(model, &QAbstractItemModel::rowsMoved, this, &MasonryView::resetRows),
     };
 }
 

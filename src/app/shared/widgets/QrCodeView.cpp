@@ -81,7 +81,7 @@ void QrCodeView::encode()
         static constexpr QRecLevel levels[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
         const QByteArray utf8 = m_text.toUtf8();
         const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-                QRcode_encodeString8bit(utf8.constData(), 0, levels[m_level]), &QRcode_free);
+            QRcode_encodeString8bit(utf8.constData(), 0, levels[m_level]), &QRcode_free);
         if (code) {
             m_width = code->width;
             m_modules.resize(qsizetype(m_width) * m_width);
@@ -129,9 +129,9 @@ void QrCodeView::paint(QPainter *painter)
                 const int runStart = x;
                 while (x < m_width && dark(x, y))
                     ++x;
-                painter->fillRect(QRectF(start.x() + runStart * module, start.y() + y * module,
-                                         (x - runStart) * module, module),
-                                  m_foreground);
+                painter->fillRect(
+                    QRectF(start.x() + runStart * module, start.y() + y * module, (x - runStart) * module, module),
+                    m_foreground);
             }
         }
     }

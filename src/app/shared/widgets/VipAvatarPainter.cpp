@@ -62,8 +62,8 @@ public:
         });
         QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url] {
             reply->deleteLater();
-            const QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->read(maxPictureBytes)
-                                                                              : QByteArray();
+            const QByteArray bytes =
+                reply->error() == QNetworkReply::NoError ? reply->read(maxPictureBytes) : QByteArray();
             if (!bytes.isEmpty()) {
                 if (m_kept.size() >= keptPictures)
                     m_kept.clear();
@@ -87,7 +87,8 @@ private:
     QHash<QUrl, Pending> m_waiting;
 };
 
-struct Glow {
+struct Glow
+{
     QRgb color;
     qreal opacity;
     qreal blur;
@@ -98,13 +99,13 @@ Glow glowFor(VipAvatarPainter::Level level)
 {
     switch (level) {
     case VipAvatarPainter::Level::Svip:
-        return { 0xFF8F56FF, 0.45, 16, 1 };
+        return {0xFF8F56FF, 0.45, 16, 1};
     case VipAvatarPainter::Level::Vip:
-        return { 0xFFFFC83D, 0.35, 12, 0.5 };
+        return {0xFFFFC83D, 0.35, 12, 0.5};
     case VipAvatarPainter::Level::Free:
         break;
     }
-    return { 0, 0, 0, 0 };
+    return {0, 0, 0, 0};
 }
 
 // The Gaussian deviation the toolkit derives from a shadow's blur radius.
@@ -124,7 +125,8 @@ QColor colorFrom(const QVariant &value)
 
 } // namespace
 
-VipAvatarPainter::VipAvatarPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
+VipAvatarPainter::VipAvatarPainter(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
 }
@@ -311,8 +313,7 @@ void VipAvatarPainter::showPicture(const QByteArray &bytes)
     const QSize size = reader.size();
     if (size.isValid() && qMin(size.width(), size.height()) > target) {
         const qreal scale = qreal(target) / qMin(size.width(), size.height());
-        reader.setScaledSize(
-            QSize(qMax(1, qRound(size.width() * scale)), qMax(1, qRound(size.height() * scale))));
+        reader.setScaledSize(QSize(qMax(1, qRound(size.width() * scale)), qMax(1, qRound(size.height() * scale))));
     }
     const QImage picture = reader.read();
     if (picture.isNull())
@@ -378,8 +379,8 @@ void VipAvatarPainter::paint(QPainter *painter)
         const QSizeF pictureSize = m_picture.size();
         const qreal scale = inner.width() / qMin(pictureSize.width(), pictureSize.height());
         const QSizeF drawn = pictureSize * scale;
-        const QRectF target(
-            centre.x() - drawn.width() / 2, centre.y() - drawn.height() / 2, drawn.width(), drawn.height());
+        const QRectF target(centre.x() - drawn.width() / 2, centre.y() - drawn.height() / 2, drawn.width(),
+                            drawn.height());
         painter->drawImage(target, m_picture);
     } else {
         QFont font(QStringLiteral("Noto Sans CJK SC"));

@@ -16,7 +16,8 @@ namespace morvane {
 // the picture or the first letter. The item is larger than the avatar by
 // `glowMargin` on every side so that the glow is not cut off; `VipAvatar`
 // places it and adds the level badge.
-class VipAvatarPainter : public QQuickPaintedItem {
+class VipAvatarPainter : public QQuickPaintedItem
+{
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString level READ level WRITE setLevel NOTIFY geometryInputsChanged)

@@ -30,18 +30,18 @@ const QString listPath = QStringLiteral("/api/v1/qsets");
 
 QByteArray setJson(int id, bool joined, int visibleScope = 1)
 {
-    return "{\"id\":" + QByteArray::number(id) + ",\"title\":\"set " + QByteArray::number(id)
-           + "\",\"visibleScope\":" + QByteArray::number(visibleScope) + ",\"joined\":" + (joined ? "true" : "false")
-           + "}";
+    return "{\"id\":" + QByteArray::number(id) + ",\"title\":\"set " + QByteArray::number(id) + "\",\"visibleScope\":"
+        + QByteArray::number(visibleScope) + ",\"joined\":" + (joined ? "true" : "false") + "}";
 }
 
 // A detail with two questions, the second one locked; "/qsets/items" fails,
 // so the detail's own questions stand.
 ScriptedReply detailReply(int id, bool joined, int visibleScope = 1)
 {
-    const QByteArray questions = "[{\"id\":" + QByteArray::number(id * 100 + 1) + ",\"title\":\"a\",\"order\":1},"
-                                 "{\"id\":" + QByteArray::number(id * 100 + 2)
-                                 + ",\"title\":\"b\",\"order\":2,\"locked\":true}]";
+    const QByteArray questions = "[{\"id\":" + QByteArray::number(id * 100 + 1)
+        + ",\"title\":\"a\",\"order\":1},"
+          "{\"id\":"
+        + QByteArray::number(id * 100 + 2) + ",\"title\":\"b\",\"order\":2,\"locked\":true}]";
     return ScriptedReply::ok("{\"qset\":" + setJson(id, joined, visibleScope) + ",\"questions\":" + questions + "}");
 }
 
@@ -54,7 +54,7 @@ void scriptDetail(FakeService &service, int id, bool joined, int visibleScope = 
 QByteArray resumeData(int setId, std::optional<int> questionId)
 {
     return "{\"qsetId\":" + QByteArray::number(setId)
-           + (questionId ? ",\"questionId\":" + QByteArray::number(*questionId) : QByteArray()) + "}";
+        + (questionId ? ",\"questionId\":" + QByteArray::number(*questionId) : QByteArray()) + "}";
 }
 
 QSetQuestion question(std::optional<qint64> order, bool locked = false, qint64 id = 1)
@@ -109,10 +109,10 @@ private slots:
         QTest::addColumn<QList<int>>("labels");
         QTest::addColumn<QList<int>>("ids");
         const QVariant none;
-        QTest::newRow("ordered first, the rest by position") << QList<QVariant>{3, none, 1} << QList<int>{1, 3, 3}
-                                                             << QList<int>{3, 1, 2};
-        QTest::newRow("none ordered keeps delivery") << QList<QVariant>{none, none} << QList<int>{1, 2}
-                                                     << QList<int>{1, 2};
+        QTest::newRow("ordered first, the rest by position")
+            << QList<QVariant>{3, none, 1} << QList<int>{1, 3, 3} << QList<int>{3, 1, 2};
+        QTest::newRow("none ordered keeps delivery")
+            << QList<QVariant>{none, none} << QList<int>{1, 2} << QList<int>{1, 2};
         QTest::newRow("all ordered") << QList<QVariant>{20, 10, 30} << QList<int>{10, 20, 30} << QList<int>{2, 1, 3};
         QTest::newRow("empty") << QList<QVariant>{} << QList<int>{} << QList<int>{};
     }
@@ -123,8 +123,8 @@ private slots:
         QFETCH(QList<int>, ids);
         QList<QSetQuestion> questions;
         for (int i = 0; i < orders.size(); ++i) {
-            const std::optional<qint64> order = orders.at(i).isValid() ? std::optional<qint64>(orders.at(i).toInt())
-                                                                       : std::nullopt;
+            const std::optional<qint64> order =
+                orders.at(i).isValid() ? std::optional<qint64>(orders.at(i).toInt()) : std::nullopt;
             questions.append(question(order, false, i + 1));
         }
         const QList<QSetQuestion> ordered = QSetDetailPageState::orderQuestions(questions);
@@ -195,8 +195,9 @@ private slots:
     void openingAJoinedSetMarksItOnce()
     {
         TestEnvironment env;
-        env.service().on("GET", listPath, ScriptedReply::ok("{\"list\":[" + setJson(5, true) + "," + setJson(6, false)
-                                                            + "],\"total\":2,\"page\":1,\"hasNext\":false}"));
+        env.service().on("GET", listPath,
+                         ScriptedReply::ok("{\"list\":[" + setJson(5, true) + "," + setJson(6, false)
+                                           + "],\"total\":2,\"page\":1,\"hasNext\":false}"));
         QTRY_COMPARE(qsetListProvider().kind(), QSetListNotifier::Loaded);
         HomeNotifier &home = homeProvider();
         QTRY_COMPARE(home.kind(), HomeNotifier::Loaded);
@@ -294,9 +295,9 @@ private slots:
         TestEnvironment env;
         scriptDetail(env.service(), 6, false, 2);
         env.service().onSequence(
-                "POST", joinPath,
-                {ScriptedReply::json(R"({"ok":false,"code":4003,"msg":"需要邀请码","data":{"needInviteCode":true}})"),
-                 ScriptedReply::json(R"({"ok":false,"code":4004,"msg":"邀请码错误"})")});
+            "POST", joinPath,
+            {ScriptedReply::json(R"({"ok":false,"code":4003,"msg":"需要邀请码","data":{"needInviteCode":true}})"),
+             ScriptedReply::json(R"({"ok":false,"code":4004,"msg":"邀请码错误"})")});
         OpenPage page(6);
         QTRY_COMPARE(page.detail().kind(), QSetDetailNotifier::Loaded);
         QSignalSpy asks(page.state.get(), &QSetDetailPageState::inviteCodeRequested);
@@ -324,8 +325,9 @@ private slots:
     {
         TestEnvironment env;
         scriptDetail(env.service(), 8, false, 1);
-        env.service().on("POST", joinPath,
-                         ScriptedReply::json(R"({"ok":false,"code":4003,"msg":"x","data":{"needInviteCode":true}})", 403));
+        env.service().on(
+            "POST", joinPath,
+            ScriptedReply::json(R"({"ok":false,"code":4003,"msg":"x","data":{"needInviteCode":true}})", 403));
         OpenPage page(8);
         QTRY_COMPARE(page.detail().kind(), QSetDetailNotifier::Loaded);
         QSignalSpy asks(page.state.get(), &QSetDetailPageState::inviteCodeRequested);
@@ -340,14 +342,14 @@ private slots:
         QTest::addColumn<bool>("afterJoin");
         QTest::addColumn<ScriptedReply>("reply");
         QTest::addColumn<QString>("message");
-        QTest::newRow("continue, failed") << false << ScriptedReply::failure(500, "坏了", 500)
-                                          << "置为当前学习题表失败，请稍后重试";
-        QTest::newRow("continue, no question") << false << ScriptedReply::ok(resumeData(9, std::nullopt))
-                                               << "无法获取当前题目";
-        QTest::newRow("after join, failed") << true << ScriptedReply::closed()
-                                            << "加入成功，但置为当前学习题表失败，请稍后重试";
-        QTest::newRow("after join, no question") << true << ScriptedReply::ok(resumeData(9, std::nullopt))
-                                                 << "加入成功，但暂时无法定位当前题目";
+        QTest::newRow("continue, failed")
+            << false << ScriptedReply::failure(500, "坏了", 500) << "置为当前学习题表失败，请稍后重试";
+        QTest::newRow("continue, no question")
+            << false << ScriptedReply::ok(resumeData(9, std::nullopt)) << "无法获取当前题目";
+        QTest::newRow("after join, failed")
+            << true << ScriptedReply::closed() << "加入成功，但置为当前学习题表失败，请稍后重试";
+        QTest::newRow("after join, no question")
+            << true << ScriptedReply::ok(resumeData(9, std::nullopt)) << "加入成功，但暂时无法定位当前题目";
     }
     void resumeMessages()
     {
@@ -405,8 +407,9 @@ private slots:
     {
         TestEnvironment env;
         scriptDetail(env.service(), 5, true);
-        env.service().onSequence("POST", resumePath,
-                                 {ScriptedReply::ok(resumeData(5, 501)), ScriptedReply::ok(resumeData(5, 501)).afterMs(150)});
+        env.service().onSequence(
+            "POST", resumePath,
+            {ScriptedReply::ok(resumeData(5, 501)), ScriptedReply::ok(resumeData(5, 501)).afterMs(150)});
         OpenPage page(5);
         QTRY_COMPARE(env.service().countOf(resumePath), 1);
         QTRY_VERIFY(!page.state->marking());

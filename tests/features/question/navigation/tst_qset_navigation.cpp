@@ -66,11 +66,11 @@ void scriptSampleSet(FakeService &service, const QList<int> &finished, const QBy
     for (int k = 1; k <= 10; ++k) {
         const int id = 10 + k;
         items += (k > 1 ? "," : "")
-                 + QStringLiteral(R"({"itemId":%1,"questionId":%2,"displayOrder":%1,"finished":%3})")
-                       .arg(k)
-                       .arg(id)
-                       .arg(finished.contains(id) ? "true" : "false")
-                       .toUtf8();
+            + QStringLiteral(R"({"itemId":%1,"questionId":%2,"displayOrder":%1,"finished":%3})")
+                  .arg(k)
+                  .arg(id)
+                  .arg(finished.contains(id) ? "true" : "false")
+                  .toUtf8();
     }
     service.on("GET", path("/qsets/items"),
                ScriptedReply::ok(R"({"title":"入门题表","joined":true,"items":[)" + items + "]}"));
@@ -116,8 +116,7 @@ void scriptSamplePage(FakeService &service)
 void scriptLateFor15(FakeService &service)
 {
     service.on("GET", path(previousPath), [](const RecordedRequest &request) {
-        return request.queryValue(u"questionId"_qs) == u"15"_qs ? previousReply(14).afterMs(500)
-                                                               : previousReply(15, 6);
+        return request.queryValue(u"questionId"_qs) == u"15"_qs ? previousReply(14).afterMs(500) : previousReply(15, 6);
     });
     service.on("GET", path(nextPath), [](const RecordedRequest &request) {
         return request.queryValue(u"questionId"_qs) == u"15"_qs ? nextReply(16).afterMs(500) : nextReply(17, 6);
@@ -176,12 +175,12 @@ private slots:
         QTest::addColumn<QList<int>>("ids");
         QTest::newRow("by order") << QList{question(1, false, 3), question(2, false, 1), question(3, false, 2)}
                                   << QList{2, 3, 1};
-        QTest::newRow("ordered before unordered")
-            << QList{question(1, false, std::nullopt), question(2, false, 9), question(3, false, std::nullopt),
-                     question(4, false, 1)}
-            << QList{4, 2, 1, 3};
+        QTest::newRow("ordered before unordered") << QList{question(1, false, std::nullopt), question(2, false, 9),
+                                                           question(3, false, std::nullopt), question(4, false, 1)}
+                                                  << QList{4, 2, 1, 3};
         QTest::newRow("none ordered keeps the list")
-            << QList{question(5, false, std::nullopt), question(3, false, std::nullopt), question(4, false, std::nullopt)}
+            << QList{question(5, false, std::nullopt), question(3, false, std::nullopt),
+                     question(4, false, std::nullopt)}
             << QList{5, 3, 4};
         QTest::newRow("equal orders keep the list")
             << QList{question(7, false, 2), question(6, false, 1), question(5, false, 2), question(4, false, 1)}
@@ -206,21 +205,20 @@ private slots:
         QTest::addColumn<QString>("tooltip");
 
         const QSet plain = setTitled(u" 入门题表 "_qs);
-        QTest::newRow("3 of 10 done, fifth in display order")
-            << plain << tenQuestions({11, 12, 13}) << 15 << 0 << 3 << 5 << 10 << 0.5 << u"已完成3/10，当前题目是第5题"_qs;
+        QTest::newRow("3 of 10 done, fifth in display order") << plain << tenQuestions({11, 12, 13}) << 15 << 0 << 3
+                                                              << 5 << 10 << 0.5 << u"已完成3/10，当前题目是第5题"_qs;
         QTest::newRow("none done: position minus one")
             << plain << tenQuestions({}) << 14 << 0 << 3 << 4 << 10 << 0.4 << u"已完成3/10，当前题目是第4题"_qs;
-        QTest::newRow("progress counts")
-            << setTitled(u"入门题表"_qs, QSetProgress(3, 10, 30)) << tenQuestions({11}) << 15 << 0 << 3 << 5 << 10
-            << 0.3 << u"已完成3/10，当前题目是第5题"_qs;
+        QTest::newRow("progress counts") << setTitled(u"入门题表"_qs, QSetProgress(3, 10, 30)) << tenQuestions({11})
+                                         << 15 << 0 << 3 << 5 << 10 << 0.3 << u"已完成3/10，当前题目是第5题"_qs;
         QTest::newRow("progress past its total is clamped")
             << setTitled(u"入门题表"_qs, QSetProgress(12, 10, 130)) << tenQuestions({}) << 15 << 0 << 12 << 5 << 10
             << 1.0 << u"已完成10/10，当前题目是第5题"_qs;
         QTest::newRow("progress with total 0 counts the questions")
             << setTitled(u"入门题表"_qs, QSetProgress(4, 0, 50)) << tenQuestions({11, 12}) << 15 << 0 << 2 << 5 << 10
             << 0.5 << u"已完成2/10，当前题目是第5题"_qs;
-        QTest::newRow("not listed, no order") << plain << tenQuestions({11, 12, 13}) << 99 << 0 << 3 << 0 << 10
-                                              << 0.3 << u"已完成3/10，当前题目是第-题"_qs;
+        QTest::newRow("not listed, no order") << plain << tenQuestions({11, 12, 13}) << 99 << 0 << 3 << 0 << 10 << 0.3
+                                              << u"已完成3/10，当前题目是第-题"_qs;
         QTest::newRow("not listed, the lookup's order")
             << plain << tenQuestions({}) << 99 << 7 << 6 << 7 << 10 << 0.7 << u"已完成6/10，当前题目是第7题"_qs;
         QTest::newRow("no questions") << plain << QList<QSetQuestion>{} << 15 << 0 << 0 << 0 << 0 << 0.0
@@ -233,8 +231,8 @@ private slots:
         QFETCH(int, questionId);
         QFETCH(int, currentOrder);
         const QSetDetailState state = QSetDetailLoaded{qset, questions};
-        const std::optional<QsetHeaderData> data = resolveQsetHeaderData(
-            9, state, questionId, currentOrder ? std::optional<int>(currentOrder) : std::nullopt);
+        const std::optional<QsetHeaderData> data =
+            resolveQsetHeaderData(9, state, questionId, currentOrder ? std::optional<int>(currentOrder) : std::nullopt);
         QVERIFY(data);
         QCOMPARE(data->title, u"入门题表"_qs);
         QCOMPARE(data->qsetId, 9);
@@ -453,9 +451,8 @@ private slots:
         QTest::addColumn<QString>("location"); // empty: stays
         QTest::addColumn<QString>("message");
         QTest::newRow("next now answers") << true << nextReply(16) << u"/questions/16?qsetId=9"_qs << QString();
-        QTest::newRow("next in another set")
-            << true << ScriptedReply::ok(R"({"nextQuestionId":301,"questionSetId":3})") << u"/questions/301?qsetId=3"_qs
-            << QString();
+        QTest::newRow("next in another set") << true << ScriptedReply::ok(R"({"nextQuestionId":301,"questionSetId":3})")
+                                             << u"/questions/301?qsetId=3"_qs << QString();
         QTest::newRow("next without a set keeps the page's")
             << true << ScriptedReply::ok(R"({"nextQuestionId":16})") << u"/questions/16?qsetId=9"_qs << QString();
         QTest::newRow("last") << true << noNext() << QString() << u"已经是最后一题"_qs;
@@ -528,8 +525,8 @@ private slots:
         QTest::addColumn<ScriptedReply>("reply");
         QTest::addColumn<QString>("location"); // empty: stays
         QTest::addColumn<QString>("message");
-        QTest::newRow("another question") << ScriptedReply::ok(R"({"questionId":12,"qsetId":9})")
-                                          << u"/questions/12?qsetId=9"_qs << QString();
+        QTest::newRow("another question")
+            << ScriptedReply::ok(R"({"questionId":12,"qsetId":9})") << u"/questions/12?qsetId=9"_qs << QString();
         QTest::newRow("the reply's set") << ScriptedReply::ok(R"({"questionId":15,"qsetId":4})")
                                          << u"/questions/15?qsetId=4"_qs << QString();
         QTest::newRow("this very question only stops the spinner")
@@ -587,7 +584,8 @@ private slots:
         QTRY_VERIFY(!navigator->isLoadingAdjacent());
 
         env.service().on("GET", path(nextPath), nextReply(18).afterMs(200));
-        env.service().on("POST", path("/qsets/resume"), ScriptedReply::ok(R"({"questionId":12,"qsetId":9})").afterMs(200));
+        env.service().on("POST", path("/qsets/resume"),
+                         ScriptedReply::ok(R"({"questionId":12,"qsetId":9})").afterMs(200));
         QCoro::Task<void> next = navigator->goToNextQuestionAsync();
         QCoro::Task<void> resuming = navigator->jumpToQsetResumeQuestionAsync(9);
         navigator.reset();

@@ -54,24 +54,24 @@ private slots:
         QTest::newRow("idle") << RunState(RunIdle{}) << "点击\"运行\"执行代码" << int(RunTone::Muted) << output;
         QTest::newRow("judging") << RunState(RunSubmitting{true}) << "正在提交判题..." << int(RunTone::Muted)
                                  << judging;
-        QTest::newRow("submitting a run") << RunState(RunSubmitting{false}) << "正在提交..." << int(RunTone::Muted)
-                                          << output;
+        QTest::newRow("submitting a run")
+            << RunState(RunSubmitting{false}) << "正在提交..." << int(RunTone::Muted) << output;
         QTest::newRow("polling") << RunState(RunPolling{}) << "正在执行..." << int(RunTone::Muted) << output;
         QTest::newRow("error and output")
             << RunState(RunComplete{runStatus("done", "3\n", "warn")}) << "错误输出：\nwarn\n\n标准输出：\n3\n"
             << int(RunTone::Failure) << output;
         QTest::newRow("error, empty output") << RunState(RunComplete{runStatus("failed", "", "Traceback")})
                                              << "错误输出：\nTraceback" << int(RunTone::Failure) << output;
-        QTest::newRow("output") << RunState(RunComplete{runStatus("done", "8\n")}) << "8\n" << int(RunTone::Plain)
-                                << output;
+        QTest::newRow("output") << RunState(RunComplete{runStatus("done", "8\n")}) << "8\n"
+                                << int(RunTone::Plain) << output;
         QTest::newRow("blank output shown as is")
             << RunState(RunComplete{runStatus("done", "   ")}) << "   " << int(RunTone::Plain) << output;
-        QTest::newRow("failed without texts") << RunState(RunComplete{runStatus("failed")}) << "运行失败"
-                                              << int(RunTone::Failure) << output;
-        QTest::newRow("not found, empty error") << RunState(RunComplete{runStatus("not_found", {}, "")})
-                                                << "运行失败" << int(RunTone::Failure) << output;
-        QTest::newRow("done without output") << RunState(RunComplete{runStatus("done", "")}) << "运行完成"
-                                             << int(RunTone::Plain) << output;
+        QTest::newRow("failed without texts")
+            << RunState(RunComplete{runStatus("failed")}) << "运行失败" << int(RunTone::Failure) << output;
+        QTest::newRow("not found, empty error")
+            << RunState(RunComplete{runStatus("not_found", {}, "")}) << "运行失败" << int(RunTone::Failure) << output;
+        QTest::newRow("done without output")
+            << RunState(RunComplete{runStatus("done", "")}) << "运行完成" << int(RunTone::Plain) << output;
         QTest::newRow("unknown word") << RunState(RunComplete{runStatus("unknown")}) << "运行完成"
                                       << int(RunTone::Plain) << output;
         QTest::newRow("error message") << RunState(RunError{"运行超时"}) << "运行超时" << int(RunTone::Failure)
@@ -101,18 +101,30 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("tone");
-        QTest::newRow("done") << "done" << "完成" << int(RunTone::Success);
-        QTest::newRow("Accepted") << "Accepted" << "完成" << int(RunTone::Success);
-        QTest::newRow("ACCEPTED") << "ACCEPTED" << "完成" << int(RunTone::Success);
-        QTest::newRow("AC") << "AC" << "完成" << int(RunTone::Success);
-        QTest::newRow("ACE holds no known word") << "ACE" << "ACE" << int(RunTone::Pending);
-        QTest::newRow("WRONG_ANSWER") << "WRONG_ANSWER" << "失败" << int(RunTone::Failure);
-        QTest::newRow("failed") << "failed" << "失败" << int(RunTone::Failure);
-        QTest::newRow("not_found") << "not_found" << "失败" << int(RunTone::Failure);
-        QTest::newRow("Runtime Error") << "Runtime Error" << "失败" << int(RunTone::Failure);
-        QTest::newRow("timeout") << "timeout" << "timeout" << int(RunTone::Pending);
-        QTest::newRow("DONE is not done") << "DONE" << "DONE" << int(RunTone::Pending);
-        QTest::newRow("unknown") << "unknown" << "unknown" << int(RunTone::Pending);
+        QTest::newRow("done") << "done"
+                              << "完成" << int(RunTone::Success);
+        QTest::newRow("Accepted") << "Accepted"
+                                  << "完成" << int(RunTone::Success);
+        QTest::newRow("ACCEPTED") << "ACCEPTED"
+                                  << "完成" << int(RunTone::Success);
+        QTest::newRow("AC") << "AC"
+                            << "完成" << int(RunTone::Success);
+        QTest::newRow("ACE holds no known word") << "ACE"
+                                                 << "ACE" << int(RunTone::Pending);
+        QTest::newRow("WRONG_ANSWER") << "WRONG_ANSWER"
+                                      << "失败" << int(RunTone::Failure);
+        QTest::newRow("failed") << "failed"
+                                << "失败" << int(RunTone::Failure);
+        QTest::newRow("not_found") << "not_found"
+                                   << "失败" << int(RunTone::Failure);
+        QTest::newRow("Runtime Error") << "Runtime Error"
+                                       << "失败" << int(RunTone::Failure);
+        QTest::newRow("timeout") << "timeout"
+                                 << "timeout" << int(RunTone::Pending);
+        QTest::newRow("DONE is not done") << "DONE"
+                                          << "DONE" << int(RunTone::Pending);
+        QTest::newRow("unknown") << "unknown"
+                                 << "unknown" << int(RunTone::Pending);
     }
     void statusBadge()
     {
@@ -172,8 +184,8 @@ private slots:
 
     void easingCurvesMatchQt()
     {
-        for (const auto &[x1, y1, x2, y2] : {std::array<qreal, 4>{0.215, 0.61, 0.355, 1},
-                                             std::array<qreal, 4>{0.42, 0, 1, 1}}) {
+        for (const auto &[x1, y1, x2, y2] :
+             {std::array<qreal, 4>{0.215, 0.61, 0.355, 1}, std::array<qreal, 4>{0.42, 0, 1, 1}}) {
             QEasingCurve curve(QEasingCurve::BezierSpline);
             curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
             for (qreal x = 0; x <= 1.0001; x += 0.05)

@@ -107,8 +107,7 @@ private slots:
 
     void startsWithTheHelpLine()
     {
-        QCOMPARE(screen(),
-                 QStringList{"[system] Enter the target IP, SSH username, and password to connect."});
+        QCOMPARE(screen(), QStringList{"[system] Enter the target IP, SSH username, and password to connect."});
         QCOMPARE(m_controller->status(), ShellTerminalController::Idle);
         QCOMPARE(m_controller->ip(), QStringLiteral("192.168.*.*"));
         // The view sized the terminal to itself.
@@ -121,9 +120,18 @@ private slots:
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("ip") << " " << "alice" << "pw" << "请输入目标 IP";
-        QTest::newRow("username") << "127.0.0.1" << "  " << "pw" << "Please enter the SSH username";
-        QTest::newRow("password") << "127.0.0.1" << "alice" << "" << "Please enter the SSH password";
+        QTest::newRow("ip") << " "
+                            << "alice"
+                            << "pw"
+                            << "请输入目标 IP";
+        QTest::newRow("username") << "127.0.0.1"
+                                  << "  "
+                                  << "pw"
+                                  << "Please enter the SSH username";
+        QTest::newRow("password") << "127.0.0.1"
+                                  << "alice"
+                                  << ""
+                                  << "Please enter the SSH password";
     }
 
     void checksTheFormFirst()
@@ -137,7 +145,8 @@ private slots:
         m_controller->setPassword(password);
         test::await(m_controller->connectTerminalTask());
         QCOMPARE(m_messages, QStringList{message});
-        QCOMPARE(screen().first(), QStringLiteral("[system] Enter the target IP, SSH username, and password to connect."));
+        QCOMPARE(screen().first(),
+                 QStringLiteral("[system] Enter the target IP, SSH username, and password to connect."));
         QCOMPARE(m_server->record().connections, 0);
     }
 
@@ -149,10 +158,10 @@ private slots:
         QCOMPARE(m_controller->status(), ShellTerminalController::Connected);
         QCOMPARE(tab.count(), 1);
         const QString port = QString::number(m_server->port());
-        QTRY_COMPARE(screen(), (QStringList{"[system] Connecting to 127.0.0.1",
-                                            "Connecting to 127.0.0.1:" + port + " ...", "",
-                                            "[event] Connected to 127.0.0.1", "Connected to 127.0.0.1 as alice",
-                                            "welcome", "$"}));
+        QTRY_COMPARE(
+            screen(),
+            (QStringList{"[system] Connecting to 127.0.0.1", "Connecting to 127.0.0.1:" + port + " ...", "",
+                         "[event] Connected to 127.0.0.1", "Connected to 127.0.0.1 as alice", "welcome", "$"}));
 
         // The form was stored before connecting; the password only as a secret.
         QCOMPARE(m_env->preferences().value(QStringLiteral("shell_terminal_ip")), QStringLiteral("127.0.0.1"));

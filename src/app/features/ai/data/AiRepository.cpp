@@ -132,8 +132,8 @@ QCoro::Task<ConversationDetail> AiRepository::getConversationDetail(QString id)
     const Response reply = co_await client.get(QStringLiteral("/ai/conversations/detail"), idQuery(requested));
     const json::object &data = dataOf(reply);
     ConversationDetail detail;
-    detail.conversation = AiConversation::fromJson(
-            overlaid(requestedConversation(requested), asMap(json::field(data, "conversation"))));
+    detail.conversation =
+        AiConversation::fromJson(overlaid(requestedConversation(requested), asMap(json::field(data, "conversation"))));
     // A reply whose id is null or empty keeps the one asked for, so the chat
     // never sends to an empty conversation.
     if (detail.conversation.id.isEmpty())
@@ -186,9 +186,9 @@ QCoro::Task<AiMessageResponse> AiRepository::sendMessage(QString conversationId,
                                                          std::optional<QString> language, std::optional<QString> code)
 {
     ApiClient &client = m_client;
-    RequestOptions options = slowPost(QStringLiteral("/ai/message"),
-                                      messageBody(conversationId, content, questionId, language, code),
-                                      m_timeouts.messageSendMs, m_timeouts.messageReceiveMs);
+    RequestOptions options =
+        slowPost(QStringLiteral("/ai/message"), messageBody(conversationId, content, questionId, language, code),
+                 m_timeouts.messageSendMs, m_timeouts.messageReceiveMs);
     const QString sentId = conversationId;
     const QString sentContent = content;
     const Response reply = co_await client.request(std::move(options));
@@ -199,9 +199,9 @@ QCoro::Task<AiMessageResponse> AiRepository::sendMessage(QString conversationId,
         assistant = json::field(data, "aiMessage");
     AiMessageResponse response;
     response.userMessage = AiMessage::fromJson(
-            overlaid(sentMessage(sentId, MessageRole::user, sentContent), asMap(json::field(data, "userMessage"))));
-    response.assistantMessage = AiMessage::fromJson(
-            overlaid(sentMessage(sentId, MessageRole::assistant, {}), asMap(assistant)));
+        overlaid(sentMessage(sentId, MessageRole::user, sentContent), asMap(json::field(data, "userMessage"))));
+    response.assistantMessage =
+        AiMessage::fromJson(overlaid(sentMessage(sentId, MessageRole::assistant, {}), asMap(assistant)));
     co_return response;
 }
 
@@ -211,8 +211,8 @@ QCoro::Task<QString> AiRepository::getTtsUrl(QString text)
     if (trimmed.isEmpty())
         co_return QString();
     ApiClient &client = m_client;
-    RequestOptions options = slowPost(QStringLiteral("/ai/tts"), ttsBody(trimmed),
-                                      m_timeouts.ttsSendMs, m_timeouts.ttsReceiveMs);
+    RequestOptions options =
+        slowPost(QStringLiteral("/ai/tts"), ttsBody(trimmed), m_timeouts.ttsSendMs, m_timeouts.ttsReceiveMs);
     const Response reply = co_await client.request(std::move(options));
     co_return json::textOf(json::field(dataOf(reply), "url")).value_or(QString()).trimmed();
 }

@@ -24,8 +24,8 @@ struct ConversationListError
 {
     QString message;
 };
-using ConversationListState
-        = std::variant<ConversationListInitial, ConversationListLoading, ConversationListLoaded, ConversationListError>;
+using ConversationListState =
+    std::variant<ConversationListInitial, ConversationListLoading, ConversationListLoaded, ConversationListError>;
 
 struct AiQuotaInitial
 {

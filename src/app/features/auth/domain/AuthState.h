@@ -9,9 +9,15 @@
 
 namespace morvane {
 
-struct AuthInitial {};
-struct AuthLoading {};
-struct AuthUnauthenticated {};
+struct AuthInitial
+{
+};
+struct AuthLoading
+{
+};
+struct AuthUnauthenticated
+{
+};
 struct AuthAuthenticated
 {
     User user;

@@ -28,7 +28,7 @@ struct FamilyMembersError
     QString message;
 };
 using FamilyMembersState =
-        std::variant<FamilyMembersInitial, FamilyMembersLoading, FamilyMembersLoaded, FamilyMembersError>;
+    std::variant<FamilyMembersInitial, FamilyMembersLoading, FamilyMembersLoaded, FamilyMembersError>;
 
 struct InviteCodeInitial
 {

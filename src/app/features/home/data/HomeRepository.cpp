@@ -47,8 +47,9 @@ std::optional<qint64> HomeRepository::readInt(const json::value *value)
     if (value->is_int64())
         return value->as_int64();
     if (value->is_uint64())
-        return value->as_uint64() <= quint64(std::numeric_limits<qint64>::max()) ? std::optional(qint64(value->as_uint64()))
-                                                                                 : std::nullopt;
+        return value->as_uint64() <= quint64(std::numeric_limits<qint64>::max())
+            ? std::optional(qint64(value->as_uint64()))
+            : std::nullopt;
     if (value->is_double()) {
         const double number = std::trunc(value->as_double());
         if (!std::isfinite(number) || std::fabs(number) >= 9.2e18)
@@ -142,11 +143,11 @@ QCoro::Task<QList<HomeBanner>> HomeRepository::getBanners()
         const std::optional<qint64> code = readInt(codeValue);
         const json::value *ok = json::field(*body, "ok");
         const bool okAbsent = !ok || ok->is_null();
-        const bool succeeded = (ok && ok->is_bool() && ok->get_bool()) || code == 200 || code == 0
-                               || (okAbsent && !code);
+        const bool succeeded =
+            (ok && ok->is_bool() && ok->get_bool()) || code == 200 || code == 0 || (okAbsent && !code);
         if (!succeeded) {
-            qCWarning(lcHomeRepository).noquote()
-                    << QStringLiteral("Banner API failed: code=%1").arg(code ? QString::number(*code) : QStringLiteral("null"));
+            qCWarning(lcHomeRepository).noquote() << QStringLiteral("Banner API failed: code=%1")
+                                                         .arg(code ? QString::number(*code) : QStringLiteral("null"));
             co_return QList<HomeBanner>{};
         }
         const json::value *data = json::field(*body, "data");

@@ -67,7 +67,7 @@ void PaymentRepository::throwIfRequestFailed(const json::value &body)
         return;
     const int code = int(json::intOr(json::field(o, "code"), -1));
     const QString message = json::textOf(json::field(o, "msg"))
-                                    .value_or(json::textOf(json::field(o, "message")).value_or(QStringLiteral("请求失败")));
+                                .value_or(json::textOf(json::field(o, "message")).value_or(QStringLiteral("请求失败")));
     throw ApiException(code, message);
 }
 

@@ -8,29 +8,45 @@ namespace morvane {
 const std::array<MembershipPlanMeta, 3> &membershipPlanMetas()
 {
     static const std::array<MembershipPlanMeta, 3> metas{{
-            {MembershipTier::Free, QStringLiteral("免费版"), QStringLiteral("免费版会员"),
-             QStringLiteral("适合刚开始接触平台的学习者，先用基础功能把学习路径跑通。"), QStringLiteral("5 次/日"),
-             QStringLiteral("3 次/分钟"), QStringLiteral("普通排队"), QStringLiteral("\ue87a"), 0xFF9E9E9E,
-             {QStringLiteral("免费学习路径"), QStringLiteral("普通标志"), QStringLiteral("普通头像"),
-              QStringLiteral("普通编译运行队列（排队）"), QStringLiteral("AI 使用次数 5 次/日"),
-              QStringLiteral("代码提交频次 3 次/分钟")}},
-            {MembershipTier::Vip, QStringLiteral("会员版"), QStringLiteral("会员版"),
-             QStringLiteral("适合已经进入稳定练习阶段，希望拿到更快反馈和更强 AI 支持的用户。"),
-             QStringLiteral("50 次/日"), QStringLiteral("10 次/分钟"), QStringLiteral("快速队列"), QStringLiteral("\ue7af"),
-             0xFFFFB300,
-             {QStringLiteral("包含 Free 全部权益"), QStringLiteral("VIP 专项学习路径"), QStringLiteral("VIP 标志"),
-              QStringLiteral("VIP 头像"), QStringLiteral("VIP 编译队列（快）"), QStringLiteral("AI 使用次数 50 次/日"),
-              QStringLiteral("提交代码频次 10 次/分钟"), QStringLiteral("AI 讲解字数更多"),
-              QStringLiteral("自定义 AI 讲解风格")}},
-            {MembershipTier::Svip, QStringLiteral("超级会员版"), QStringLiteral("超级会员版"),
-             QStringLiteral("适合重度学习和项目实践用户，追求最快反馈、最强 AI 和专属项目支持。"),
-             QStringLiteral("200 次/日"), QStringLiteral("20 次/分钟"), QStringLiteral("最快队列"),
-             QStringLiteral("\ue7af"), 0xFF7C4DFF,
-             {QStringLiteral("所有学习路径都可以参加"), QStringLiteral("SVIP 特殊标志"), QStringLiteral("SVIP 高贵头像"),
-              QStringLiteral("SVIP 编译队列（最快）"), QStringLiteral("AI 使用次数 200 次/日"),
-              QStringLiteral("提交代码频次 20 次/分钟"), QStringLiteral("AI 讲解最详细"),
-              QStringLiteral("更多的自定义 AI 风格"), QStringLiteral("专属硬件项目"), QStringLiteral("专属人工客服"),
-              QStringLiteral("专属编程语言（bash）")}},
+        {MembershipTier::Free,
+         QStringLiteral("免费版"),
+         QStringLiteral("免费版会员"),
+         QStringLiteral("适合刚开始接触平台的学习者，先用基础功能把学习路径跑通。"),
+         QStringLiteral("5 次/日"),
+         QStringLiteral("3 次/分钟"),
+         QStringLiteral("普通排队"),
+         QStringLiteral("\ue87a"),
+         0xFF9E9E9E,
+         {QStringLiteral("免费学习路径"), QStringLiteral("普通标志"), QStringLiteral("普通头像"),
+          QStringLiteral("普通编译运行队列（排队）"), QStringLiteral("AI 使用次数 5 次/日"),
+          QStringLiteral("代码提交频次 3 次/分钟")}},
+        {MembershipTier::Vip,
+         QStringLiteral("会员版"),
+         QStringLiteral("会员版"),
+         QStringLiteral("适合已经进入稳定练习阶段，希望拿到更快反馈和更强 AI 支持的用户。"),
+         QStringLiteral("50 次/日"),
+         QStringLiteral("10 次/分钟"),
+         QStringLiteral("快速队列"),
+         QStringLiteral("\ue7af"),
+         0xFFFFB300,
+         {QStringLiteral("包含 Free 全部权益"), QStringLiteral("VIP 专项学习路径"), QStringLiteral("VIP 标志"),
+          QStringLiteral("VIP 头像"), QStringLiteral("VIP 编译队列（快）"), QStringLiteral("AI 使用次数 50 次/日"),
+          QStringLiteral("提交代码频次 10 次/分钟"), QStringLiteral("AI 讲解字数更多"),
+          QStringLiteral("自定义 AI 讲解风格")}},
+        {MembershipTier::Svip,
+         QStringLiteral("超级会员版"),
+         QStringLiteral("超级会员版"),
+         QStringLiteral("适合重度学习和项目实践用户，追求最快反馈、最强 AI 和专属项目支持。"),
+         QStringLiteral("200 次/日"),
+         QStringLiteral("20 次/分钟"),
+         QStringLiteral("最快队列"),
+         QStringLiteral("\ue7af"),
+         0xFF7C4DFF,
+         {QStringLiteral("所有学习路径都可以参加"), QStringLiteral("SVIP 特殊标志"), QStringLiteral("SVIP 高贵头像"),
+          QStringLiteral("SVIP 编译队列（最快）"), QStringLiteral("AI 使用次数 200 次/日"),
+          QStringLiteral("提交代码频次 20 次/分钟"), QStringLiteral("AI 讲解最详细"),
+          QStringLiteral("更多的自定义 AI 风格"), QStringLiteral("专属硬件项目"), QStringLiteral("专属人工客服"),
+          QStringLiteral("专属编程语言（bash）")}},
     }};
     return metas;
 }
@@ -112,7 +128,7 @@ QString MembershipMergedViewData::effectivePeriod(const QString &selected) const
 QStringList MembershipMergedViewData::resolveBenefits(MembershipTier tier) const
 {
     const QStringList &service = tier == MembershipTier::Svip ? content.svip
-            : tier == MembershipTier::Vip                     ? content.vip
+        : tier == MembershipTier::Vip                         ? content.vip
                                                               : content.free;
     return service.isEmpty() ? membershipPlanMeta(tier).defaultBenefits : service;
 }

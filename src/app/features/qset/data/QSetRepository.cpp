@@ -167,7 +167,8 @@ QCoro::Task<QSetListResponse> QSetRepository::getQSets(const QSetQuery &query)
         arguments.append({QStringLiteral("q"), *query.query});
     if (query.difficulty)
         arguments.append({QStringLiteral("difficulty"), QString::number(*query.difficulty)});
-    arguments.append({QStringLiteral("joinedOnly"), query.joinedOnly ? QStringLiteral("true") : QStringLiteral("false")});
+    arguments.append(
+        {QStringLiteral("joinedOnly"), query.joinedOnly ? QStringLiteral("true") : QStringLiteral("false")});
     arguments.append({QStringLiteral("page"), QString::number(query.page)});
     arguments.append({QStringLiteral("pageSize"), QString::number(query.pageSize)});
     QCoro::Task<Response> reply = m_client.get(QStringLiteral("/qsets"), std::move(arguments));
@@ -205,8 +206,7 @@ QCoro::Task<QSetDetailResponse> QSetRepository::getQSetDetail(qint64 id)
         if (!detail.questions.isEmpty())
             co_return detail;
         throw QSetItemsPayloadError(
-                ("Invalid /qsets/items payload: expected data.items list, but got keys " + keyList(payload))
-                        .toStdString());
+            ("Invalid /qsets/items payload: expected data.items list, but got keys " + keyList(payload)).toStdString());
     }
     const QSetItemsResponse parsed = QSetItemsResponse::fromJson(payload);
     QSetDetailResponse merged;

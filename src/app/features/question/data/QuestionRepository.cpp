@@ -48,8 +48,7 @@ std::optional<int> plainInt(const json::value *v)
     return fitInt(plainId(v));
 }
 
-AdjacentQuestionResponse adjacentFrom(const json::value &value, std::string_view idKey,
-                                      std::string_view hasKey)
+AdjacentQuestionResponse adjacentFrom(const json::value &value, std::string_view idKey, std::string_view hasKey)
 {
     const json::object &o = json::objectOrEmpty(value, "data");
     json::optionalBool(o, hasKey);
@@ -155,15 +154,15 @@ QCoro::Task<Question> QuestionRepository::getQuestionDetail(qint64 id)
 
 QCoro::Task<AdjacentQuestionResponse> QuestionRepository::getNextQuestion(qint64 questionId, qint64 questionSetId)
 {
-    const Response response
-        = co_await m_client.get(QStringLiteral("/questions/nextquestion"), adjacentQuery(questionId, questionSetId));
+    const Response response =
+        co_await m_client.get(QStringLiteral("/questions/nextquestion"), adjacentQuery(questionId, questionSetId));
     co_return AdjacentQuestionResponse::fromNextJson(response.data());
 }
 
 QCoro::Task<AdjacentQuestionResponse> QuestionRepository::getPreviousQuestion(qint64 questionId, qint64 questionSetId)
 {
-    const Response response
-        = co_await m_client.get(QStringLiteral("/questions/prequestion"), adjacentQuery(questionId, questionSetId));
+    const Response response =
+        co_await m_client.get(QStringLiteral("/questions/prequestion"), adjacentQuery(questionId, questionSetId));
     co_return AdjacentQuestionResponse::fromPreviousJson(response.data());
 }
 

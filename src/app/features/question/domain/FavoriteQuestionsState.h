@@ -52,7 +52,7 @@ struct FavoriteQuestionsError
 {
     QString message;
 };
-using FavoriteQuestionsState = std::variant<FavoriteQuestionsInitial, FavoriteQuestionsLoading,
-                                            FavoriteQuestionsLoaded, FavoriteQuestionsError>;
+using FavoriteQuestionsState =
+    std::variant<FavoriteQuestionsInitial, FavoriteQuestionsLoading, FavoriteQuestionsLoaded, FavoriteQuestionsError>;
 
 } // namespace morvane

@@ -23,8 +23,8 @@ struct QuestionDetailError
 {
     QString message;
 };
-using QuestionDetailState
-    = std::variant<QuestionDetailInitial, QuestionDetailLoading, QuestionDetailLoaded, QuestionDetailError>;
+using QuestionDetailState =
+    std::variant<QuestionDetailInitial, QuestionDetailLoading, QuestionDetailLoaded, QuestionDetailError>;
 
 // The state of the app's one code run or judgement.
 struct RunIdle

@@ -5,10 +5,10 @@ namespace morvane {
 const QStringList &PreferenceRepository::keys()
 {
     static const QStringList names = {
-        QStringLiteral("defaultLang"),     QStringLiteral("uiTheme"),
-        QStringLiteral("editorFontSize"),  QStringLiteral("editorTheme"),
+        QStringLiteral("defaultLang"),          QStringLiteral("uiTheme"),
+        QStringLiteral("editorFontSize"),       QStringLiteral("editorTheme"),
         QStringLiteral("difficultyPreference"), QStringLiteral("showAnswerPanel"),
-        QStringLiteral("aiExplainLevel"),  QStringLiteral("aiLanguage"),
+        QStringLiteral("aiExplainLevel"),       QStringLiteral("aiLanguage"),
     };
     return names;
 }

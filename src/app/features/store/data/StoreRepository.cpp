@@ -267,9 +267,8 @@ QCoro::Task<StoreCartItem> StoreRepository::updateCartItem(qint64 cartId, qint64
 
 // --- orders -----------------------------------------------------------------
 
-QCoro::Task<StoreOrderCreateResult> StoreRepository::createOrder(std::optional<qint64> addressId,
-                                                                 QString buyerMessage, QList<qint64> cartIds,
-                                                                 QString couponCode)
+QCoro::Task<StoreOrderCreateResult> StoreRepository::createOrder(std::optional<qint64> addressId, QString buyerMessage,
+                                                                 QList<qint64> cartIds, QString couponCode)
 {
     ApiClient &client = m_client;
     json::object base;
@@ -374,9 +373,8 @@ QCoro::Task<std::optional<StoreAddress>> StoreRepository::getDefaultAddress()
 }
 
 QCoro::Task<StoreAddress> StoreRepository::saveAddress(std::optional<qint64> addressId, QString username,
-                                                       QString mobile, QString province, QString city,
-                                                       QString district, QString detail,
-                                                       std::optional<QString> zipcode)
+                                                       QString mobile, QString province, QString city, QString district,
+                                                       QString detail, std::optional<QString> zipcode)
 {
     ApiClient &client = m_client;
     json::object body;

@@ -27,15 +27,14 @@ bool namesEndedTrade(const QString &text)
         const qsizetype at = text.indexOf(word);
         if (at < 0)
             continue;
-        const bool denied = std::any_of(text.begin(), text.begin() + at,
-                                        [](QChar c) { return denials.contains(c); });
+        const bool denied = std::any_of(text.begin(), text.begin() + at, [](QChar c) { return denials.contains(c); });
         if (!denied)
             return true;
     }
-    static const QSet<QString> ended{QStringLiteral("end"),       QStringLiteral("ended"),    QStringLiteral("close"),
-                                     QStringLiteral("closed"),    QStringLiteral("cancel"),   QStringLiteral("canceled"),
-                                     QStringLiteral("cancelled"), QStringLiteral("finish"),   QStringLiteral("finished"),
-                                     QStringLiteral("complete"),  QStringLiteral("completed"), QStringLiteral("done")};
+    static const QSet<QString> ended{
+        QStringLiteral("end"),      QStringLiteral("ended"),    QStringLiteral("close"),     QStringLiteral("closed"),
+        QStringLiteral("cancel"),   QStringLiteral("canceled"), QStringLiteral("cancelled"), QStringLiteral("finish"),
+        QStringLiteral("finished"), QStringLiteral("complete"), QStringLiteral("completed"), QStringLiteral("done")};
     static const QSet<QString> negations{QStringLiteral("not"), QStringLiteral("no"), QStringLiteral("un")};
     static const QRegularExpression nonLetters(QStringLiteral("[^a-z]+"));
     bool negated = false;

@@ -7,8 +7,12 @@ namespace morvane {
 
 // Whether the learner's profile changed since the last sign-in. Neither
 // state carries data: the changed user lives in the session.
-struct UserProfileInitial {};
-struct UserProfileLoaded {};
+struct UserProfileInitial
+{
+};
+struct UserProfileLoaded
+{
+};
 
 using UserProfileState = std::variant<UserProfileInitial, UserProfileLoaded>;
 using UserProfileStatePtr = std::shared_ptr<const UserProfileState>;

@@ -16,9 +16,9 @@ struct SceneRow
 };
 
 constexpr SceneRow sceneRows[] = {
-        {AiScene::questionHelp, "question_help", "题目讲解"},
-        {AiScene::codeReview, "code_review", "代码分析"},
-        {AiScene::general, "general", "通用对话"},
+    {AiScene::questionHelp, "question_help", "题目讲解"},
+    {AiScene::codeReview, "code_review", "代码分析"},
+    {AiScene::general, "general", "通用对话"},
 };
 
 constexpr const char *roleNames[] = {"user", "assistant", "system"};

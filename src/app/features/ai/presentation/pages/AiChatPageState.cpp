@@ -87,10 +87,13 @@ std::optional<QString> AiChatPageState::normalizedCodeLang(const std::optional<Q
     const QString id = trimmed.toLower();
     if (id.isEmpty())
         return std::nullopt;
-    static const QList<std::pair<QStringList, QString>> names{
-            {{"python3", "python"}, "Python"},  {{"c11", "c"}, "C"},        {{"cpp17", "cpp", "c++"}, "C++"},
-            {{"java"}, "Java"},                 {{"javascript", "js"}, "JavaScript"},
-            {{"golang", "go"}, "Go"},           {{"rust"}, "Rust"}};
+    static const QList<std::pair<QStringList, QString>> names{{{"python3", "python"}, "Python"},
+                                                              {{"c11", "c"}, "C"},
+                                                              {{"cpp17", "cpp", "c++"}, "C++"},
+                                                              {{"java"}, "Java"},
+                                                              {{"javascript", "js"}, "JavaScript"},
+                                                              {{"golang", "go"}, "Go"},
+                                                              {{"rust"}, "Rust"}};
     for (const auto &[ids, name] : names) {
         if (ids.contains(id))
             return name;

@@ -130,8 +130,7 @@ QString AiConversationListPageState::formatTime(const QDateTime &time, const QDa
     const qint64 days = elapsed / 86400000;
     if (days < 1) {
         const qint64 hours = elapsed / 3600000;
-        return hours != 0 ? QStringLiteral("%1 小时前").arg(hours)
-                          : QStringLiteral("%1 分钟前").arg(elapsed / 60000);
+        return hours != 0 ? QStringLiteral("%1 小时前").arg(hours) : QStringLiteral("%1 分钟前").arg(elapsed / 60000);
     }
     if (days == 1)
         return QStringLiteral("昨天");

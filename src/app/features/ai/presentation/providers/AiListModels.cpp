@@ -19,31 +19,39 @@ QVariant ChatMessageModel::data(const QModelIndex &index, int role) const
     const Row &row = m_rows.at(index.row());
     const Message &message = m_messages.at(row.message);
     switch (role) {
-    case MessageIdRole: return message.id;
-    case IsUserRole: return message.role != MessageRole::assistant;
-    case IsTempRole: return message.id == AiMessage::tempId;
-    case ContentRole: return message.content;
-    case PreviewRole: return sendingPreview(message.content);
+    case MessageIdRole:
+        return message.id;
+    case IsUserRole:
+        return message.role != MessageRole::assistant;
+    case IsTempRole:
+        return message.id == AiMessage::tempId;
+    case ContentRole:
+        return message.content;
+    case PreviewRole:
+        return sendingPreview(message.content);
     case SegmentsRole:
         if (message.role != MessageRole::assistant)
             return QVariantList();
         if (!row.segments)
             row.segments = segmentsOf(row.parts, m_dark);
         return *row.segments;
-    case FirstPartRole: return row.first;
-    case LastPartRole: return row.last;
-    case CutRole: return row.cut;
-    default: return {};
+    case FirstPartRole:
+        return row.first;
+    case LastPartRole:
+        return row.last;
+    case CutRole:
+        return row.cut;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> ChatMessageModel::roleNames() const
 {
-    static const QHash<int, QByteArray> names{{MessageIdRole, "messageId"}, {IsUserRole, "isUser"},
-                                              {IsTempRole, "isTemp"},       {ContentRole, "content"},
-                                              {PreviewRole, "preview"},     {SegmentsRole, "segments"},
-                                              {FirstPartRole, "firstPart"}, {LastPartRole, "lastPart"},
-                                              {CutRole, "cut"}};
+    static const QHash<int, QByteArray> names{
+        {MessageIdRole, "messageId"}, {IsUserRole, "isUser"},     {IsTempRole, "isTemp"},
+        {ContentRole, "content"},     {PreviewRole, "preview"},   {SegmentsRole, "segments"},
+        {FirstPartRole, "firstPart"}, {LastPartRole, "lastPart"}, {CutRole, "cut"}};
     return names;
 }
 
@@ -56,7 +64,7 @@ void ChatMessageModel::sync(const QList<AiMessage> &messages)
         ++same;
     const auto firstRowOf = [&](qsizetype message) {
         return std::find_if(m_rows.cbegin(), m_rows.cend(), [&](const Row &row) { return row.message >= message; })
-                - m_rows.cbegin();
+            - m_rows.cbegin();
     };
     if (same < m_messages.size()) {
         const qsizetype from = firstRowOf(same);
@@ -158,25 +166,37 @@ QVariant ConversationListModel::data(const QModelIndex &index, int role) const
         return {};
     const AiConversation &row = m_rows.at(index.row());
     switch (role) {
-    case ConversationIdRole: return row.id;
-    case TitleRole: return row.title;
-    case SceneRole: return int(row.scene);
-    case SceneLabelRole: return AiScene::label(row.scene);
-    case LastMessageRole: return row.lastMessage ? markdownPlainText(row.lastMessage->content) : QString();
-    case HasLastMessageRole: return row.lastMessage.has_value();
-    case TimeRole: return row.updatedAt.value_or(row.createdAt).toString(Qt::ISODateWithMs);
-    case MessageCountRole: return row.messageCount;
-    default: return {};
+    case ConversationIdRole:
+        return row.id;
+    case TitleRole:
+        return row.title;
+    case SceneRole:
+        return int(row.scene);
+    case SceneLabelRole:
+        return AiScene::label(row.scene);
+    case LastMessageRole:
+        return row.lastMessage ? markdownPlainText(row.lastMessage->content) : QString();
+    case HasLastMessageRole:
+        return row.lastMessage.has_value();
+    case TimeRole:
+        return row.updatedAt.value_or(row.createdAt).toString(Qt::ISODateWithMs);
+    case MessageCountRole:
+        return row.messageCount;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> ConversationListModel::roleNames() const
 {
-    static const QHash<int, QByteArray> names{
-            {ConversationIdRole, "conversationId"}, {TitleRole, "title"},
-            {SceneRole, "scene"},                   {SceneLabelRole, "sceneLabel"},
-            {LastMessageRole, "lastMessage"},       {HasLastMessageRole, "hasLastMessage"},
-            {TimeRole, "time"},                     {MessageCountRole, "messageCount"}};
+    static const QHash<int, QByteArray> names{{ConversationIdRole, "conversationId"},
+                                              {TitleRole, "title"},
+                                              {SceneRole, "scene"},
+                                              {SceneLabelRole, "sceneLabel"},
+                                              {LastMessageRole, "lastMessage"},
+                                              {HasLastMessageRole, "hasLastMessage"},
+                                              {TimeRole, "time"},
+                                              {MessageCountRole, "messageCount"}};
     return names;
 }
 

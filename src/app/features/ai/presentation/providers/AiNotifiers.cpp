@@ -2,7 +2,6 @@
 
 #include "core/network/RequestError.h"
 
-
 namespace morvane {
 
 namespace {
@@ -68,7 +67,8 @@ QCoro::Task<void> ConversationListNotifier::loadConversations()
     m_state.set(ConversationListLoaded{std::move(*list)});
 }
 
-QCoro::Task<std::optional<AiConversation>> ConversationListNotifier::createConversation(qint64 questionId, QString title)
+QCoro::Task<std::optional<AiConversation>> ConversationListNotifier::createConversation(qint64 questionId,
+                                                                                        QString title)
 {
     const Ticket ticket = this->ticket();
     AiRepository &repository = m_repository;
@@ -253,8 +253,7 @@ QCoro::Task<void> ChatNotifier::loadConversation(bool forceRefresh)
 }
 
 QCoro::Task<ChatSendResult> ChatNotifier::sendMessage(QString content, std::optional<QString> code,
-                                                      std::optional<QString> codeLang,
-                                                      std::optional<qint64> questionId)
+                                                      std::optional<QString> codeLang, std::optional<qint64> questionId)
 {
     const ChatLoaded *before = loaded();
     if (!before)

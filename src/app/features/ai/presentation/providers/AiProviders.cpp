@@ -16,28 +16,27 @@ ConversationListNotifier &conversationListProvider()
 {
     AiRepository &repository = aiRepositoryProvider();
     return RootScope::instance().read<ConversationListNotifier>(
-            aiHolders::conversationList, [&] { return std::make_unique<ConversationListNotifier>(repository); });
+        aiHolders::conversationList, [&] { return std::make_unique<ConversationListNotifier>(repository); });
 }
 
 AiQuotaNotifier &aiQuotaProvider()
 {
     AiRepository &repository = aiRepositoryProvider();
-    return RootScope::instance().read<AiQuotaNotifier>(
-            aiHolders::quota, [&] { return std::make_unique<AiQuotaNotifier>(repository); });
+    return RootScope::instance().read<AiQuotaNotifier>(aiHolders::quota,
+                                                       [&] { return std::make_unique<AiQuotaNotifier>(repository); });
 }
 
 ChatNotifier &chatProvider(const QString &conversationId)
 {
     AiRepository &repository = aiRepositoryProvider();
-    return RootScope::instance().readKeyed<ChatNotifier>(aiHolders::chat, conversationId, [&] {
-        return std::make_unique<ChatNotifier>(repository, conversationId);
-    });
+    return RootScope::instance().readKeyed<ChatNotifier>(
+        aiHolders::chat, conversationId, [&] { return std::make_unique<ChatNotifier>(repository, conversationId); });
 }
 
 QuestionAiConversationNotifier &questionAiConversationProvider()
 {
     return RootScope::instance().read<QuestionAiConversationNotifier>(
-            aiHolders::questionConversations, [] { return std::make_unique<QuestionAiConversationNotifier>(); });
+        aiHolders::questionConversations, [] { return std::make_unique<QuestionAiConversationNotifier>(); });
 }
 
 AsyncValue<QStringList> &aiQuickQuestionsProvider()
@@ -63,15 +62,18 @@ QCoro::Task<std::optional<QString>> conversationForQuestion(qint64 questionId, Q
         co_return known;
     // A sign-out while the conversation is made must not hand it to the next learner.
     const Holder::Ticket ticket = map.ticket();
-    const std::optional<AiConversation> created
-            = co_await conversationListProvider().createConversation(questionId, title);
+    const std::optional<AiConversation> created =
+        co_await conversationListProvider().createConversation(questionId, title);
     if (!ticket || !created || created->id.isEmpty())
         co_return std::nullopt;
     map.saveConversationId(questionId, created->id);
     co_return created->id;
 }
 
-AiProviders *AiProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<AiProviders>(); }
+AiProviders *AiProviders::create(QQmlEngine *, QJSEngine *)
+{
+    return appSingleton<AiProviders>();
+}
 
 ConversationListNotifier *AiProviders::conversationListProvider() const
 {

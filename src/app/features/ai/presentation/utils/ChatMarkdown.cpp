@@ -56,7 +56,8 @@ QList<MarkdownSegment> splitMarkdown(const QString &markdown)
     qsizetype fenceLength = 0;
     QString language;
     bool inFence = false;
-    const QStringList lines = QString(markdown).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    const QStringList lines =
+        QString(markdown).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         if (inFence) {
             if (closesFence(line, fenceChar, fenceLength)) {
@@ -164,7 +165,8 @@ ReplyPieces splitReply(const QString &markdown)
     qsizetype pieceLength = 0;
     for (const MarkdownSegment &segment : splitMarkdown(shown.text)) {
         for (MarkdownSegment &part : cutPart(segment)) {
-            if (!piece.isEmpty() && (pieceLength + part.source.size() > maxPieceLength || piece.size() >= maxPieceParts)) {
+            if (!piece.isEmpty()
+                && (pieceLength + part.source.size() > maxPieceLength || piece.size() >= maxPieceParts)) {
                 reply.pieces.append(std::move(piece));
                 piece.clear();
                 pieceLength = 0;
@@ -184,8 +186,9 @@ QString markdownToHtml(const QString &markdown, const QString &codeBackground)
     QFont base(QStringLiteral("Noto Sans CJK SC"));
     base.setPixelSize(14);
     document.setDefaultFont(base);
-    document.setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub
-                                                                   | QTextDocument::MarkdownNoHTML));
+    document.setMarkdown(
+        markdown,
+        QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
     const QColor background = QColor::fromString(codeBackground);
     // Formats are changed from the end backwards, so a replaced picture
     // moves no range still to be changed.
@@ -201,7 +204,7 @@ QString markdownToHtml(const QString &markdown, const QString &codeBackground)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
         const bool codeBlock = block.blockFormat().hasProperty(QTextFormat::BlockCodeFence)
-                || block.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage);
+            || block.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage);
         if (codeBlock)
             codeBlocks.append(block);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -220,7 +223,8 @@ QString markdownToHtml(const QString &markdown, const QString &codeBackground)
                 format.setProperty(QTextFormat::FontPixelSize, level == 1 ? 20 : level == 2 ? 18 : 16);
             }
             if (codeBlock || format.fontFixedPitch()) {
-                format.setFontFamilies(QStringList{QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("monospace")});
+                format.setFontFamilies(
+                    QStringList{QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("monospace")});
                 format.clearProperty(QTextFormat::FontPointSize);
                 format.setProperty(QTextFormat::FontPixelSize, 13);
                 if (!codeBlock)

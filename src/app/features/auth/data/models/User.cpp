@@ -36,9 +36,12 @@ VipLevel::Level VipLevel::fromUtf8(std::string_view text)
 QString VipLevel::value(Level level)
 {
     switch (level) {
-    case Vip: return QStringLiteral("VIP");
-    case Svip: return QStringLiteral("SVIP");
-    case Free: break;
+    case Vip:
+        return QStringLiteral("VIP");
+    case Svip:
+        return QStringLiteral("SVIP");
+    case Free:
+        break;
     }
     return QStringLiteral("FREE");
 }

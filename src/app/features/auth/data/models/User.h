@@ -24,7 +24,7 @@ public:
     static Level fromString(const QString &text);
     // The same rule on UTF-8 text, read straight from a reply.
     static Level fromUtf8(std::string_view text);
-    static QString value(Level level);     // "FREE", "VIP", "SVIP"
+    static QString value(Level level); // "FREE", "VIP", "SVIP"
     static QString lowerName(Level level); // "free", "vip", "svip"
 };
 

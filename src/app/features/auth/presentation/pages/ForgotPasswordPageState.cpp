@@ -23,8 +23,8 @@ QString ForgotPasswordPageState::validateIdentifier(ResetChannel channel, const 
         return SmsCodeInputState::validatePhone(value) ? QString() : QStringLiteral("手机号格式不正确");
     // Unicode blanks count as blanks (a no-break space is no address).
     static const QRegularExpression email(
-            QRegularExpression::anchoredPattern(QStringLiteral("[^@\\s]+@[^@\\s]+\\.[^@\\s]+")),
-            QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::anchoredPattern(QStringLiteral("[^@\\s]+@[^@\\s]+\\.[^@\\s]+")),
+        QRegularExpression::UseUnicodePropertiesOption);
     return email.match(value).hasMatch() ? QString() : QStringLiteral("邮箱格式不正确");
 }
 

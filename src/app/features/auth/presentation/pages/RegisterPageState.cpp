@@ -11,9 +11,8 @@ bool RegisterPageState::Errors::valid() const
     return phone.isEmpty() && code.isEmpty() && username.isEmpty() && password.isEmpty() && confirmation.isEmpty();
 }
 
-RegisterPageState::Errors RegisterPageState::check(const QString &phone, const QString &code,
-                                                   const QString &username, const QString &password,
-                                                   const QString &confirmation, int codeLength)
+RegisterPageState::Errors RegisterPageState::check(const QString &phone, const QString &code, const QString &username,
+                                                   const QString &password, const QString &confirmation, int codeLength)
 {
     Errors errors;
     const QString trimmedPhone = phone.trimmed();
@@ -50,8 +49,8 @@ RegisterPageState::Errors RegisterPageState::check(const QString &phone, const Q
 
 RegisterPageState::RegisterPageState(QObject *parent)
     : SessionPageState(WhenSignedIn::GoHome, parent)
-    , m_smsCode([this] { return m_phone; },
-                [](QString phone) { return authProvider().sendSmsCode(std::move(phone)); }, this)
+    , m_smsCode([this] { return m_phone; }, [](QString phone) { return authProvider().sendSmsCode(std::move(phone)); },
+                this)
 {
 }
 

@@ -33,8 +33,8 @@ public:
         QString phone, code, username, password, confirmation;
         bool valid() const;
     };
-    static Errors check(const QString &phone, const QString &code, const QString &username,
-                        const QString &password, const QString &confirmation, int codeLength = 6);
+    static Errors check(const QString &phone, const QString &code, const QString &username, const QString &password,
+                        const QString &confirmation, int codeLength = 6);
 
     explicit RegisterPageState(QObject *parent = nullptr);
 

@@ -83,8 +83,8 @@ QCoro::Task<void> AuthNotifier::registerAsync(QString phone, QString username, Q
         // No answer: the account may exist, and registering again would be
         // refused; signing in tells.
         next = authstate::error(outcomeUnknown(failure)
-                                        ? QStringLiteral("网络异常，注册可能已经成功，请返回登录页用该手机号登录")
-                                        : morvane::errorMessage(failure));
+                                    ? QStringLiteral("网络异常，注册可能已经成功，请返回登录页用该手机号登录")
+                                    : morvane::errorMessage(failure));
     }
     if (ticket)
         set(next);
@@ -244,16 +244,14 @@ AuthRepository &authRepositoryProvider()
 
 AuthNotifier &authProvider()
 {
-    return RootScope::instance().read<AuthNotifier>(authHolders::auth, [] {
-        return std::make_unique<AuthNotifier>(authRepositoryProvider());
-    });
+    return RootScope::instance().read<AuthNotifier>(
+        authHolders::auth, [] { return std::make_unique<AuthNotifier>(authRepositoryProvider()); });
 }
 
 CurrentUserHolder &currentUserProvider()
 {
-    return RootScope::instance().read<CurrentUserHolder>(authHolders::currentUser, [] {
-        return std::make_unique<CurrentUserHolder>(authProvider());
-    });
+    return RootScope::instance().read<CurrentUserHolder>(
+        authHolders::currentUser, [] { return std::make_unique<CurrentUserHolder>(authProvider()); });
 }
 
 Derived<bool> &isLoggedInProvider()
@@ -270,19 +268,17 @@ AsyncValue<std::optional<UserStatsSnapshot>> &userStatsProvider()
     using Stats = AsyncValue<std::optional<UserStatsSnapshot>>;
     return RootScope::instance().read<Stats>(authHolders::userStats, [] {
         auto holder = std::make_unique<Stats>(
-                []() -> QCoro::Task<std::optional<UserStatsSnapshot>> {
-                    if (!currentUserProvider().hasUser())
-                        co_return std::nullopt;
-                    try {
-                        const Response response = co_await fetchUserStats(ApiClient::sharedClient());
-                        co_return UserStatsSnapshot::fromBody(response.body);
-                    } catch (...) {
-                        co_return std::nullopt;
-                    }
-                },
-                [](const std::optional<UserStatsSnapshot> &stats) {
-                    return stats ? QVariant(stats->score) : QVariant();
-                });
+            []() -> QCoro::Task<std::optional<UserStatsSnapshot>> {
+                if (!currentUserProvider().hasUser())
+                    co_return std::nullopt;
+                try {
+                    const Response response = co_await fetchUserStats(ApiClient::sharedClient());
+                    co_return UserStatsSnapshot::fromBody(response.body);
+                } catch (...) {
+                    co_return std::nullopt;
+                }
+            },
+            [](const std::optional<UserStatsSnapshot> &stats) { return stats ? QVariant(stats->score) : QVariant(); });
         // Loaded again whenever the current user changes.
         QObject::connect(&currentUserProvider(), &Holder::stateChanged, holder.get(),
                          [target = holder.get()] { target->invalidate(); });
@@ -296,10 +292,25 @@ void reloadUserStats()
     userStatsProvider().invalidate();
 }
 
-AuthProviders *AuthProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<AuthProviders>(); }
-AuthNotifier *AuthProviders::authProvider() const { return keptByCpp(morvane::authProvider()); }
-CurrentUserHolder *AuthProviders::currentUserProvider() const { return keptByCpp(morvane::currentUserProvider()); }
-DerivedHolder *AuthProviders::isLoggedInProvider() const { return keptByCpp(morvane::isLoggedInProvider()); }
-AsyncHolder *AuthProviders::userStatsProvider() const { return keptByCpp(morvane::userStatsProvider()); }
+AuthProviders *AuthProviders::create(QQmlEngine *, QJSEngine *)
+{
+    return appSingleton<AuthProviders>();
+}
+AuthNotifier *AuthProviders::authProvider() const
+{
+    return keptByCpp(morvane::authProvider());
+}
+CurrentUserHolder *AuthProviders::currentUserProvider() const
+{
+    return keptByCpp(morvane::currentUserProvider());
+}
+DerivedHolder *AuthProviders::isLoggedInProvider() const
+{
+    return keptByCpp(morvane::isLoggedInProvider());
+}
+AsyncHolder *AuthProviders::userStatsProvider() const
+{
+    return keptByCpp(morvane::userStatsProvider());
+}
 
 } // namespace morvane

@@ -8,8 +8,8 @@
 
 namespace morvane {
 
-SmsCodeInputState::SmsCodeInputState(std::function<QString()> phone, SendCode sendCode, QObject *parent,
-                                     int codeLength, int countdownSeconds)
+SmsCodeInputState::SmsCodeInputState(std::function<QString()> phone, SendCode sendCode, QObject *parent, int codeLength,
+                                     int countdownSeconds)
     : QObject(parent)
     , m_phone(std::move(phone))
     , m_sendCode(std::move(sendCode))

@@ -29,8 +29,8 @@ public:
     // send failed.
     using SendCode = std::function<QCoro::Task<int>(QString phone)>;
 
-    SmsCodeInputState(std::function<QString()> phone, SendCode sendCode, QObject *parent = nullptr,
-                      int codeLength = 6, int countdownSeconds = 60);
+    SmsCodeInputState(std::function<QString()> phone, SendCode sendCode, QObject *parent = nullptr, int codeLength = 6,
+                      int countdownSeconds = 60);
 
     static bool validatePhone(const QString &phone);
 

@@ -19,19 +19,28 @@ QVariant BadgeListModel::data(const QModelIndex &index, int role) const
         return {};
     const Row &row = m_rows.at(index.row());
     switch (role) {
-    case BadgeIdRole: return row.id;
-    case NameRole: return row.name;
-    case IconUrlRole: return row.iconUrl;
-    case OwnedRole: return row.owned;
-    case TooltipRole: return row.tooltip;
-    default: return {};
+    case BadgeIdRole:
+        return row.id;
+    case NameRole:
+        return row.name;
+    case IconUrlRole:
+        return row.iconUrl;
+    case OwnedRole:
+        return row.owned;
+    case TooltipRole:
+        return row.tooltip;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> BadgeListModel::roleNames() const
 {
-    static const QHash<int, QByteArray> names{{BadgeIdRole, "badgeId"}, {NameRole, "name"}, {IconUrlRole, "iconUrl"},
-                                              {OwnedRole, "owned"},     {TooltipRole, "tooltip"}};
+    static const QHash<int, QByteArray> names{{BadgeIdRole, "badgeId"},
+                                              {NameRole, "name"},
+                                              {IconUrlRole, "iconUrl"},
+                                              {OwnedRole, "owned"},
+                                              {TooltipRole, "tooltip"}};
     return names;
 }
 

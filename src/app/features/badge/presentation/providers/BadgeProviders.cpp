@@ -78,7 +78,7 @@ BadgeWallNotifier &badgeWallProvider()
 {
     BadgeRepository &repository = badgeRepositoryProvider();
     BadgeWallNotifier &wall = RootScope::instance().read<BadgeWallNotifier>(
-            badgeHolders::wall, [&] { return std::make_unique<BadgeWallNotifier>(repository); });
+        badgeHolders::wall, [&] { return std::make_unique<BadgeWallNotifier>(repository); });
     wall.ensureStarted();
     return wall;
 }
@@ -88,12 +88,12 @@ AsyncValue<QList<Badge>> &ownedBadgesProvider()
     using Owned = AsyncValue<QList<Badge>>;
     return RootScope::instance().read<Owned>(badgeHolders::owned, [] {
         auto holder = std::make_unique<Owned>(
-                []() -> QCoro::Task<QList<Badge>> {
-                    if (!currentUserProvider().hasUser())
-                        co_return QList<Badge>{};
-                    co_return co_await badgeRepositoryProvider().getOwnedBadges();
-                },
-                [](const QList<Badge> &badges) { return QVariant::fromValue(badges); });
+            []() -> QCoro::Task<QList<Badge>> {
+                if (!currentUserProvider().hasUser())
+                    co_return QList<Badge>{};
+                co_return co_await badgeRepositoryProvider().getOwnedBadges();
+            },
+            [](const QList<Badge> &badges) { return QVariant::fromValue(badges); });
         // Each learner's own badges: loaded again whenever the user changes.
         QObject::connect(&currentUserProvider(), &Holder::stateChanged, holder.get(),
                          [target = holder.get()] { target->invalidate(); });
@@ -101,7 +101,13 @@ AsyncValue<QList<Badge>> &ownedBadgesProvider()
     });
 }
 
-BadgeProviders *BadgeProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<BadgeProviders>(); }
-BadgeWallNotifier *BadgeProviders::badgeWallProvider() const { return keptByCpp(morvane::badgeWallProvider()); }
+BadgeProviders *BadgeProviders::create(QQmlEngine *, QJSEngine *)
+{
+    return appSingleton<BadgeProviders>();
+}
+BadgeWallNotifier *BadgeProviders::badgeWallProvider() const
+{
+    return keptByCpp(morvane::badgeWallProvider());
+}
 
 } // namespace morvane

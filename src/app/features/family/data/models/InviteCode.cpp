@@ -52,7 +52,7 @@ InviteCode InviteCode::fromJson(const json::value &json, qint64 nowMs)
     // stays in range whatever the number sent.
     constexpr qint64 century = 100LL * 366 * 24 * 3600;
     const qint64 expiresIn = std::clamp<qint64>(
-            optionalTruncatedNumber(o, "expiresIn").value_or(defaultExpiresInSeconds), -century, century);
+        optionalTruncatedNumber(o, "expiresIn").value_or(defaultExpiresInSeconds), -century, century);
     // "expiresAt" is only the spelling used when "expireAt" is not sent.
     const json::value *expiry = present(o, "expireAt");
     if (!expiry)

@@ -176,7 +176,9 @@ void InviteCodePageState::setTickIntervalMs(int ms)
 QString InviteCodePageState::formatTime(int seconds)
 {
     seconds = std::max(0, seconds);
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 void InviteCodePageState::onInviteChanged()

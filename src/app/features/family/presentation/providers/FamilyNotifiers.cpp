@@ -102,7 +102,7 @@ QCoro::Task<void> FamilyMembersNotifier::loadMembers()
         setState(std::make_shared<const FamilyMembersState>(FamilyMembersError{extractErrorMessage(load->firstError)}));
     else
         setState(std::make_shared<const FamilyMembersState>(
-                FamilyMembersLoaded{std::move(*load->children), std::move(*load->parents)}));
+            FamilyMembersLoaded{std::move(*load->children), std::move(*load->parents)}));
 }
 
 QCoro::Task<bool> FamilyMembersNotifier::unbind(qint64 bindingId)

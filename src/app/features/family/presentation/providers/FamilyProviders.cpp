@@ -22,16 +22,31 @@ FamilyRepository &familyRepositoryProvider()
     return readRepository<FamilyRepository>(familyHolders::repository);
 }
 
-FamilyMembersNotifier &familyMembersProvider() { return readNotifier<FamilyMembersNotifier>(familyHolders::members); }
-InviteCodeNotifier &inviteCodeProvider() { return readNotifier<InviteCodeNotifier>(familyHolders::inviteCode); }
+FamilyMembersNotifier &familyMembersProvider()
+{
+    return readNotifier<FamilyMembersNotifier>(familyHolders::members);
+}
+InviteCodeNotifier &inviteCodeProvider()
+{
+    return readNotifier<InviteCodeNotifier>(familyHolders::inviteCode);
+}
 BindingConfirmNotifier &bindingConfirmProvider()
 {
     return readNotifier<BindingConfirmNotifier>(familyHolders::bindingConfirm);
 }
 
-FamilyProviders *FamilyProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<FamilyProviders>(); }
-FamilyMembersNotifier *FamilyProviders::familyMembersProvider() const { return keptByCpp(morvane::familyMembersProvider()); }
-InviteCodeNotifier *FamilyProviders::inviteCodeProvider() const { return keptByCpp(morvane::inviteCodeProvider()); }
+FamilyProviders *FamilyProviders::create(QQmlEngine *, QJSEngine *)
+{
+    return appSingleton<FamilyProviders>();
+}
+FamilyMembersNotifier *FamilyProviders::familyMembersProvider() const
+{
+    return keptByCpp(morvane::familyMembersProvider());
+}
+InviteCodeNotifier *FamilyProviders::inviteCodeProvider() const
+{
+    return keptByCpp(morvane::inviteCodeProvider());
+}
 BindingConfirmNotifier *FamilyProviders::bindingConfirmProvider() const
 {
     return keptByCpp(morvane::bindingConfirmProvider());

@@ -63,7 +63,7 @@ QCoro::Task<void> FeedbackPageState::submitAsync()
         // It may have arrived: not called a failure, not sent again by
         // itself; the texts stay, so nothing is lost either way.
         MessageService::instance().show(
-                QStringLiteral("网络异常，反馈可能已经提交成功，请勿重复提交；如需补充，可稍后再次提交"));
+            QStringLiteral("网络异常，反馈可能已经提交成功，请勿重复提交；如需补充，可稍后再次提交"));
     } else if (failure) {
         // The texts stay for another try; the learner learns why it failed.
         MessageService::instance().showError(QStringLiteral("反馈提交失败：") + errorMessage(failure));

@@ -89,8 +89,8 @@ json::object ArticleBrief::toJson() const
     o["title"] = json::fromQString(title);
     o["coverUrl"] = optionalText(coverUrl);
     o["summary"] = optionalText(summary);
-    o["publishedAt"] = publishedAt ? json::value(json::fromQString(publishedAt->toString(Qt::ISODateWithMs)))
-                                   : json::value(nullptr);
+    o["publishedAt"] =
+        publishedAt ? json::value(json::fromQString(publishedAt->toString(Qt::ISODateWithMs))) : json::value(nullptr);
     return o;
 }
 

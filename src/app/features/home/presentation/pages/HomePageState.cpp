@@ -150,7 +150,7 @@ QCoro::Task<std::optional<QSet>> HomePageState::loadInProgressQSetFromJoined(QSe
     std::optional<QSet> fallback;
     for (int page = 1; page <= joinedPages; ++page) {
         const QSetListResponse reply =
-                co_await repository.getQSets(QSetQuery{.joinedOnly = true, .page = page, .pageSize = joinedPageSize});
+            co_await repository.getQSets(QSetQuery{.joinedOnly = true, .page = page, .pageSize = joinedPageSize});
         if (auto current = findCurrentInProgressQSet(reply.list))
             co_return current;
         if (!fallback)
@@ -206,7 +206,9 @@ QCoro::Task<void> HomePageState::resumeLearning()
         std::optional<QSet> candidate = findCurrentInProgressQSet(shown);
         if (!candidate)
             candidate = co_await loadInProgressQSetFromJoined(repository);
-        const std::optional<qint64> target = savedId ? savedId : candidate ? std::optional(candidate->id()) : std::nullopt;
+        const std::optional<qint64> target = savedId ? savedId
+            : candidate                              ? std::optional(candidate->id())
+                                                     : std::nullopt;
         if (!self || !m_open)
             co_return;
         if (!target) {

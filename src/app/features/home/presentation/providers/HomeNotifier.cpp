@@ -36,12 +36,13 @@ QString failureText(const std::exception_ptr &error)
     } catch (const RequestError &failure) {
         const ApiException &inner = failure.apiException();
         const std::optional<int> status = failure.response() ? std::optional(failure.response()->status) : std::nullopt;
-        qCWarning(lcHomeProvider).noquote() << "Request error loading home data: code" << inner.code()
-                                            << inner.message() << "status" << (status ? QString::number(*status) : "none");
+        qCWarning(lcHomeProvider).noquote()
+            << "Request error loading home data: code" << inner.code() << inner.message() << "status"
+            << (status ? QString::number(*status) : "none");
         if (status && *status > 0)
             return QStringLiteral("API error (%1)").arg(*status);
         return QStringLiteral("Network error: %1")
-                .arg(inner.message().isEmpty() ? QStringLiteral("RequestError") : inner.message());
+            .arg(inner.message().isEmpty() ? QStringLiteral("RequestError") : inner.message());
     } catch (const std::exception &failure) {
         const QString text = errorMessage(failure);
         qCWarning(lcHomeProvider).noquote() << "Error loading home data:" << text;
@@ -168,10 +169,10 @@ void HomeNotifier::markCurrentLearningQSet(qint64 qsetId)
 QString HomeNotifier::getIconForQSet(const QString &title)
 {
     static const std::pair<const char *, char16_t> rules[] = {
-            {"algorithm", u'\ue97a'},      // account_tree
-            {"data structure", u'\ue4fd'}, // schema
-            {"python", u'\ue86f'},         // code
-            {"java", u'\uefef'},           // coffee
+        {"algorithm", u'\ue97a'}, // account_tree
+        {"data structure", u'\ue4fd'}, // schema
+        {"python", u'\ue86f'}, // code
+        {"java", u'\uefef'}, // coffee
     };
     const QString text = title.toLower();
     for (const auto &[keyword, glyph] : rules) {
@@ -181,7 +182,8 @@ QString HomeNotifier::getIconForQSet(const QString &title)
     return QString(QChar(u'\uf04c')); // quiz
 }
 
-std::optional<UserSummary> HomeNotifier::buildUserSummary(qint64 unreadCount, qint64 streakDays, qint64 todaySolved) const
+std::optional<UserSummary> HomeNotifier::buildUserSummary(qint64 unreadCount, qint64 streakDays,
+                                                          qint64 todaySolved) const
 {
     if (!m_user)
         return std::nullopt;
@@ -226,7 +228,8 @@ void HomeNotifier::fillModels()
     m_banners.reset(std::move(banners));
     QList<HomeListModel::Row> qsets;
     for (const QSet &qset : payload.qsets)
-        qsets.append({qset.id(), qset.title(), qset.thumbnailText(), qset.visibleScope(), getIconForQSet(qset.title())});
+        qsets.append(
+            {qset.id(), qset.title(), qset.thumbnailText(), qset.visibleScope(), getIconForQSet(qset.title())});
     m_qsets.reset(std::move(qsets));
     QList<HomeListModel::Row> articles;
     for (const ArticleBrief &article : payload.articles)

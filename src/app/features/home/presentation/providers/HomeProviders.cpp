@@ -60,7 +60,13 @@ Derived<int> &unreadCountProvider()
     });
 }
 
-HomeProviders *HomeProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<HomeProviders>(); }
-HomeNotifier *HomeProviders::homeProvider() const { return keptByCpp(morvane::homeProvider()); }
+HomeProviders *HomeProviders::create(QQmlEngine *, QJSEngine *)
+{
+    return appSingleton<HomeProviders>();
+}
+HomeNotifier *HomeProviders::homeProvider() const
+{
+    return keptByCpp(morvane::homeProvider());
+}
 
 } // namespace morvane

@@ -74,14 +74,12 @@ std::optional<qint64> readWhole(const json::object &o, std::string_view key, qin
 
 int readInt(const json::object &o, std::string_view key, int fallback)
 {
-    return int(readWhole(o, key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
-                   .value_or(fallback));
+    return int(readWhole(o, key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()).value_or(fallback));
 }
 
 qint64 readId(const json::object &o, std::string_view key)
 {
-    return readWhole(o, key, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max())
-        .value_or(0);
+    return readWhole(o, key, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()).value_or(0);
 }
 
 } // namespace learningPathJson

@@ -15,11 +15,16 @@ QVariant AbilityGroupModel::data(const QModelIndex &index, int role) const
         return {};
     const AbilityGroup &group = m_groups.at(index.row());
     switch (role) {
-    case GroupIdRole: return group.id;
-    case NameRole: return group.name;
-    case DescriptionRole: return group.description;
-    case TotalNodesRole: return group.totalNodes;
-    case LitNodesRole: return group.litNodes;
+    case GroupIdRole:
+        return group.id;
+    case NameRole:
+        return group.name;
+    case DescriptionRole:
+        return group.description;
+    case TotalNodesRole:
+        return group.totalNodes;
+    case LitNodesRole:
+        return group.litNodes;
     case NodesRole: {
         QVariantList nodes;
         nodes.reserve(group.nodes.size());
@@ -27,13 +32,14 @@ QVariant AbilityGroupModel::data(const QModelIndex &index, int role) const
             nodes.append(QVariant::fromValue(node));
         return nodes;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> AbilityGroupModel::roleNames() const
 {
-    static const QHash<int, QByteArray> names{{GroupIdRole, "groupId"},       {NameRole, "name"},
+    static const QHash<int, QByteArray> names{{GroupIdRole, "groupId"},         {NameRole, "name"},
                                               {DescriptionRole, "description"}, {NodesRole, "nodes"},
                                               {TotalNodesRole, "totalNodes"},   {LitNodesRole, "litNodes"}};
     return names;

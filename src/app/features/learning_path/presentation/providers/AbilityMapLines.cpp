@@ -25,10 +25,14 @@ QVariant AbilityMapLines::data(const QModelIndex &index, int role) const
             nodes.append(QVariant::fromValue(group.nodes.at(n)));
         return nodes;
     }
-    case FirstLineRole: return line.firstNode == 0;
-    case LastLineRole: return line.firstNode + line.nodeCount >= group.nodes.size();
-    case LastGroupRole: return line.group == groups.size() - 1;
-    default: return m_groups->data(m_groups->index(line.group), role);
+    case FirstLineRole:
+        return line.firstNode == 0;
+    case LastLineRole:
+        return line.firstNode + line.nodeCount >= group.nodes.size();
+    case LastGroupRole:
+        return line.group == groups.size() - 1;
+    default:
+        return m_groups->data(m_groups->index(line.group), role);
     }
 }
 

@@ -52,9 +52,7 @@ QCoro::Task<void> LearningPathNotifier::fetch(std::optional<QString> pathCode)
         QList<LearningPathInfo> paths = co_await repository.getPaths();
         if (!ticket || !m_calls.isLatest(call))
             co_return;
-        const QString code = requested ? *requested
-                : paths.isEmpty()      ? defaultLearningPathCode
-                                       : paths.first().code;
+        const QString code = requested ? *requested : paths.isEmpty() ? defaultLearningPathCode : paths.first().code;
         LearningPathMapData map = co_await repository.getAbilityMap(code);
         result = LearningPathLoaded{std::move(paths), code, std::move(map)};
     } catch (...) {

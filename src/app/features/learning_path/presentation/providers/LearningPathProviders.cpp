@@ -18,7 +18,7 @@ LearningPathNotifier &learningPathProvider()
 {
     LearningPathRepository &repository = learningPathRepositoryProvider();
     LearningPathNotifier &path = RootScope::instance().read<LearningPathNotifier>(
-            learningPathHolders::path, [&] { return std::make_unique<LearningPathNotifier>(repository); });
+        learningPathHolders::path, [&] { return std::make_unique<LearningPathNotifier>(repository); });
     path.ensureStarted();
     return path;
 }
@@ -26,17 +26,17 @@ LearningPathNotifier &learningPathProvider()
 NodeBindsHolder &learningPathNodeBindsProvider(qint64 nodeId)
 {
     NodeBindsHolder &binds = RootScope::instance().readKeyed<NodeBindsHolder>(
-            learningPathHolders::nodeBinds, QString::number(nodeId), [nodeId] {
-                return std::make_unique<NodeBindsHolder>(
-                        [nodeId] { return learningPathRepositoryProvider().getNodeBinds(nodeId); },
-                        [](const QList<LearningPathNodeBind> &list) {
-                            QVariantList values;
-                            values.reserve(list.size());
-                            for (const LearningPathNodeBind &bind : list)
-                                values.append(bind.toVariant());
-                            return QVariant(values);
-                        });
-            });
+        learningPathHolders::nodeBinds, QString::number(nodeId), [nodeId] {
+            return std::make_unique<NodeBindsHolder>(
+                [nodeId] { return learningPathRepositoryProvider().getNodeBinds(nodeId); },
+                [](const QList<LearningPathNodeBind> &list) {
+                    QVariantList values;
+                    values.reserve(list.size());
+                    for (const LearningPathNodeBind &bind : list)
+                        values.append(bind.toVariant());
+                    return QVariant(values);
+                });
+        });
     if (binds.hasError())
         binds.invalidate();
     return binds;

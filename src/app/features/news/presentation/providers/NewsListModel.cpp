@@ -13,18 +13,23 @@ QVariant NewsListModel::data(const QModelIndex &index, int role) const
         return {};
     const Row &row = m_rows.at(index.row());
     switch (role) {
-    case NewsIdRole: return row.id;
-    case TitleRole: return row.title;
-    case SummaryRole: return row.summary.value_or(QString());
-    case HasSummaryRole: return row.summary.has_value();
-    default: return {};
+    case NewsIdRole:
+        return row.id;
+    case TitleRole:
+        return row.title;
+    case SummaryRole:
+        return row.summary.value_or(QString());
+    case HasSummaryRole:
+        return row.summary.has_value();
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> NewsListModel::roleNames() const
 {
     static const QHash<int, QByteArray> names{
-            {NewsIdRole, "newsId"}, {TitleRole, "title"}, {SummaryRole, "summary"}, {HasSummaryRole, "hasSummary"}};
+        {NewsIdRole, "newsId"}, {TitleRole, "title"}, {SummaryRole, "summary"}, {HasSummaryRole, "hasSummary"}};
     return names;
 }
 

@@ -116,8 +116,8 @@ QCoro::Task<void> NewsNotifier::fetchNextPage()
     QList<NewsItem> list = now->list;
     list.append(reply->list);
     m_model.append(reply->list);
-    m_state.set(now->copyWith(false, {.list = std::move(list), .total = reply->total, .page = reply->page,
-                                      .hasNext = reply->hasNext}));
+    m_state.set(now->copyWith(
+        false, {.list = std::move(list), .total = reply->total, .page = reply->page, .hasNext = reply->hasNext}));
 }
 
 int NewsNotifier::count() const

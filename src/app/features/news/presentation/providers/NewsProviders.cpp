@@ -15,12 +15,18 @@ NewsNotifier &newsProvider()
 {
     NewsRepository &repository = newsRepositoryProvider();
     NewsNotifier &news = RootScope::instance().read<NewsNotifier>(
-            newsHolders::list, [&] { return std::make_unique<NewsNotifier>(repository); });
+        newsHolders::list, [&] { return std::make_unique<NewsNotifier>(repository); });
     news.ensureStarted();
     return news;
 }
 
-NewsProviders *NewsProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<NewsProviders>(); }
-NewsNotifier *NewsProviders::newsProvider() const { return keptByCpp(morvane::newsProvider()); }
+NewsProviders *NewsProviders::create(QQmlEngine *, QJSEngine *)
+{
+    return appSingleton<NewsProviders>();
+}
+NewsNotifier *NewsProviders::newsProvider() const
+{
+    return keptByCpp(morvane::newsProvider());
+}
 
 } // namespace morvane

@@ -13,18 +13,23 @@ QVariant NoticeListModel::data(const QModelIndex &index, int role) const
         return {};
     const NoticeItem &item = m_items.at(index.row());
     switch (role) {
-    case NoticeIdRole: return item.id;
-    case TitleRole: return item.title;
-    case ReadRole: return item.read;
-    case TimeTextRole: return item.publishTimeText(m_zone);
-    default: return {};
+    case NoticeIdRole:
+        return item.id;
+    case TitleRole:
+        return item.title;
+    case ReadRole:
+        return item.read;
+    case TimeTextRole:
+        return item.publishTimeText(m_zone);
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> NoticeListModel::roleNames() const
 {
     static const QHash<int, QByteArray> names{
-            {NoticeIdRole, "noticeId"}, {TitleRole, "title"}, {ReadRole, "read"}, {TimeTextRole, "timeText"}};
+        {NoticeIdRole, "noticeId"}, {TitleRole, "title"}, {ReadRole, "read"}, {TimeTextRole, "timeText"}};
     return names;
 }
 

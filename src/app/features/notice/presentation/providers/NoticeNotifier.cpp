@@ -114,8 +114,9 @@ QCoro::Task<void> NoticeNotifier::markRead(qint64 id)
 bool NoticeNotifier::holds(qint64 id) const
 {
     const auto *loaded = std::get_if<NoticeLoaded>(&m_state.get());
-    return loaded && std::any_of(loaded->list.cbegin(), loaded->list.cend(),
-                                 [id](const NoticeItem &item) { return item.id == id; });
+    return loaded && std::any_of(loaded->list.cbegin(), loaded->list.cend(), [id](const NoticeItem &item) {
+               return item.id == id;
+           });
 }
 
 QString NoticeNotifier::message() const

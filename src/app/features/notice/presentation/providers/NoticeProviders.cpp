@@ -16,8 +16,8 @@ namespace {
 NoticeNotifier &noticeHolder()
 {
     NoticeRepository &repository = noticeRepositoryProvider();
-    return RootScope::instance().read<NoticeNotifier>(
-            noticeHolders::list, [&] { return std::make_unique<NoticeNotifier>(repository); });
+    return RootScope::instance().read<NoticeNotifier>(noticeHolders::list,
+                                                      [&] { return std::make_unique<NoticeNotifier>(repository); });
 }
 
 } // namespace
@@ -35,7 +35,13 @@ void refreshLoadedNotices()
         noticeHolder().refresh();
 }
 
-NoticeProviders *NoticeProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<NoticeProviders>(); }
-NoticeNotifier *NoticeProviders::noticeProvider() const { return keptByCpp(morvane::noticeProvider()); }
+NoticeProviders *NoticeProviders::create(QQmlEngine *, QJSEngine *)
+{
+    return appSingleton<NoticeProviders>();
+}
+NoticeNotifier *NoticeProviders::noticeProvider() const
+{
+    return keptByCpp(morvane::noticeProvider());
+}
 
 } // namespace morvane

@@ -200,8 +200,8 @@ QCoro::Task<void> MembershipPageState::loadData()
     m_status = Loading;
     emit statusChanged();
     auto load = std::make_shared<MembershipLoad>();
-    auto content = MembershipLoad::collect(load, configRepositoryProvider().getMembershipContent(),
-                                           &MembershipLoad::content);
+    auto content =
+        MembershipLoad::collect(load, configRepositoryProvider().getMembershipContent(), &MembershipLoad::content);
     auto price = MembershipLoad::collect(load, configRepositoryProvider().getMembershipPrice(), &MembershipLoad::price);
     auto groups = MembershipLoad::collect(load, paymentRepositoryProvider().getMemberGroups(), &MembershipLoad::groups);
     co_await content;
@@ -242,7 +242,7 @@ MembershipPlanCard MembershipPageState::cardFor(const MembershipPlanMeta &meta) 
     card.tier = membershipTierName(tier);
     card.heading = paid ? label + QLatin1Char(' ') + card.tier : QStringLiteral("FREE");
     card.badge = tier == MembershipTier::Free ? QStringLiteral("默认")
-            : tier == MembershipTier::Vip     ? QStringLiteral("推荐")
+        : tier == MembershipTier::Vip         ? QStringLiteral("推荐")
                                               : QStringLiteral("进阶");
     card.priceText = QStringLiteral("¥") + membership::formatMoney(price);
     card.priceCaption = paid ? label : QStringLiteral("永久");
@@ -269,9 +269,8 @@ MembershipPlanCard MembershipPageState::cardFor(const MembershipPlanMeta &meta) 
     card.benefits = m_data ? m_data->resolveBenefits(tier) : meta.defaultBenefits;
     card.current = tier == current;
     const User *user = currentUserProvider().user();
-    const QString expiry = card.current && user && user->vipExpireAt()
-            ? membership::formatDateTime(*user->vipExpireAt())
-            : QString();
+    const QString expiry =
+        card.current && user && user->vipExpireAt() ? membership::formatDateTime(*user->vipExpireAt()) : QString();
     card.expiryText = expiry.isEmpty() ? QStringLiteral("-") : expiry;
     card.icon = meta.icon;
     return card;
@@ -295,7 +294,8 @@ void MembershipPageState::buy(int row)
     startPurchase(m_data->groupFor(tier, period), period, tier);
 }
 
-QCoro::Task<std::optional<PaymentQueryResult>> MembershipPageState::launchPaymentFlow(const PaymentCreateResult &created)
+QCoro::Task<std::optional<PaymentQueryResult>>
+MembershipPageState::launchPaymentFlow(const PaymentCreateResult &created)
 {
     // Not a coroutine: the dialog's task takes copies of what it needs.
     return runPaymentDialog(*m_flow, created.amount, created.productTitle, created.trxNo, PaymentPurpose::Membership);
@@ -352,7 +352,8 @@ QCoro::Task<void> MembershipPageState::startPurchase(std::optional<MemberGroupPl
     if (failure && creating && outcomeUnknown(failure)) {
         // The order may exist, unpaid: nothing was charged, and it is not
         // created again by itself. The page shows the service's view anew.
-        say(QStringLiteral("网络异常，会员订单可能已经创建，但尚未支付，不会扣款。页面已刷新，请确认会员状态后再购买。"));
+        say(QStringLiteral(
+            "网络异常，会员订单可能已经创建，但尚未支付，不会扣款。页面已刷新，请确认会员状态后再购买。"));
         reload();
         co_return;
     }

@@ -12,7 +12,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-
 namespace morvane {
 
 namespace {
@@ -262,10 +261,10 @@ QCoro::Task<void> PaymentFlowHost::runLaunch(double amount, QString productTitle
     }
     if (!self || !self->m_open)
         co_return;
-    const Outcome outcome = !failure.isEmpty()           ? Error
-            : result && result->succeeded()              ? Paid
-            : result && result->failed()                 ? Failed
-                                                         : Open;
+    const Outcome outcome = !failure.isEmpty() ? Error
+        : result && result->succeeded()        ? Paid
+        : result && result->failed()           ? Failed
+                                               : Open;
     emit self->flowEnded(outcome, failure);
 }
 
@@ -276,13 +275,14 @@ QCoro::Task<std::optional<PaymentQueryResult>> PaymentFlowHost::showStatusDialog
     QPointer<PaymentFlowHost> self(this);
     auto outcome = std::make_shared<DialogOutcome>();
     QPointer<PaymentStatusController> dialog =
-            new PaymentStatusController(paymentRepositoryProvider(), std::move(inputs), this);
+        new PaymentStatusController(paymentRepositoryProvider(), std::move(inputs), this);
     dialog->setIntervals(m_pollMs, m_autoCloseMs);
     connect(dialog, &PaymentStatusController::finished, outcome.get(),
             [outcome, dialog] { outcome->finish(dialog ? dialog->result() : std::nullopt); });
     // Destroyed with the page: the flow resumes from the event loop, with none.
     connect(dialog, &QObject::destroyed, outcome.get(), [outcome] {
-        QMetaObject::invokeMethod(outcome.get(), [outcome] { outcome->finish(std::nullopt); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            outcome.get(), [outcome] { outcome->finish(std::nullopt); }, Qt::QueuedConnection);
     });
     m_dialog = dialog;
     emit dialogChanged();
@@ -322,7 +322,7 @@ bool PaymentInProgress::running()
 }
 
 QCoro::Task<std::optional<PaymentQueryResult>> launchStorePaymentFlow(PaymentFlowHost &host, double amount,
-                                                                       QString productTitle, QString trxNo)
+                                                                      QString productTitle, QString trxNo)
 {
     if (PaymentInProgress::running())
         co_return std::nullopt;
@@ -330,9 +330,8 @@ QCoro::Task<std::optional<PaymentQueryResult>> launchStorePaymentFlow(PaymentFlo
     co_return co_await runPaymentDialog(host, amount, std::move(productTitle), std::move(trxNo));
 }
 
-QCoro::Task<std::optional<PaymentQueryResult>> runPaymentDialog(PaymentFlowHost &host, double amount,
-                                                                 QString productTitle, QString trxNo,
-                                                                 PaymentPurpose purpose)
+QCoro::Task<std::optional<PaymentQueryResult>>
+runPaymentDialog(PaymentFlowHost &host, double amount, QString productTitle, QString trxNo, PaymentPurpose purpose)
 {
     QPointer<PaymentFlowHost> page(&host);
     if (!page->isOpen())

@@ -192,11 +192,11 @@ public:
 // page closed first, or when another payment is still under way. A failed
 // native-payment request reaches the caller.
 QCoro::Task<std::optional<PaymentQueryResult>> launchStorePaymentFlow(PaymentFlowHost &host, double amount,
-                                                                       QString productTitle, QString trxNo);
+                                                                      QString productTitle, QString trxNo);
 // The same without taking the in-progress mark, for a caller that holds it.
-QCoro::Task<std::optional<PaymentQueryResult>> runPaymentDialog(
-        PaymentFlowHost &host, double amount, QString productTitle, QString trxNo,
-        PaymentPurpose purpose = PaymentPurpose::StoreOrder);
+QCoro::Task<std::optional<PaymentQueryResult>> runPaymentDialog(PaymentFlowHost &host, double amount,
+                                                                QString productTitle, QString trxNo,
+                                                                PaymentPurpose purpose = PaymentPurpose::StoreOrder);
 
 // Reads the user again and hands it to the session; failures reach the caller.
 QCoro::Task<User> refreshUserAfterPayment();

@@ -51,8 +51,7 @@ QSetProgress QSetProgress::fromJson(const json::value &value)
 {
     const json::object &o = json::requireObject(value, "progress");
     return QSetProgress(json::optionalInteger(o, "currentIndex").value_or(0),
-                        json::optionalInteger(o, "total").value_or(0),
-                        json::optionalNumber(o, "percent").value_or(0));
+                        json::optionalInteger(o, "total").value_or(0), json::optionalNumber(o, "percent").value_or(0));
 }
 
 json::object QSetProgress::toJson() const

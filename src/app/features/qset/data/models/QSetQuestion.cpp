@@ -49,13 +49,11 @@ std::optional<bool> QSetQuestion::firstBoolValue(const json::object &o, std::ini
 QSetQuestion QSetQuestion::fromJson(const json::value &value)
 {
     const json::object &o = json::requireObject(value, "question");
-    return QSetQuestion(firstIntValue(o, {"id", "questionId"}).value_or(0),
-                        json::optionalString(o, "title").value_or(QString()),
-                        firstBoolValue(o, {"completed", "done", "finished", "isFinished", "isDone", "solved"})
-                                .value_or(false),
-                        firstBoolValue(o, {"locked", "isLocked"}).value_or(false),
-                        firstIntValue(o, {"order", "displayOrder"}),
-                        firstBoolValue(o, {"isCurrent", "current", "is_current"}).value_or(false));
+    return QSetQuestion(
+        firstIntValue(o, {"id", "questionId"}).value_or(0), json::optionalString(o, "title").value_or(QString()),
+        firstBoolValue(o, {"completed", "done", "finished", "isFinished", "isDone", "solved"}).value_or(false),
+        firstBoolValue(o, {"locked", "isLocked"}).value_or(false), firstIntValue(o, {"order", "displayOrder"}),
+        firstBoolValue(o, {"isCurrent", "current", "is_current"}).value_or(false));
 }
 
 QVariant QSetQuestion::orderValue() const

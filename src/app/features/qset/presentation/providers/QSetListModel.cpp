@@ -18,39 +18,53 @@ QVariant QSetListModel::data(const QModelIndex &index, int role) const
     const Row &row = m_rows.at(index.row());
     const QSet &qset = row.qset;
     switch (role) {
-    case QSetIdRole: return qset.id();
-    case TitleRole: return qset.title();
-    case DescriptionRole: return qset.descriptionText();
-    case ThumbnailRole: return qset.thumbnailText();
-    case DifficultyRole: return qset.difficulty();
-    case QuestionCountRole: return qset.questionCount();
-    case VisibleScopeRole: return qset.visibleScope();
-    case NeedsInviteCodeRole: return qset.needsInviteCode();
-    case JoinedRole: return qset.joined();
-    case IsCurrentRole: return qset.isCurrent();
-    case HasProgressRole: return qset.hasProgress();
-    case ProgressRole: return QVariant::fromValue(qset.progressValue());
-    case RecommendedRole: return QSetDisplay::isPriorityRecommended(qset.title());
-    default: return {};
+    case QSetIdRole:
+        return qset.id();
+    case TitleRole:
+        return qset.title();
+    case DescriptionRole:
+        return qset.descriptionText();
+    case ThumbnailRole:
+        return qset.thumbnailText();
+    case DifficultyRole:
+        return qset.difficulty();
+    case QuestionCountRole:
+        return qset.questionCount();
+    case VisibleScopeRole:
+        return qset.visibleScope();
+    case NeedsInviteCodeRole:
+        return qset.needsInviteCode();
+    case JoinedRole:
+        return qset.joined();
+    case IsCurrentRole:
+        return qset.isCurrent();
+    case HasProgressRole:
+        return qset.hasProgress();
+    case ProgressRole:
+        return QVariant::fromValue(qset.progressValue());
+    case RecommendedRole:
+        return QSetDisplay::isPriorityRecommended(qset.title());
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> QSetListModel::roleNames() const
 {
     static const QHash<int, QByteArray> names{
-            {QSetIdRole, "qsetId"},
-            {TitleRole, "title"},
-            {DescriptionRole, "description"},
-            {ThumbnailRole, "thumbnail"},
-            {DifficultyRole, "difficulty"},
-            {QuestionCountRole, "questionCount"},
-            {VisibleScopeRole, "visibleScope"},
-            {NeedsInviteCodeRole, "needsInviteCode"},
-            {JoinedRole, "joined"},
-            {IsCurrentRole, "isCurrent"},
-            {HasProgressRole, "hasProgress"},
-            {ProgressRole, "progress"},
-            {RecommendedRole, "recommended"},
+        {QSetIdRole, "qsetId"},
+        {TitleRole, "title"},
+        {DescriptionRole, "description"},
+        {ThumbnailRole, "thumbnail"},
+        {DifficultyRole, "difficulty"},
+        {QuestionCountRole, "questionCount"},
+        {VisibleScopeRole, "visibleScope"},
+        {NeedsInviteCodeRole, "needsInviteCode"},
+        {JoinedRole, "joined"},
+        {IsCurrentRole, "isCurrent"},
+        {HasProgressRole, "hasProgress"},
+        {ProgressRole, "progress"},
+        {RecommendedRole, "recommended"},
     };
     return names;
 }

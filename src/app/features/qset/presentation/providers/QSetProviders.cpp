@@ -72,15 +72,23 @@ QSetDetailNotifier &qsetDetailProvider(qint64 id)
 {
     QSetRepository &repository = qsetRepositoryProvider();
     QSetDetailNotifier &detail = RootScope::instance().readKeyed<QSetDetailNotifier>(
-            qsetHolders::detail, QString::number(id),
-            [&] { return std::make_unique<QSetDetailNotifier>(repository, id); });
+        qsetHolders::detail, QString::number(id), [&] { return std::make_unique<QSetDetailNotifier>(repository, id); });
     detail.ensureStarted();
     return detail;
 }
 
-QSetProviders *QSetProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<QSetProviders>(); }
-QSetFilterHolder *QSetProviders::qsetFilterProvider() const { return keptByCpp(morvane::qsetFilterProvider()); }
-QSetListNotifier *QSetProviders::qsetListProvider() const { return keptByCpp(morvane::qsetListProvider()); }
+QSetProviders *QSetProviders::create(QQmlEngine *, QJSEngine *)
+{
+    return appSingleton<QSetProviders>();
+}
+QSetFilterHolder *QSetProviders::qsetFilterProvider() const
+{
+    return keptByCpp(morvane::qsetFilterProvider());
+}
+QSetListNotifier *QSetProviders::qsetListProvider() const
+{
+    return keptByCpp(morvane::qsetListProvider());
+}
 QSetDetailNotifier *QSetProviders::qsetDetailProvider(double id) const
 {
     return keptByCpp(morvane::qsetDetailProvider(idFromQml(id)));

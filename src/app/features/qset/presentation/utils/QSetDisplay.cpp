@@ -38,24 +38,36 @@ QList<QSet> QSetDisplay::prioritySorted(const QList<QSet> &qsets)
 QString QSetDisplay::difficultyLabel(int difficulty)
 {
     switch (difficulty) {
-    case 1: return QStringLiteral("入门");
-    case 2: return QStringLiteral("简单");
-    case 3: return QStringLiteral("中等");
-    case 4: return QStringLiteral("困难");
-    case 5: return QStringLiteral("挑战");
-    default: return QStringLiteral("未知");
+    case 1:
+        return QStringLiteral("入门");
+    case 2:
+        return QStringLiteral("简单");
+    case 3:
+        return QStringLiteral("中等");
+    case 4:
+        return QStringLiteral("困难");
+    case 5:
+        return QStringLiteral("挑战");
+    default:
+        return QStringLiteral("未知");
     }
 }
 
 QColor QSetDisplay::difficultyColor(int difficulty)
 {
     switch (difficulty) {
-    case 1: return QColor(0xFF4CAF50); // green
-    case 2: return QColor(0xFF8BC34A); // light green
-    case 3: return QColor(0xFFFF9800); // orange
-    case 4: return QColor(0xFFFF5722); // deep orange
-    case 5: return QColor(0xFFF44336); // red
-    default: return QColor(0xFF9E9E9E); // grey
+    case 1:
+        return QColor(0xFF4CAF50); // green
+    case 2:
+        return QColor(0xFF8BC34A); // light green
+    case 3:
+        return QColor(0xFFFF9800); // orange
+    case 4:
+        return QColor(0xFFFF5722); // deep orange
+    case 5:
+        return QColor(0xFFF44336); // red
+    default:
+        return QColor(0xFF9E9E9E); // grey
     }
 }
 

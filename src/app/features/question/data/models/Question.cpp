@@ -28,8 +28,8 @@ std::optional<int> firstIntValue(const json::object &o, const std::string_view (
 
 const std::string_view questionPointKeys[] = {"rewardPoints", "correctPoints", "points", "point",
                                               "score",        "integral",      "coin"};
-const std::string_view judgePointKeys[] = {"rewardPoints", "correctPoints", "points",   "point",
-                                           "score",        "integral",      "coin",     "addPoints",
+const std::string_view judgePointKeys[] = {"rewardPoints", "correctPoints", "points",     "point",
+                                           "score",        "integral",      "coin",       "addPoints",
                                            "addPoint",     "addScore",      "addIntegral"};
 
 QStringList readTags(const json::object &o)

@@ -31,7 +31,8 @@ std::optional<QsetHeaderData> resolveQsetHeaderData(std::optional<qint64> qsetId
         return data;
     }
 
-    data.completed = int(std::count_if(ordered.begin(), ordered.end(), [](const QSetQuestion &q) { return q.completed(); }));
+    data.completed =
+        int(std::count_if(ordered.begin(), ordered.end(), [](const QSetQuestion &q) { return q.completed(); }));
     if (data.completed == 0 && data.position > 0)
         data.completed = data.position - 1;
     data.total = int(ordered.size());
@@ -53,7 +54,7 @@ QString buildQsetProgressTooltip(const QsetHeaderData &data)
     const int done = counted ? std::clamp(data.completed, 0, data.total) : data.completed;
     const int current = counted ? std::clamp(data.position, 0, data.total) : data.position;
     return u"已完成"_qs + QString::number(done) + u"/"_qs + (counted ? QString::number(data.total) : u"--"_qs)
-           + u"，当前题目是第"_qs + (current >= 1 ? QString::number(current) : u"-"_qs) + u"题"_qs;
+        + u"，当前题目是第"_qs + (current >= 1 ? QString::number(current) : u"-"_qs) + u"题"_qs;
 }
 
 } // namespace morvane

@@ -101,8 +101,7 @@ void QsetNavigator::watchQset()
     if (m_qsetId) {
         // Reading the holder creates it, and its first read loads the set.
         m_qsetDetail = &qsetDetailProvider(*m_qsetId);
-        m_qsetDetailConnection
-            = connect(m_qsetDetail, &Holder::stateChanged, this, &QsetNavigator::updateHeader);
+        m_qsetDetailConnection = connect(m_qsetDetail, &Holder::stateChanged, this, &QsetNavigator::updateHeader);
         reloadFailedQset();
     }
     updateHeader();

@@ -58,7 +58,14 @@ public:
     Q_ENUM(Layout)
 
     // The page's keyboard actions.
-    enum Intent { OpenAiIntent, RunIntent, SubmitIntent, OpenShortcutHelpIntent, PrevQuestionIntent, NextQuestionIntent };
+    enum Intent {
+        OpenAiIntent,
+        RunIntent,
+        SubmitIntent,
+        OpenShortcutHelpIntent,
+        PrevQuestionIntent,
+        NextQuestionIntent
+    };
     Q_ENUM(Intent)
 
     explicit QuestionDetailPageState(QObject *parent = nullptr);
@@ -131,7 +138,6 @@ public:
     QCoro::Task<void> openAi();
     // The chat's dialog closed.
     Q_INVOKABLE void aiAssistantClosed();
-
 
 signals:
     void questionIdChanged();

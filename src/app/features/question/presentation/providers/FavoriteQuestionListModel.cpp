@@ -13,12 +13,18 @@ QVariant FavoriteQuestionListModel::data(const QModelIndex &index, int role) con
         return {};
     const Row &row = m_rows.at(index.row());
     switch (role) {
-    case QuestionIdRole: return row.id;
-    case TitleRole: return row.title;
-    case SummaryRole: return row.summary;
-    case ThumbnailRole: return row.thumbnail;
-    case DateTextRole: return row.dateText;
-    default: return {};
+    case QuestionIdRole:
+        return row.id;
+    case TitleRole:
+        return row.title;
+    case SummaryRole:
+        return row.summary;
+    case ThumbnailRole:
+        return row.thumbnail;
+    case DateTextRole:
+        return row.dateText;
+    default:
+        return {};
     }
 }
 
@@ -36,16 +42,17 @@ QString FavoriteQuestionListModel::formatDate(const QDateTime &time)
 {
     const QDate date = time.date();
     return QStringLiteral("%1-%2-%3")
-            .arg(date.year())
-            .arg(date.month(), 2, 10, QLatin1Char('0'))
-            .arg(date.day(), 2, 10, QLatin1Char('0'));
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
 FavoriteQuestionListModel::Row FavoriteQuestionListModel::rowOf(const FavoriteQuestionItem &item)
 {
     return {item.id, item.title.isEmpty() ? QStringLiteral("未命名题目") : item.title, item.summary,
             item.thumbnail.value_or(QString()),
-            QStringLiteral("收藏于 ") + (item.favoritedAt ? formatDate(*item.favoritedAt) : QStringLiteral("未知时间"))};
+            QStringLiteral("收藏于 ")
+                + (item.favoritedAt ? formatDate(*item.favoritedAt) : QStringLiteral("未知时间"))};
 }
 
 void FavoriteQuestionListModel::reset(const QList<FavoriteQuestionItem> &items)

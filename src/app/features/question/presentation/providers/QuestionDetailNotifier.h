@@ -44,7 +44,6 @@ public:
     // Loads when nothing has been loaded since the holder was (re)built.
     Q_INVOKABLE void ensureLoaded();
 
-
 protected:
     void build() override;
 

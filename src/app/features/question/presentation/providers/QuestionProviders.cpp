@@ -43,14 +43,15 @@ QuestionDetailNotifier &questionDetailProvider(qint64 questionId)
 LanguagesHolder &languagesProvider()
 {
     return RootScope::instance().read<LanguagesHolder>(questionHolders::languages, [] {
-        return std::make_unique<LanguagesHolder>([] { return runRepositoryProvider().getLanguages(); },
-                                                 [](const QList<ProgrammingLanguage> &languages) {
-                                                     QVariantList list;
-                                                     for (const auto &language : languages)
-                                                         list.append(QVariantMap{{QStringLiteral("id"), language.id},
-                                                                                 {QStringLiteral("name"), language.name}});
-                                                     return QVariant(list);
-                                                 });
+        return std::make_unique<LanguagesHolder>(
+            [] { return runRepositoryProvider().getLanguages(); },
+            [](const QList<ProgrammingLanguage> &languages) {
+                QVariantList list;
+                for (const auto &language : languages)
+                    list.append(
+                        QVariantMap{{QStringLiteral("id"), language.id}, {QStringLiteral("name"), language.name}});
+                return QVariant(list);
+            });
     });
 }
 
@@ -74,14 +75,23 @@ FavoriteQuestionsNotifier &favoriteQuestionsProvider()
     });
 }
 
-QuestionProviders *QuestionProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<QuestionProviders>(); }
-AsyncHolder *QuestionProviders::languagesProvider() const { return keptByCpp(morvane::languagesProvider()); }
+QuestionProviders *QuestionProviders::create(QQmlEngine *, QJSEngine *)
+{
+    return appSingleton<QuestionProviders>();
+}
+AsyncHolder *QuestionProviders::languagesProvider() const
+{
+    return keptByCpp(morvane::languagesProvider());
+}
 
 QuestionDetailNotifier *QuestionProviders::questionDetailProvider(double questionId) const
 {
     return keptByCpp(morvane::questionDetailProvider(idFromQml(questionId)));
 }
 
-RunNotifier *QuestionProviders::runStateProvider() const { return keptByCpp(morvane::runStateProvider()); }
+RunNotifier *QuestionProviders::runStateProvider() const
+{
+    return keptByCpp(morvane::runStateProvider());
+}
 
 } // namespace morvane

@@ -80,7 +80,6 @@ public:
     void dispose();
     bool isDisposed() const { return m_disposed; }
 
-
 protected:
     void build() override;
 

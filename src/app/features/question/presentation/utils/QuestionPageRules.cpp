@@ -55,8 +55,7 @@ QString toPlainText(const QString &html)
 {
     using RE = QRegularExpression;
     static const RE lineBreak(QStringLiteral("<br\\s*/?>"), RE::CaseInsensitiveOption);
-    static const RE blockEnd(QStringLiteral("</(p|div|h[1-6]|li|tr|section|article)\\s*>"),
-                             RE::CaseInsensitiveOption);
+    static const RE blockEnd(QStringLiteral("</(p|div|h[1-6]|li|tr|section|article)\\s*>"), RE::CaseInsensitiveOption);
     // "<li" alone or with attributes, so "<link>" is not a list item.
     static const RE listItem(QStringLiteral("<li(\\s[^>]*)?>"), RE::CaseInsensitiveOption);
     static const RE anyTag(QStringLiteral("<[^>]*>"));
@@ -87,8 +86,7 @@ QuestionPageRulesQml::QuestionPageRulesQml(QObject *parent)
 {
     QInputMethod *inputMethod = QGuiApplication::inputMethod();
     connect(inputMethod, &QInputMethod::visibleChanged, this, &QuestionPageRulesQml::keyboardHeightChanged);
-    connect(inputMethod, &QInputMethod::keyboardRectangleChanged, this,
-            &QuestionPageRulesQml::keyboardHeightChanged);
+    connect(inputMethod, &QInputMethod::keyboardRectangleChanged, this, &QuestionPageRulesQml::keyboardHeightChanged);
 }
 
 qreal QuestionPageRulesQml::keyboardHeight() const

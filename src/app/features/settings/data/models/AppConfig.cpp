@@ -86,7 +86,8 @@ MembershipPrice MembershipPrice::fromJson(const json::value *data)
     const json::object *o = objectOrNull(data);
     if (!o)
         return {};
-    return {MembershipPriceTier::fromJson(json::field(*o, "vip")), MembershipPriceTier::fromJson(json::field(*o, "svip"))};
+    return {MembershipPriceTier::fromJson(json::field(*o, "vip")),
+            MembershipPriceTier::fromJson(json::field(*o, "svip"))};
 }
 
 QStringList MembershipContent::stringList(const json::value *v)
@@ -107,7 +108,8 @@ MembershipContent MembershipContent::fromJson(const json::value *data)
     const json::object *o = objectOrNull(data);
     if (!o)
         return {};
-    return {stringList(json::field(*o, "free")), stringList(json::field(*o, "vip")), stringList(json::field(*o, "svip"))};
+    return {stringList(json::field(*o, "free")), stringList(json::field(*o, "vip")),
+            stringList(json::field(*o, "svip"))};
 }
 
 } // namespace morvane

@@ -139,9 +139,10 @@ QString SettingsPageState::versionSubtitle() const
     const LastVersionConfig &config = m_version.config;
     if (!m_version.canUpgrade())
         return config.enabled ? QStringLiteral("当前已是最新版本") : QStringLiteral("当前未开放升级");
-    QStringList lines{
-            QStringLiteral("当前版本 %1 (%2)").arg(LatestVersionStatus::currentVersion()).arg(LatestVersionStatus::currentBuild()),
-            QStringLiteral("最新版本 %1 (%2)").arg(config.latestVersion).arg(config.versionCode)};
+    QStringList lines{QStringLiteral("当前版本 %1 (%2)")
+                          .arg(LatestVersionStatus::currentVersion())
+                          .arg(LatestVersionStatus::currentBuild()),
+                      QStringLiteral("最新版本 %1 (%2)").arg(config.latestVersion).arg(config.versionCode)};
     if (!config.upgradeNote.isEmpty())
         lines.append(config.upgradeNote);
     return lines.join(u'\n');

@@ -57,9 +57,12 @@ ThemeModeNotifier::Mode ThemeModeNotifier::fromPreference(const json::value *val
 QString ThemeModeNotifier::toPreference(Mode mode)
 {
     switch (mode) {
-    case Dark: return QStringLiteral("dark");
-    case System: return QStringLiteral("system");
-    case Light: break;
+    case Dark:
+        return QStringLiteral("dark");
+    case System:
+        return QStringLiteral("system");
+    case Light:
+        break;
     }
     return QStringLiteral("light");
 }
@@ -173,8 +176,14 @@ EditorFontSizeNotifier &editorFontSizeProvider()
     });
 }
 
-PreferenceProviders *PreferenceProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<PreferenceProviders>(); }
-ThemeModeNotifier *PreferenceProviders::themeModeProvider() const { return keptByCpp(morvane::themeModeProvider()); }
+PreferenceProviders *PreferenceProviders::create(QQmlEngine *, QJSEngine *)
+{
+    return appSingleton<PreferenceProviders>();
+}
+ThemeModeNotifier *PreferenceProviders::themeModeProvider() const
+{
+    return keptByCpp(morvane::themeModeProvider());
+}
 
 EditorFontSizeNotifier *PreferenceProviders::editorFontSizeProvider() const
 {

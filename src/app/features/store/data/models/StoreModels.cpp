@@ -153,8 +153,7 @@ StoreProductDetail StoreProductDetail::fromJson(const json::object &o)
 
 StoreProductListResponse StoreProductListResponse::fromJson(const json::object &o, qint64 pageSize)
 {
-    return {asList<StoreProductSummary>(at(o, "list"), pageSize), asInt(at(o, "page"), 1),
-            asInt(at(o, "totalPages"))};
+    return {asList<StoreProductSummary>(at(o, "list"), pageSize), asInt(at(o, "page"), 1), asInt(at(o, "totalPages"))};
 }
 
 StoreCartItem StoreCartItem::fromJson(const json::object &o)
@@ -267,9 +266,9 @@ std::optional<QString> resolveStoreImageUrlOn(const QString &resourceBase, const
         return QStringLiteral("https:") + address;
     if (address.startsWith(QLatin1String("data:")))
         return address;
-    static const QLatin1String sitePaths[] = {
-            QLatin1String("attachment/"), QLatin1String("uploads/"), QLatin1String("upload/"),
-            QLatin1String("storage/"),    QLatin1String("static/"),  QLatin1String("statics/")};
+    static const QLatin1String sitePaths[] = {QLatin1String("attachment/"), QLatin1String("uploads/"),
+                                              QLatin1String("upload/"),     QLatin1String("storage/"),
+                                              QLatin1String("static/"),     QLatin1String("statics/")};
     const QStringView path = address.startsWith(QLatin1Char('/')) ? QStringView(address).mid(1) : QStringView(address);
     for (const QLatin1String &prefix : sitePaths) {
         if (path.startsWith(prefix))

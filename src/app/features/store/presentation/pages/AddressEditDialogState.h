@@ -40,8 +40,7 @@ public:
     // The text trimmed; none when absent or blank.
     static std::optional<QString> normalized(const std::optional<QString> &text);
     // The levels that are set, " / " between them; none when none is.
-    static std::optional<QString> regionText(const std::optional<QString> &province,
-                                             const std::optional<QString> &city,
+    static std::optional<QString> regionText(const std::optional<QString> &province, const std::optional<QString> &city,
                                              const std::optional<QString> &district);
     static QString checkUsername(const QString &text);
     static QString checkMobile(const QString &text);

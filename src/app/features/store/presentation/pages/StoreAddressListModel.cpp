@@ -51,8 +51,8 @@ QVariant StoreAddressListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> StoreAddressListModel::roleNames() const
 {
-    return {{AddressIdRole, "addressId"}, {UsernameRole, "username"},       {MobileRole, "mobile"},
-            {FullAddressRole, "fullAddress"}, {ZipcodeRole, "zipcode"}, {IsDefaultRole, "isDefault"}};
+    return {{AddressIdRole, "addressId"},     {UsernameRole, "username"}, {MobileRole, "mobile"},
+            {FullAddressRole, "fullAddress"}, {ZipcodeRole, "zipcode"},   {IsDefaultRole, "isDefault"}};
 }
 
 } // namespace morvane

@@ -46,7 +46,8 @@ StoreCartPageState::~StoreCartPageState()
 bool StoreCartPageState::allSelected() const
 {
     const QList<StoreCartItem> &lines = m_items.lines();
-    return !lines.isEmpty() && std::all_of(lines.begin(), lines.end(), [](const StoreCartItem &l) { return l.selected; });
+    return !lines.isEmpty()
+        && std::all_of(lines.begin(), lines.end(), [](const StoreCartItem &l) { return l.selected; });
 }
 
 QString StoreCartPageState::summaryText() const
@@ -71,7 +72,7 @@ QString StoreCartPageState::checkoutAddressText() const
     if (!m_defaultAddress)
         return QStringLiteral("当前未设置默认地址。只有虚拟商品能在无地址情况下正常下单。");
     return QStringLiteral("默认地址：%1 %2\n%3")
-            .arg(m_defaultAddress->username, m_defaultAddress->mobile, m_defaultAddress->fullAddress());
+        .arg(m_defaultAddress->username, m_defaultAddress->mobile, m_defaultAddress->fullAddress());
 }
 
 void StoreCartPageState::setLoading(bool loading)
@@ -278,7 +279,7 @@ QCoro::Task<void> StoreCartPageState::runCheckout(QString couponCode, QString bu
     StoreRepository &repository = m_repository;
     const QList<qint64> ids = idsOf(m_items.lines(), true);
     const std::optional<qint64> addressId =
-            m_defaultAddress ? std::optional<qint64>(m_defaultAddress->id) : std::nullopt;
+        m_defaultAddress ? std::optional<qint64>(m_defaultAddress->id) : std::nullopt;
     setCheckingOut(true);
     // From the order on, no other purchase may start anywhere; the mark goes
     // before checkingOut clears, so the button comes back at once.
@@ -300,8 +301,7 @@ QCoro::Task<void> StoreCartPageState::runCheckout(QString couponCode, QString bu
         const bool unknown = creating && outcomeUnknown(failure);
         // No answer: the order may exist. Saying it failed would invite a
         // second one; the cart as the service now has it is shown instead.
-        showMessage(unknown ? orderOutcomeUnknownMessage()
-                            : orderFailureMessage(failure));
+        showMessage(unknown ? orderOutcomeUnknownMessage() : orderFailureMessage(failure));
         inProgress.reset();
         setCheckingOut(false);
         if (unknown)

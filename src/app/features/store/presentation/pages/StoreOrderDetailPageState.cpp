@@ -93,7 +93,7 @@ QString StoreOrderDetailPageState::addressContact() const
     if (!m_order)
         return {};
     return m_order->deliveryAddrUsername.value_or(QString()) + QStringLiteral(" ")
-            + m_order->deliveryAddrMobile.value_or(QString());
+        + m_order->deliveryAddrMobile.value_or(QString());
 }
 
 QString StoreOrderDetailPageState::addressText() const
@@ -180,7 +180,7 @@ QCoro::Task<void> StoreOrderDetailPageState::runPay(StoreOrderDetail order)
         if (!self || !flow)
             co_return;
         const std::optional<PaymentQueryResult> result =
-                co_await runPaymentDialog(*flow, prepay.amount, order.productTitle, prepay.trxNo);
+            co_await runPaymentDialog(*flow, prepay.amount, order.productTitle, prepay.trxNo);
         if (!self)
             co_return;
         if (result && result->succeeded())

@@ -77,8 +77,8 @@ void StorePageState::loadInitial()
                 co_return;
             page->m_categories.clear();
             for (const StoreCategory &shown : categories)
-                page->m_categories.append(QVariantMap{{QStringLiteral("id"), shown.id},
-                                                      {QStringLiteral("title"), shown.title}});
+                page->m_categories.append(
+                    QVariantMap{{QStringLiteral("id"), shown.id}, {QStringLiteral("title"), shown.title}});
             emit page->categoriesChanged();
             page->m_products.reset(reply.list);
             page->m_page = reply.page;

@@ -13,23 +13,32 @@ QVariant StoreCartItemModel::data(const QModelIndex &index, int role) const
         return {};
     const StoreCartItem &line = m_lines.at(index.row());
     switch (role) {
-    case CartIdRole: return line.id;
-    case TitleRole: return line.productTitle;
+    case CartIdRole:
+        return line.id;
+    case TitleRole:
+        return line.productTitle;
     // Cart pictures are loaded as the service gives them.
-    case ThumbnailRole: return line.productThumbnail.value_or(QString());
-    case SpecRole: return line.productSpec.value_or(QString());
-    case CountRole: return line.productCount;
-    case UnitPriceTextRole: return QStringLiteral("¥%1 / 件").arg(formatMoney(line.productPrice));
-    case PayTextRole: return QStringLiteral("¥") + formatMoney(line.shouldPayPrice);
-    case SelectedRole: return line.selected;
-    default: return {};
+    case ThumbnailRole:
+        return line.productThumbnail.value_or(QString());
+    case SpecRole:
+        return line.productSpec.value_or(QString());
+    case CountRole:
+        return line.productCount;
+    case UnitPriceTextRole:
+        return QStringLiteral("¥%1 / 件").arg(formatMoney(line.productPrice));
+    case PayTextRole:
+        return QStringLiteral("¥") + formatMoney(line.shouldPayPrice);
+    case SelectedRole:
+        return line.selected;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> StoreCartItemModel::roleNames() const
 {
-    return {{CartIdRole, "cartId"}, {TitleRole, "title"},       {ThumbnailRole, "thumbnail"},
-            {SpecRole, "spec"},     {CountRole, "count"},        {UnitPriceTextRole, "unitPriceText"},
+    return {{CartIdRole, "cartId"},   {TitleRole, "title"},      {ThumbnailRole, "thumbnail"},
+            {SpecRole, "spec"},       {CountRole, "count"},      {UnitPriceTextRole, "unitPriceText"},
             {PayTextRole, "payText"}, {SelectedRole, "selected"}};
 }
 

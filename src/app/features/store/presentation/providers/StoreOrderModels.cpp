@@ -29,21 +29,29 @@ QVariant StoreOrderListModel::data(const QModelIndex &index, int role) const
         return {};
     const StoreOrderSummary &order = m_orders.at(index.row());
     switch (role) {
-    case OrderIdRole: return order.id;
-    case TitleRole: return order.productTitle;
-    case NsTextRole: return QStringLiteral("订单号：") + order.ns;
-    case AmountTextRole: return QStringLiteral("实付 ¥") + formatMoney(order.orderRealAmount);
-    case StatusTextRole: return orderStatusText(order);
-    case StateRole: return int(orderState(order));
-    case ProgressTextRole: return orderProgressText(order);
-    default: return {};
+    case OrderIdRole:
+        return order.id;
+    case TitleRole:
+        return order.productTitle;
+    case NsTextRole:
+        return QStringLiteral("订单号：") + order.ns;
+    case AmountTextRole:
+        return QStringLiteral("实付 ¥") + formatMoney(order.orderRealAmount);
+    case StatusTextRole:
+        return orderStatusText(order);
+    case StateRole:
+        return int(orderState(order));
+    case ProgressTextRole:
+        return orderProgressText(order);
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> StoreOrderListModel::roleNames() const
 {
-    return {{OrderIdRole, "orderId"},       {TitleRole, "title"},           {NsTextRole, "nsText"},
-            {AmountTextRole, "amountText"}, {StatusTextRole, "statusText"}, {StateRole, "orderState"},
+    return {{OrderIdRole, "orderId"},          {TitleRole, "title"},           {NsTextRole, "nsText"},
+            {AmountTextRole, "amountText"},    {StatusTextRole, "statusText"}, {StateRole, "orderState"},
             {ProgressTextRole, "progressText"}};
 }
 
@@ -65,12 +73,18 @@ QVariant StoreOrderItemModel::data(const QModelIndex &index, int role) const
         return {};
     const StoreOrderItem &item = m_items.at(index.row());
     switch (role) {
-    case TitleRole: return item.productTitle;
-    case ThumbnailRole: return item.productThumbnail.value_or(QString());
-    case SpecRole: return item.productSpec.value_or(QString());
-    case CountTextRole: return QStringLiteral("数量 %1").arg(item.productCount);
-    case PayTextRole: return QStringLiteral("¥") + formatMoney(item.payAmount);
-    default: return {};
+    case TitleRole:
+        return item.productTitle;
+    case ThumbnailRole:
+        return item.productThumbnail.value_or(QString());
+    case SpecRole:
+        return item.productSpec.value_or(QString());
+    case CountTextRole:
+        return QStringLiteral("数量 %1").arg(item.productCount);
+    case PayTextRole:
+        return QStringLiteral("¥") + formatMoney(item.payAmount);
+    default:
+        return {};
     }
 }
 

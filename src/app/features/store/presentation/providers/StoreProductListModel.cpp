@@ -25,23 +25,33 @@ QVariant StoreProductListModel::data(const QModelIndex &index, int role) const
     }
     const StoreProductSummary &p = m_products.at(index.row());
     switch (role) {
-    case ProductIdRole: return p.id;
-    case TitleRole: return p.title;
-    case ImageUrlRole: return resolveStoreImageUrl(p.thumbnail).value_or(QString());
-    case PriceTextRole: return QStringLiteral("¥") + formatMoney(p.displayPrice());
-    case OriginalPriceTextRole: return isDiscounted(p) ? QStringLiteral("¥") + formatMoney(p.price) : QString();
+    case ProductIdRole:
+        return p.id;
+    case TitleRole:
+        return p.title;
+    case ImageUrlRole:
+        return resolveStoreImageUrl(p.thumbnail).value_or(QString());
+    case PriceTextRole:
+        return QStringLiteral("¥") + formatMoney(p.displayPrice());
+    case OriginalPriceTextRole:
+        return isDiscounted(p) ? QStringLiteral("¥") + formatMoney(p.price) : QString();
     case StatsTextRole:
         return QStringLiteral("浏览 %1 · 评论 %2").arg(p.viewCount.value_or(0)).arg(p.commentCount.value_or(0));
-    case BusyRole: return false;
-    default: return {};
+    case BusyRole:
+        return false;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> StoreProductListModel::roleNames() const
 {
-    return {{ProductIdRole, "productId"},   {TitleRole, "title"},
-            {ImageUrlRole, "imageUrl"},     {PriceTextRole, "priceText"},
-            {OriginalPriceTextRole, "originalPriceText"}, {StatsTextRole, "statsText"},
+    return {{ProductIdRole, "productId"},
+            {TitleRole, "title"},
+            {ImageUrlRole, "imageUrl"},
+            {PriceTextRole, "priceText"},
+            {OriginalPriceTextRole, "originalPriceText"},
+            {StatsTextRole, "statsText"},
             {BusyRole, "busy"}};
 }
 

@@ -10,7 +10,10 @@ StoreRepository &storeRepositoryProvider()
     return readRepository<StoreRepository>(storeHolders::repository);
 }
 
-StoreProviders *StoreProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<StoreProviders>(); }
+StoreProviders *StoreProviders::create(QQmlEngine *, QJSEngine *)
+{
+    return appSingleton<StoreProviders>();
+}
 
 QString StoreProviders::formatMoney(double value) const
 {

@@ -36,7 +36,7 @@ QString rebuiltImage(const QHash<QString, QString> &attributes)
         const QString key = QString::fromLatin1(name);
         if (attributes.contains(key))
             rebuilt += QLatin1Char(' ') + key + QStringLiteral("=\"") + escapeHtmlAttribute(attributes.value(key))
-                    + QLatin1Char('"');
+                + QLatin1Char('"');
     }
     return rebuilt + QLatin1Char('>');
 }

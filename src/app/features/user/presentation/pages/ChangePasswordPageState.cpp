@@ -36,7 +36,7 @@ QString ChangePasswordPageState::validateNewPassword(const QString &text)
 {
     // Anchored as a whole: a plain "$" would also match before a final line break.
     static const QRegularExpression allowed(
-            QRegularExpression::anchoredPattern(QStringLiteral(R"([a-zA-Z0-9!@#$%^&*()_+\-=\[\]{};:,./?]+)")));
+        QRegularExpression::anchoredPattern(QStringLiteral(R"([a-zA-Z0-9!@#$%^&*()_+\-=\[\]{};:,./?]+)")));
     if (text.isEmpty())
         return QStringLiteral("请输入新密码");
     if (text.size() < 6)

@@ -84,7 +84,13 @@ UserProfileNotifier &userProfileProvider()
     });
 }
 
-UserProviders *UserProviders::create(QQmlEngine *, QJSEngine *) { return appSingleton<UserProviders>(); }
-UserProfileNotifier *UserProviders::userProfileProvider() const { return keptByCpp(morvane::userProfileProvider()); }
+UserProviders *UserProviders::create(QQmlEngine *, QJSEngine *)
+{
+    return appSingleton<UserProviders>();
+}
+UserProfileNotifier *UserProviders::userProfileProvider() const
+{
+    return keptByCpp(morvane::userProfileProvider());
+}
 
 } // namespace morvane

@@ -284,7 +284,8 @@ QImage paintCells(int count, qreal extent, qreal ratio, PaintCell paintCell)
 class DotsNode : public QSGNode
 {
 public:
-    struct Dot {
+    struct Dot
+    {
         QSGTransformNode *transform;
         QSGOpacityNode *rest;
         QSGOpacityNode *full;
@@ -323,9 +324,8 @@ QSGNode *QuestionDotsView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData
         const qreal bodyExtent = 2 * (radius + bodyReach);
 
         // Shadows: other at rest, other at full, current at rest, current at full.
-        const QImage shadows = paintCells(4, shadowExtent, ratio, [&](QPainter *painter, int i) {
-            paintDotShadow(painter, radius, i >= 2, i % 2);
-        });
+        const QImage shadows = paintCells(
+            4, shadowExtent, ratio, [&](QPainter *painter, int i) { paintDotShadow(painter, radius, i >= 2, i % 2); });
         QFont font(QStringLiteral("Noto Sans CJK SC"));
         font.setBold(true);
         font.setPixelSize(std::max(1, int(std::lround(labelPixelSize(dotSize)))));
@@ -435,8 +435,12 @@ void QuestionDotsView::keyPressEvent(QKeyEvent *event)
     }
     const int at = std::max(m_focusIndex, 0);
     switch (event->key()) {
-    case Qt::Key_Left: setFocusIndex(std::max(at - 1, 0)); break;
-    case Qt::Key_Right: setFocusIndex(std::min(at + 1, count - 1)); break;
+    case Qt::Key_Left:
+        setFocusIndex(std::max(at - 1, 0));
+        break;
+    case Qt::Key_Right:
+        setFocusIndex(std::min(at + 1, count - 1));
+        break;
     case Qt::Key_Up:
         if (at < columns) {
             event->ignore();
@@ -451,12 +455,20 @@ void QuestionDotsView::keyPressEvent(QKeyEvent *event)
         }
         setFocusIndex(at + columns);
         break;
-    case Qt::Key_Home: setFocusIndex(0); break;
-    case Qt::Key_End: setFocusIndex(count - 1); break;
+    case Qt::Key_Home:
+        setFocusIndex(0);
+        break;
+    case Qt::Key_End:
+        setFocusIndex(count - 1);
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space: activate(m_focusIndex); break;
-    default: event->ignore(); return;
+    case Qt::Key_Space:
+        activate(m_focusIndex);
+        break;
+    default:
+        event->ignore();
+        return;
     }
     event->accept();
 }

@@ -70,7 +70,6 @@ public:
     Q_INVOKABLE QPointF dotCenter(int index) const;
     Q_INVOKABLE bool isTappable(int index) const;
 
-
 signals:
     void questionsChanged();
     void joinedChanged();

@@ -36,17 +36,23 @@ RunText buildOutputContent(const RunState &state)
 {
     RunText content = std::visit(
         Overloaded{
-            [](const RunIdle &) { return RunText{QStringLiteral("点击\"运行\"执行代码"), RunTone::Muted}; },
+            [](const RunIdle &) {
+                return RunText{QStringLiteral("点击\"运行\"执行代码"), RunTone::Muted};
+            },
             [](const RunSubmitting &submitting) {
                 return RunText{submitting.isJudge ? QStringLiteral("正在提交判题...") : QStringLiteral("正在提交..."),
                                RunTone::Muted};
             },
-            [](const RunPolling &) { return RunText{QStringLiteral("正在执行..."), RunTone::Muted}; },
+            [](const RunPolling &) {
+                return RunText{QStringLiteral("正在执行..."), RunTone::Muted};
+            },
             [](const RunComplete &complete) { return completedRunText(complete.status); },
             [](const RunJudgeComplete &judged) {
                 return RunText{QString(), judged.result.correct ? RunTone::Success : RunTone::Failure};
             },
-            [](const RunError &error) { return RunText{error.message, RunTone::Failure}; },
+            [](const RunError &error) {
+                return RunText{error.message, RunTone::Failure};
+            },
         },
         state);
     if (content.text.isEmpty() && !std::holds_alternative<RunJudgeComplete>(state))

@@ -19,8 +19,8 @@ class RunTone : public QObject
     QML_UNCREATABLE("An enumeration")
 public:
     enum Tone {
-        Muted,   // waiting texts, grey
-        Plain,   // a run's output, white
+        Muted, // waiting texts, grey
+        Plain, // a run's output, white
         Failure, // errors, failed runs and wrong answers, red
         Success, // finished runs and correct answers, green
         Pending, // a status word the client does not know, orange

@@ -145,7 +145,8 @@ void ShellTerminalController::resetTerminal(const QString &message)
     connect(terminal, &TerminalModel::resized, this, [this](int columns, int rows, int pixelWidth, int pixelHeight) {
         m_client->resizeTerminal(columns, rows, pixelWidth, pixelHeight);
     });
-    connect(terminal, &TerminalModel::congested, this, [this](bool congested) { m_client->setOutputPaused(congested); });
+    connect(terminal, &TerminalModel::congested, this,
+            [this](bool congested) { m_client->setOutputPaused(congested); });
     m_client->setOutputPaused(false);
     // The view drops its selection and sizes the new terminal at once.
     if (m_view)
