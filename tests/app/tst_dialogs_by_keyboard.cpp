@@ -195,8 +195,9 @@ class DialogsByKeyboardTest : public QObject
             [&] { return (popup = popupNamed(row.dialog)) && popup->property("opened").toBool(); }, scaledMs(5000));
         if (!opened)
             return nullptr;
-        // The keyboard moves in when the opening has run its course.
-        QTest::qWaitFor(
+        // The keyboard moves in when the opening has run its course; the
+        // caller checks where it landed.
+        (void)QTest::qWaitFor(
             [&] {
                 return m_window->activeFocusItem() && popupItemOf(popup)->isAncestorOf(m_window->activeFocusItem());
             },

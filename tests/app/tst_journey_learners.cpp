@@ -36,8 +36,9 @@ class JourneyLearnersTest : public QObject
         if (!QTest::qWaitFor([&] { return m_app->settled() && m_app->shows(text); }, scaledMs(5000)))
             return nullptr;
         QQuickItem *panel = nullptr;
-        QTest::qWaitFor([&] { return (panel = findVisible(m_app->topPage(), QStringLiteral("shellPanel"))); },
-                        scaledMs(5000));
+        // A panel that never shows is the caller's failure: it checks for null.
+        (void)QTest::qWaitFor([&] { return (panel = findVisible(m_app->topPage(), QStringLiteral("shellPanel"))); },
+                              scaledMs(5000));
         return panel ? panel->property("controller").value<ShellTerminalController *>() : nullptr;
     }
 
