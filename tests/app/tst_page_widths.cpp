@@ -148,13 +148,16 @@ class PageWidthsTest : public QObject
         QTRY_VERIFY2_WITH_TIMEOUT(settledShowing(text), qPrintable(router().currentLocation()), 5000);
     }
 
-    void routeTable()
+    // Every route as a learner reaches it, or only the pushed ones: a
+    // destination replaces the stack and has nothing to go back to.
+    void routeTable(bool pushedOnly = false)
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("pushed");
         for (qsizetype i = 0; i < journeyRoutes().size(); ++i) {
             const JourneyRoute &route = journeyRoutes().at(i);
-            QTest::newRow(route.name) << int(i) << !route.destination;
+            if (!pushedOnly || !route.destination)
+                QTest::newRow(route.name) << int(i) << !route.destination;
         }
         // Home's avatar pushes the profile hub at phone width, and 去升级 the
         // membership page.
@@ -210,13 +213,10 @@ private slots:
 
     // A pushed page's back arrow shows at every width and returns; Esc and
     // the mouse's back button return too.
-    void pushedPagesGoBack_data() { routeTable(); }
+    void pushedPagesGoBack_data() { routeTable(true); }
     void pushedPagesGoBack()
     {
         QFETCH(int, index);
-        QFETCH(bool, pushed);
-        if (!pushed)
-            QSKIP("a destination replaces the stack: there is nothing to go back to");
         const JourneyRoute &route = journeyRoutes().at(index);
         reach(route, true);
         for (const int width : widths) {
