@@ -24,16 +24,6 @@ QStringList wholePageParts(const JourneyRoute &route)
     return {};
 }
 
-// Pages whose holder keeps a failed load for the next visit.
-bool keepsItsFailure(const JourneyRoute &route)
-{
-    static const QList<QByteArrayView> pages{
-        "/qsets",         "/learning-path", "/membership",    "/questions/101?qsetId=1",
-        "/questions/102", "/questions/103", "/questions/104", "/badges",
-        "/news",          "/notices",       "/me/favorites"};
-    return pages.contains(QByteArrayView(route.location));
-}
-
 } // namespace
 
 // The service is down while a page opens and back when the learner opens it
@@ -104,17 +94,9 @@ private slots:
         if (!route.destination)
             m_app->router().pop();
         QVERIFY(m_app->open(route));
-        const auto loaded = [&] { return m_app->settled() && m_app->shows(text); };
-        if (keepsItsFailure(route)) {
-            // Where opening the page again finds the failure, its 重试 loads it.
-            const bool reloaded = QTest::qWaitFor(loaded, scaledMs(2000));
-            QEXPECT_FAIL("", "the page keeps a failed load when it opens again (being mended)", Continue);
-            QVERIFY(reloaded);
-            if (!reloaded)
-                m_app->click(shownWithText(m_app->topPage(), QStringLiteral("重试")));
-        }
         QTRY_VERIFY2_WITH_TIMEOUT(
-            loaded(), qPrintable(QStringLiteral("no \"") + text + QStringLiteral("\" but: ") + m_app->shownTexts()),
+            m_app->settled() && m_app->shows(text),
+            qPrintable(QStringLiteral("no \"") + text + QStringLiteral("\" but: ") + m_app->shownTexts()),
             scaledMs(8000));
         if (!load.isEmpty())
             QVERIFY2(m_app->service.countOf(load) > secondReads, "the second read sent nothing");

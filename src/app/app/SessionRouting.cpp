@@ -20,6 +20,7 @@ public:
         const auto follow = [this, &auth] { router.setAuthPhase(AuthPhase(int(auth.kind()))); };
         connect(&auth, &Holder::stateChanged, this, follow);
         follow();
+        connect(&router, &AppRouter::shownAgain, this, [] { RootScope::instance().reloadWatchedFailures(); });
     }
     AppRouter router;
 };

@@ -80,14 +80,18 @@ private slots:
         AppRouter router;
         router.setAuthPhase(AuthPhase::Authenticated);
         const quint64 home = keysOf(router).first();
+        QSignalSpy again(&router, &AppRouter::shownAgain);
         router.push(u"/qsets"_qs);
         router.push(u"/qsets/3"_qs);
         router.go(u"/"_qs);
         QCOMPARE(keysOf(router), QList<quint64>{home});
+        QCOMPARE(again.count(), 0);
 
+        // Asked for what it shows, it rebuilds nothing but says so.
         QSignalSpy changed(&router, &AppRouter::stackChanged);
         router.go(u"/"_qs);
         QCOMPARE(changed.count(), 0);
+        QCOMPARE(again.count(), 1);
     }
 
     void nestedRouteHasItsParentBelowOnGo()

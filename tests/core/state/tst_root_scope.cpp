@@ -15,6 +15,7 @@ constexpr HolderKey counterKey = HolderKey::shared("counter");
 constexpr HolderKey keyedKey = HolderKey::shared("keyed");
 constexpr HolderKey autoKey = HolderKey::shared("auto");
 constexpr HolderKey numberKey = HolderKey::shared("n");
+constexpr HolderKey flakyKey = HolderKey::shared("flaky");
 
 struct Counter : Holder
 {
@@ -28,6 +29,20 @@ struct Lazy : Holder
     int loads = 0;
     void build() override { waitForReader(); }
     void startLoad() override { ++loads; }
+};
+
+// A waiting holder whose loads end as the test says, failed or not.
+struct Flaky : Holder
+{
+    int loads = 0;
+    bool failed = false;
+    void build() override { waitForReader(); }
+    void startLoad() override
+    {
+        ++loads;
+        failed = false;
+    }
+    bool loadFailed() const override { return failed; }
 };
 
 struct Phase
@@ -151,6 +166,47 @@ private slots:
         QTRY_VERIFY(holder.hasError());
         QCOMPARE(holder.error(), QString("坏了"));
         QVERIFY(!holder.loading());
+
+        // The next watcher does not keep the failure.
+        env.service().on("GET", "/api/v1/n", ScriptedReply::ok("3"));
+        holder.retain();
+        QVERIFY(holder.loading());
+        QTRY_VERIFY(holder.hasValue());
+        QCOMPARE(*holder.current(), 3);
+        holder.release();
+    }
+
+    // A failed load loads again for the next watcher, a reader that asks,
+    // or the learner opening the shown screens again; a load under way, one
+    // that came, and one nobody watches are left alone.
+    void aFailedLoadIsNeverKept()
+    {
+        RootScope::reset();
+        auto &scope = RootScope::instance();
+        Flaky &holder = scope.read<Flaky>(flakyKey, [] { return std::make_unique<Flaky>(); });
+        holder.retain();
+        holder.retain();
+        holder.reloadIfFailed();
+        scope.reloadWatchedFailures();
+        QCOMPARE(holder.loads, 1);
+
+        holder.failed = true;
+        scope.reloadWatchedFailures();
+        QCOMPARE(holder.loads, 2);
+        holder.failed = true;
+        holder.retain();
+        QCOMPARE(holder.loads, 3);
+        holder.release();
+        holder.release();
+        holder.release();
+
+        holder.failed = true;
+        scope.reloadWatchedFailures();
+        QCOMPARE(holder.loads, 3);
+        holder.reloadIfFailed();
+        QCOMPARE(holder.loads, 4);
+        holder.reloadIfFailed();
+        QCOMPARE(holder.loads, 4);
     }
 
     void derivedFollowsItsSource()

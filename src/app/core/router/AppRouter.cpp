@@ -4,6 +4,7 @@
 #include <QJSEngine>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcRouter, "Router")
@@ -145,7 +146,12 @@ void AppRouter::pushForResult(const QString &location, const QJSValue &onClosed)
 void AppRouter::go(const QString &location)
 {
     emit aboutToNavigate();
-    apply(stackFor(resolve(location), m_stack));
+    QList<RouteEntry> next = stackFor(resolve(location), m_stack);
+    const bool same = std::equal(next.cbegin(), next.cend(), m_stack.cbegin(), m_stack.cend(),
+                                 [](const RouteEntry &a, const RouteEntry &b) { return a.key == b.key; });
+    apply(std::move(next));
+    if (same)
+        emit shownAgain();
 }
 
 void AppRouter::replace(const QString &location)

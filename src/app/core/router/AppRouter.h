@@ -88,6 +88,9 @@ signals:
     // Before any navigation, so that open popups close and the next screen
     // is never hidden under a dialog.
     void aboutToNavigate();
+    // go() asked for the screens already shown: the learner opens them
+    // again, so what failed on them loads again.
+    void shownAgain();
 
 private:
     struct Resolution

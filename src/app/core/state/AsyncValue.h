@@ -31,15 +31,12 @@ public:
     QString error() const { return m_error.value_or(QString()); }
     virtual bool hasValue() const = 0;
     virtual QVariant variantValue() const = 0;
-    // A failure is never kept as the answer: a page that opens on it, or its
-    // retry, asks again.
-    void reloadIfFailed()
-    {
-        if (hasError())
-            invalidate();
-    }
 
 protected:
+    bool loadFailed() const override { return hasError(); }
+    // Its build is its load.
+    void startLoad() override { invalidate(); }
+
     bool m_loading = false;
     std::optional<QString> m_error;
 };

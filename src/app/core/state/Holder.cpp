@@ -38,10 +38,17 @@ void Holder::ensureStarted()
     startLoad();
 }
 
+void Holder::reloadIfFailed()
+{
+    if (loadFailed())
+        startLoad();
+}
+
 void Holder::retain()
 {
     ++m_watchers;
     ensureStarted();
+    reloadIfFailed();
 }
 
 void Holder::release()

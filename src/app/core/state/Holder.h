@@ -15,6 +15,10 @@ namespace morvane {
 // A build may wait for its reader before it loads (`waitForReader()`): the
 // first `ensureStarted()` or watcher starts it. A holder rebuilt while a
 // watcher (a page showing it) is there starts its load itself.
+//
+// A failed load is never kept as the answer: a holder that says its last
+// load failed (`loadFailed()`) loads again for its next watcher, or when a
+// reader asks (`reloadIfFailed()`).
 class Holder : public QObject
 {
     Q_OBJECT
@@ -50,6 +54,9 @@ public:
     void start() { build(); }
     // Starts a build's load that waits for its reader; once per build.
     Q_INVOKABLE void ensureStarted();
+    // Loads again when the last load failed; a load under way, or one that
+    // came, is left alone.
+    Q_INVOKABLE void reloadIfFailed();
 
     // Watchers: the pages showing the holder. A watcher starts a waiting
     // load; a holder that ends when nothing watches it counts on them.
@@ -70,6 +77,8 @@ protected:
     void waitForReader() { m_waitingForReader = true; }
     // From every load: however it was started, the build no longer waits.
     void loadStarted() { m_waitingForReader = false; }
+    // Whether the holder shows a failed load; startLoad() then loads again.
+    virtual bool loadFailed() const { return false; }
 
 private:
     void startIfWatched();

@@ -1,5 +1,6 @@
 #include "core/state/RootScope.h"
 
+#include <QList>
 #include <QPointer>
 #include <QTimer>
 
@@ -86,6 +87,26 @@ void RootScope::invalidateLearnerData()
                      [](const HolderKey &a, const HolderKey &b) { return a.signOutOrder < b.signOutOrder; });
     for (const HolderKey &key : keys)
         invalidate(key);
+}
+
+void RootScope::reloadWatchedFailures()
+{
+    // Collected first: a load may read holders not created yet.
+    QList<QPointer<Holder>> watched;
+    for (const auto &[name, holder] : m_holders) {
+        if (holder->watchers() > 0)
+            watched.append(holder.get());
+    }
+    for (const auto &[name, family] : m_keyed) {
+        for (const auto &[key, holder] : family) {
+            if (holder->watchers() > 0)
+                watched.append(holder.get());
+        }
+    }
+    for (const QPointer<Holder> &holder : std::as_const(watched)) {
+        if (holder)
+            holder->reloadIfFailed();
+    }
 }
 
 bool RootScope::isCreated(const HolderKey &key) const

@@ -35,6 +35,9 @@ public:
     void invalidate(const HolderKey &key) { invalidate(key.toString()); }
     // Sign-out: every holder marked as one learner's data, in sign-out order.
     void invalidateLearnerData();
+    // The learner opened again what is shown: every watched holder whose last
+    // load failed loads again.
+    void reloadWatchedFailures();
     bool isCreated(const HolderKey &key) const;
     int keyedCount(const HolderKey &key) const;
 

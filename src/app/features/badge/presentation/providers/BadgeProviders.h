@@ -55,6 +55,7 @@ public:
 protected:
     void build() override;
     void startLoad() override { load(); }
+    bool loadFailed() const override { return kind() == Error; }
 
 private:
     BadgeRepository &m_repository;

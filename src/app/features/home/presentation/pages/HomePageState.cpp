@@ -90,6 +90,7 @@ void HomePageState::followUser()
         // Watched only while signed in: the first signed-in visit loads it.
         AsyncValue<QList<Badge>> &owned = ownedBadgesProvider();
         m_ownedConnection = connect(&owned, &Holder::stateChanged, this, &HomePageState::fillRecentBadges);
+        owned.reloadIfFailed();
     }
     if (signedIn != m_signedIn) {
         m_signedIn = signedIn;

@@ -77,6 +77,7 @@ signals:
 protected:
     void build() override;
     void startLoad() override { loadHomeData(); }
+    bool loadFailed() const override { return kind() == Error; }
 
 private:
     // Steps 2 to 4 of a load: the five sources at once. Throws what the set

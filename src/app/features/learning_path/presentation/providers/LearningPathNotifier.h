@@ -62,6 +62,7 @@ public:
 protected:
     void build() override;
     void startLoad() override { load(); }
+    bool loadFailed() const override { return kind() == Error; }
 
 private:
     const LearningPathLoaded *loaded() const { return std::get_if<LearningPathLoaded>(&m_state.get()); }

@@ -37,8 +37,7 @@ NodeBindsHolder &learningPathNodeBindsProvider(qint64 nodeId)
                     return QVariant(values);
                 });
         });
-    if (binds.hasError())
-        binds.invalidate();
+    binds.reloadIfFailed();
     return binds;
 }
 

@@ -55,6 +55,7 @@ signals:
 protected:
     void build() override;
     void startLoad() override { load(); }
+    bool loadFailed() const override { return kind() == Error; }
 
 private:
     const NewsLoaded *loaded() const { return std::get_if<NewsLoaded>(&m_state.get()); }

@@ -57,6 +57,7 @@ signals:
 protected:
     void build() override;
     void startLoad() override { load(); }
+    bool loadFailed() const override { return kind() == Error; }
 
 private:
     void notifyChanges();

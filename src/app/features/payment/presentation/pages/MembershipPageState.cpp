@@ -3,34 +3,12 @@
 #include "core/messages/MessageService.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
 #include "features/payment/presentation/providers/PaymentProviders.h"
-#include "features/settings/presentation/providers/ConfigProviders.h"
 
 #include <QTimer>
 
 namespace morvane {
 
 namespace {
-
-// The three reads of one load, started together; the first failure fails it.
-struct MembershipLoad
-{
-    std::optional<MembershipContent> content;
-    std::optional<MembershipPrice> price;
-    std::optional<QList<MemberGroupPlan>> groups;
-    std::exception_ptr firstError;
-
-    template<typename T>
-    static QCoro::Task<void> collect(std::shared_ptr<MembershipLoad> load, QCoro::Task<T> request,
-                                     std::optional<T> MembershipLoad::*slot)
-    {
-        try {
-            (*load).*slot = co_await request;
-        } catch (...) {
-            if (!load->firstError)
-                load->firstError = std::current_exception();
-        }
-    }
-};
 
 const QString memberLevelNames[] = {QStringLiteral("免费版"), QStringLiteral("会员版"), QStringLiteral("超级会员版")};
 
@@ -135,11 +113,16 @@ MembershipPageState::MembershipPageState(QObject *parent)
 MembershipPageState::~MembershipPageState()
 {
     m_open = false;
+    if (m_load)
+        m_load->release();
 }
 
 void MembershipPageState::componentComplete()
 {
-    reload();
+    m_load = &membershipPlansProvider();
+    connect(m_load, &Holder::stateChanged, this, &MembershipPageState::followLoad);
+    m_load->retain();
+    followLoad();
 }
 
 void MembershipPageState::setActive(bool active)
@@ -187,36 +170,23 @@ QStringList MembershipPageState::availablePeriods() const
 
 void MembershipPageState::reload()
 {
-    if (!m_open)
-        return;
-    loadData();
+    if (m_open && m_load)
+        m_load->invalidate();
 }
 
-QCoro::Task<void> MembershipPageState::loadData()
+void MembershipPageState::followLoad()
 {
-    // A later load wins over an earlier one still answering.
-    const quint64 generation = ++m_loadGeneration;
-    QPointer<MembershipPageState> self(this);
-    m_status = Loading;
-    emit statusChanged();
-    auto load = std::make_shared<MembershipLoad>();
-    auto content =
-        MembershipLoad::collect(load, configRepositoryProvider().getMembershipContent(), &MembershipLoad::content);
-    auto price = MembershipLoad::collect(load, configRepositoryProvider().getMembershipPrice(), &MembershipLoad::price);
-    auto groups = MembershipLoad::collect(load, paymentRepositoryProvider().getMemberGroups(), &MembershipLoad::groups);
-    co_await content;
-    co_await price;
-    co_await groups;
-    if (!self || !m_open || generation != m_loadGeneration)
-        co_return;
-    if (load->firstError) {
-        m_status = Failed;
-    } else {
-        m_data = MembershipMergedViewData{*load->content, *load->price, *load->groups};
-        m_status = Loaded;
-    }
+    if (!m_open)
+        return;
+    const Status status = m_load->loading() ? Loading : m_load->hasValue() ? Loaded : Failed;
+    // A failed reload keeps the plans of the last one that came.
+    if (m_load->current())
+        m_data = *m_load->current();
     refresh();
-    emit statusChanged();
+    if (status != m_status) {
+        m_status = status;
+        emit statusChanged();
+    }
 }
 
 void MembershipPageState::setSelectedPeriod(const QString &period)

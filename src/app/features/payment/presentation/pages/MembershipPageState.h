@@ -2,6 +2,7 @@
 
 #include "features/payment/domain/MembershipPlans.h"
 #include "features/payment/presentation/providers/PaymentFlow.h"
+#include "features/payment/presentation/providers/PaymentProviders.h"
 
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>
@@ -121,7 +122,6 @@ public:
     void setActive(bool active);
 
     Q_INVOKABLE void reload();
-    QCoro::Task<void> loadData();
     Q_INVOKABLE void setSelectedPeriod(const QString &period);
     // A card's button: buys its tier for the effective period.
     Q_INVOKABLE void buy(int row);
@@ -142,6 +142,7 @@ signals:
 
 private:
     void refresh();
+    void followLoad();
     MembershipPlanCard cardFor(const MembershipPlanMeta &meta) const;
     void say(const QString &text);
 
@@ -151,7 +152,7 @@ private:
     std::optional<MembershipMergedViewData> m_data;
     QString m_selectedPeriod = QStringLiteral("year");
     QString m_purchasingKey;
-    quint64 m_loadGeneration = 0;
+    QPointer<MembershipPlansHolder> m_load;
     bool m_active = true;
     bool m_open = true;
 };

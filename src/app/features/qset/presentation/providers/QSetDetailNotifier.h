@@ -53,6 +53,7 @@ public:
 protected:
     void build() override;
     void startLoad() override { loadDetail(); }
+    bool loadFailed() const override { return kind() == Error; }
 
 private:
     QCoro::Task<JoinResult> runJoin(std::optional<QString> inviteCode);

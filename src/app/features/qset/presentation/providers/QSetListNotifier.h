@@ -74,6 +74,7 @@ signals:
 protected:
     void build() override;
     void startLoad() override { loadQSets(); }
+    bool loadFailed() const override { return kind() == Error; }
 
 private:
     const QSetListLoaded *loaded() const { return std::get_if<QSetListLoaded>(&m_state.get()); }

@@ -102,22 +102,16 @@ void QsetNavigator::watchQset()
         // Reading the holder creates it, and its first read loads the set.
         m_qsetDetail = &qsetDetailProvider(*m_qsetId);
         m_qsetDetailConnection = connect(m_qsetDetail, &Holder::stateChanged, this, &QsetNavigator::updateHeader);
-        reloadFailedQset();
+        // A failed set loads again on the next page of the set.
+        m_qsetDetail->reloadIfFailed();
     }
     updateHeader();
 }
 
-// A failed set is never kept as the answer: the next page of the set, or
-// this page's retry, asks again.
-void QsetNavigator::reloadFailedQset()
-{
-    if (m_qsetDetail && m_qsetDetail->kind() == QSetDetailNotifier::Error)
-        m_qsetDetail->loadDetail();
-}
-
 void QsetNavigator::retry()
 {
-    reloadFailedQset();
+    if (m_qsetDetail)
+        m_qsetDetail->reloadIfFailed();
     loadAdjacentQuestionIds();
 }
 

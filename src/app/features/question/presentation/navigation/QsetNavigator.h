@@ -131,7 +131,6 @@ private:
     AppRouter &activeRouter() const;
     void moveTo(qint64 id, qint64 qsetId);
     void watchQset();
-    void reloadFailedQset();
     void updateHeader();
     void setAdjacent(std::optional<qint64> previous, std::optional<qint64> next, std::optional<int> order);
     // Sets one of the three guards of the operations above.

@@ -47,6 +47,8 @@ public:
 
 protected:
     void build() override;
+    void startLoad() override { load(); }
+    bool loadFailed() const override { return kind() == Error; }
 
 private:
     QCoro::Task<void> loadPage(int page);

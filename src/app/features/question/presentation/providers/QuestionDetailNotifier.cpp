@@ -62,6 +62,8 @@ void QuestionDetailNotifier::ensureLoaded()
 {
     if (kind() == Initial)
         loadDetail();
+    else
+        reloadIfFailed();
 }
 
 QCoro::Task<void> QuestionDetailNotifier::load(LatestCall::Id serial)

@@ -41,11 +41,14 @@ public:
     // Favourites the question, or takes the favourite back; a failure keeps
     // the old state and shows nothing.
     Q_INVOKABLE void toggleFavorite();
-    // Loads when nothing has been loaded since the holder was (re)built.
+    // Loads when nothing has been loaded since the holder was (re)built, or
+    // the last load failed.
     Q_INVOKABLE void ensureLoaded();
 
 protected:
     void build() override;
+    void startLoad() override { loadDetail(); }
+    bool loadFailed() const override { return kind() == Error; }
 
 private:
     QCoro::Task<void> load(LatestCall::Id serial);
