@@ -97,7 +97,8 @@ Rectangle {
                         Text {
                             objectName: "railNickname"
                             Layout.fillWidth: true
-                            text: rail.nickname
+                            text: ServiceText.isolated(rail.nickname)
+                            clip: true
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1

@@ -106,7 +106,8 @@ AppScaffold {
                     selectByMouse: true
                     textFormat: TextEdit.PlainText
                     wrapMode: TextEdit.Wrap
-                    text: root.heading
+                    text: ServiceText.isolated(root.heading)
+                    clip: true
                     font: AppTheme.displaySmall
                     color: AppTheme.foreground
                     selectionColor: AppTheme.secondary

@@ -390,7 +390,7 @@ Item {
             scriptChat([assistant("m1", "你好")])
             mouseClick(findChild(page, "retryButton"))
             tryCompare(page.chat, "kind", ChatNotifier.Loaded, 3000 * testTimeFactor)
-            compare(findChild(page, "pageTitle").text, "两数之和")
+            compare(findChild(page, "pageTitle").text, "\u2068两数之和\u2069")
             compare(testCase.service.count("/ai/conversations/detail"), 2)
         }
 

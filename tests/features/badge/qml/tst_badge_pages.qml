@@ -55,8 +55,8 @@ Item {
             waitForRendering(grid)
             const owned = grid.itemAtIndex(0).children[0]
             const other = grid.itemAtIndex(1).children[0]
-            compare(findChild(owned, "badgeName").text, "首次通过")
-            compare(findChild(other, "badgeName").text, "连续七天")
+            compare(findChild(owned, "badgeName").text, "\u2068首次通过\u2069")
+            compare(findChild(other, "badgeName").text, "\u2068连续七天\u2069")
             compare(owned.tint, AppTheme.primaryBlue)
             compare(other.tint, AppTheme.idleGrey)
             compare(findChild(other, "badgeTooltip").text, "暂无徽章介绍")

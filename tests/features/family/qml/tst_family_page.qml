@@ -143,10 +143,10 @@ Item {
             const child = { bindingId: 11, nickname: "小红", relationType: 2, boundAt: 1709625600000 }
             return [
                 { tag: "both at 767", width: 767, parents: [mum], children: [child],
-                  rows: ["家长成员", "妈妈 | 绑定时间：2024/3/5", "孩子成员", "小红 | 绑定时间："
+                  rows: ["家长成员", "\u2068妈妈\u2069 | 绑定时间：2024/3/5", "孩子成员", "\u2068小红\u2069 | 绑定时间："
                          + Qt.formatDate(new Date(1709625600000), "yyyy/M/d")] },
                 { tag: "parents only at 1200", width: 1200, parents: [mum, dad], children: [],
-                  rows: ["家长成员", "妈妈 | 绑定时间：2024/3/5", "未命名成员 | 暂无绑定时间"] },
+                  rows: ["家长成员", "\u2068妈妈\u2069 | 绑定时间：2024/3/5", "未命名成员 | 暂无绑定时间"] },
             ]
         }
 
@@ -197,7 +197,7 @@ Item {
             // "取消" sends nothing.
             mouseClick(findChild(card, "unbindButton"))
             tryCompare(page.unbindDialog, "opened", true)
-            compare(findChild(page.unbindDialog.contentItem, "unbindText").text, "确定要解除与 妈妈 的家庭绑定关系吗？")
+            compare(findChild(page.unbindDialog.contentItem, "unbindText").text, "确定要解除与 \u2068妈妈\u2069 的家庭绑定关系吗？")
             mouseClick(findChild(page.unbindDialog.footer, "unbindCancelButton"))
             tryCompare(page.unbindDialog, "visible", false)
             compare(testCase.service.count("/family/unbind"), 0)

@@ -287,7 +287,7 @@ private slots:
         QFETCH(double, fraction);
         QVERIFY(qAbs(navigator->header()->fraction - fraction) < 1e-9);
         QTEST(navigator->progressTooltip(), "tooltip");
-        QCOMPARE(navigator->appBarTitle(u" 两数之和 "_qs), u"入门题表 · 两数之和"_qs);
+        QCOMPARE(navigator->appBarTitle(u" 两数之和 "_qs), u"\u2068入门题表\u2069 · \u2068两数之和\u2069"_qs);
     }
 
     void withoutSetNothingShowsOrActs()

@@ -269,6 +269,55 @@ Item {
             ]
         }
 
+        // A name from the service shows in a direction isolate of its own and
+        // inside its own box: an override in a nickname reorders nothing
+        // beside it, and a stack of combining marks draws over nothing.
+        function test_namesShowIsolatedInTheirBox_data() {
+            const values = [
+                { name: "override", text: "\u202Eabc 小明" },
+                { name: "stacked marks", text: "a" + "\u0301".repeat(80) },
+            ]
+            const app = location => () => {
+                const view = createTemporaryObject(appComponent, root)
+                view.router.go(location)
+                return view
+            }
+            const places = [
+                { tag: "home: nickname", script: p => testCase.signIn({ nickname: p }), open: app("/") },
+                { tag: "profile: nickname", script: p => testCase.signIn({ nickname: p }), open: app("/me") },
+                { tag: "set card", script: p => {
+                    testCase.service.onOk("GET", "/qsets", JSON.stringify({ list: [
+                        { id: 1, title: p, description: "简介", difficulty: 1, questionCount: 1 }], total: 1, page: 1, hasNext: false }))
+                }, open: () => createTemporaryObject(qsetListComponent, root, { width: 1280, height: 800 }) },
+                { tag: "news card", script: p => {
+                    testCase.service.onOk("GET", "/lastnews", JSON.stringify({ records: [
+                        { id: 1, title: p, brief: "简介" }], page: 1, hasNext: false }))
+                }, open: () => createTemporaryObject(newsComponent, root, { width: 1280, height: 800 }) },
+                { tag: "product card", script: p => {
+                    testCase.service.onOk("GET", "/store/categories", JSON.stringify([{ id: 1, title: "图书" }]))
+                    testCase.service.onOk("GET", "/store/products", JSON.stringify({ list: [
+                        { id: 1, title: p, price: 30 }], page: 1, totalPages: 1 }))
+                }, open: () => createTemporaryObject(storeComponent, root, { width: 1280, height: 800 }) },
+            ]
+            const rows = []
+            for (const place of places) {
+                for (const value of values)
+                    rows.push({ tag: place.tag + ", " + value.name, script: place.script, open: place.open, name: value.text })
+            }
+            return rows
+        }
+
+        function test_namesShowIsolatedInTheirBox(data) {
+            data.script(data.name)
+            verify(data.open())
+            const shown = () => textItems(root.Window.window.contentItem, [])
+                .filter(item => item.visible && item.text.indexOf(data.name) >= 0)
+            tryVerify(() => shown().length > 0, 3000 * testTimeFactor, "the name shown")
+            const loose = shown().filter(item => item.text.indexOf("\u2068" + data.name + "\u2069") < 0 || !item.clip)
+                .map(item => (item.objectName || String(item)) + (item.clip ? "" : " unclipped"))
+            compare(loose, [], "names shown outside an isolate or a box of their own")
+        }
+
         function test_probeShowsAsWritten(data) {
             data.script(testCase.probe)
             const page = data.open()

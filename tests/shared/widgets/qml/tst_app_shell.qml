@@ -188,9 +188,9 @@ Item {
         function test_userChangesShowAtOnce() {
             const scaffold = makeScaffold(1400, { score: 5 })
             const rail = settledRail(scaffold, 240)
-            compare(findChild(rail, "railNickname").text, "alice")
+            compare(findChild(rail, "railNickname").text, "\u2068alice\u2069")
             scaffold.user = { nickname: "bob", avatarUrl: "", vipLevel: "vip" }
-            compare(findChild(rail, "railNickname").text, "bob")
+            compare(findChild(rail, "railNickname").text, "\u2068bob\u2069")
             scaffold.score = null
             compare(findChild(rail, "railScore").text, "积分：--")
         }

@@ -74,7 +74,7 @@ Item {
             const page = testCase.open(9, data.mobile)
             tryVerify(() => page.navigator.hasHeader, 3000 * testTimeFactor)
             const title = findChild(page.block, "qsetTitleText")
-            compare(title.text, "入门题表 · 两数之和")
+            compare(title.text, "\u2068入门题表\u2069 · \u2068两数之和\u2069")
             verify(title.visible)
             verify(!findChild(page.block, "qsetPlainTitle").visible)
             const bar = findChild(page.block, "qsetProgressBar")
@@ -88,7 +88,7 @@ Item {
             tryVerify(() => page.block.tooltipShown)
 
             page.block.questionTitle = ""
-            compare(title.text, "入门题表")
+            compare(title.text, "\u2068入门题表\u2069")
         }
 
         function test_outsideASetThePlainTitle() {

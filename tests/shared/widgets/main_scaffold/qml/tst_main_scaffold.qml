@@ -70,7 +70,7 @@ Item {
             testCase.service.onOk("GET", "/users/stats", '{"score":1234}', 400)
             const shell = makeShell(1400)
             tryCompare(shell.navigationRail, "width", 240, 2000 * testTimeFactor)
-            compare(railText(shell, "railNickname"), "小明")
+            compare(railText(shell, "railNickname"), "\u2068小明\u2069")
             compare(railText(shell, "railScore"), "积分：--")
             tryCompare(findChild(shell.navigationRail, "railScore"), "text", "积分：1234", 3000 * testTimeFactor)
             compare(testCase.service.count("/users/stats"), 1)

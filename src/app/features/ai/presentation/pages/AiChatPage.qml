@@ -29,7 +29,7 @@ Item {
     readonly property bool isSending: root.chat !== null && root.chat.isSending
     readonly property string shownTitle: root.title !== "" ? root.title
                                          : root.chat !== null && root.chat.kind === ChatNotifier.Loaded
-                                           ? root.chat.title : "AI 对话"
+                                           ? ServiceText.isolated(root.chat.title) : "AI 对话"
     readonly property var quickQuestions: {
         const holder = AiProviders.aiQuickQuestionsProvider
         return holder.hasValue && holder.value ? holder.value.slice(0, 2) : []
@@ -171,6 +171,7 @@ Item {
             titleItem: Label {
                 objectName: "pageTitle"
                 text: root.shownTitle
+                clip: true
                 textFormat: Text.PlainText
                 font: AppTheme.titleLarge
                 color: AppTheme.topBarForeground
@@ -190,6 +191,7 @@ Item {
                 objectName: "embeddedTitle"
                 Layout.fillWidth: true
                 text: root.shownTitle
+                clip: true
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -64,7 +64,8 @@ ItemDelegate {
             Label {
                 objectName: "tileTitle"
                 width: parent.width
-                text: tile.title
+                text: ServiceText.isolated(tile.title)
+                clip: true
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1

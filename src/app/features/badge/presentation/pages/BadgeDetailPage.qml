@@ -84,7 +84,8 @@ Item {
                     objectName: "detailName"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: root.shown.name
+                    text: ServiceText.isolated(root.shown.name)
+                    clip: true
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.family: AppTheme.fontFamily

@@ -62,7 +62,8 @@ Rectangle {
             anchors.centerIn: parent
             width: parent.width - 12
             horizontalAlignment: Text.AlignHCenter
-            text: card.name
+            text: ServiceText.isolated(card.name)
+            clip: true
             textFormat: Text.PlainText
             font.pixelSize: 12
             font.weight: card.owned ? 800 : Font.DemiBold

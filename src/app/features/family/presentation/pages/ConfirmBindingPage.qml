@@ -102,7 +102,8 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: "已绑定成员：" + root.confirm.memberNickname
+                text: "已绑定成员：" + ServiceText.isolated(root.confirm.memberNickname)
+                clip: true
                 font: AppTheme.bodyMedium
                 color: AppTheme.foregroundMuted
             }

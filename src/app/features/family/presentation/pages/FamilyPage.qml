@@ -322,7 +322,8 @@ Item {
             width: unbindDialog.availableWidth
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
-            text: "确定要解除与 " + unbindDialog.nickname + " 的家庭绑定关系吗？"
+            text: "确定要解除与 " + ServiceText.isolated(unbindDialog.nickname) + " 的家庭绑定关系吗？"
+            clip: true
             font: AppTheme.bodyMedium
             color: AppTheme.foreground
         }

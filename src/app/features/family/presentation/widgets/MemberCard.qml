@@ -65,7 +65,8 @@ Rectangle {
             Label {
                 objectName: "memberName"
                 width: parent.width
-                text: card.nickname !== "" ? card.nickname : "未命名成员"
+                text: card.nickname !== "" ? ServiceText.isolated(card.nickname) : "未命名成员"
+                clip: true
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: AppTheme.titleMedium

@@ -56,7 +56,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.margins: 10
-        text: card.title
+        text: ServiceText.isolated(card.title)
+        clip: true
         textFormat: Text.PlainText
         color: AppTheme.foreground
         font.family: AppTheme.fontFamily

@@ -138,7 +138,8 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 12
-        text: card.title
+        text: ServiceText.isolated(card.title)
+        clip: true
         textFormat: Text.PlainText
         color: AppTheme.onColor
         font.family: AppTheme.fontFamily

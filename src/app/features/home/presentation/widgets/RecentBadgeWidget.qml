@@ -76,7 +76,8 @@ Rectangle {
                     objectName: "recentBadgeName"
                     width: 56
                     horizontalAlignment: Text.AlignHCenter
-                    text: badge.name
+                    text: ServiceText.isolated(badge.name)
+                    clip: true
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     color: AppTheme.foreground

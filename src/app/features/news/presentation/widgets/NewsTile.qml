@@ -24,7 +24,8 @@ ItemDelegate {
             Label {
                 objectName: "newsTitle"
                 width: parent.width
-                text: tile.title
+                text: ServiceText.isolated(tile.title)
+                clip: true
                 textFormat: Text.PlainText
                 font: AppTheme.titleMedium
                 color: AppTheme.foreground

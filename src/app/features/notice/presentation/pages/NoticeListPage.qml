@@ -131,7 +131,8 @@ MainScaffold {
                             Label {
                                 objectName: "noticeTitle"
                                 width: parent.width
-                                text: row.title
+                                text: ServiceText.isolated(row.title)
+                                clip: true
                                 textFormat: Text.PlainText
                                 font.family: AppTheme.titleMedium.family
                                 font.pixelSize: AppTheme.titleMedium.pixelSize

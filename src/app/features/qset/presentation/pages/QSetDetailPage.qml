@@ -195,7 +195,8 @@ Item {
                             Text {
                                 objectName: "detailTitle"
                                 width: info.width
-                                text: root.loadedSet.title
+                                text: ServiceText.isolated(root.loadedSet.title)
+                                clip: true
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font: AppTheme.headlineMedium

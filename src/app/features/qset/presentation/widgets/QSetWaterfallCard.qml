@@ -149,7 +149,8 @@ Item {
             maximumLineCount: 3
             elide: Text.ElideRight
             textFormat: Text.PlainText
-            text: card.title
+            text: ServiceText.isolated(card.title)
+            clip: true
         }
 
         Text {

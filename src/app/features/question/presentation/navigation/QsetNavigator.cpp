@@ -9,6 +9,7 @@
 #include "features/qset/presentation/providers/QSetProviders.h"
 #include "features/question/data/QuestionRepository.h"
 #include "features/question/presentation/providers/QuestionProviders.h"
+#include "shared/widgets/ServiceText.h"
 
 #include <QLoggingCategory>
 
@@ -133,7 +134,12 @@ QString QsetNavigator::progressTooltip() const
 
 QString QsetNavigator::appBarTitle(const QString &questionTitle) const
 {
-    return m_header ? buildQsetAppBarTitle(*m_header, questionTitle.trimmed()) : QString();
+    if (!m_header)
+        return {};
+    // Each name in its own isolate, so neither reorders the other.
+    QsetHeaderData shown = *m_header;
+    shown.title = ServiceText::isolated(shown.title);
+    return buildQsetAppBarTitle(shown, ServiceText::isolated(questionTitle.trimmed()));
 }
 
 // --- neighbours ------------------------------------------------------------

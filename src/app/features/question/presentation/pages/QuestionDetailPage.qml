@@ -99,7 +99,7 @@ Item {
                 width: Math.max(0, titleRow.width - (titleBack.visible ? titleBack.width + titleRow.spacing : 0))
                 navigator: qsetNavigator
                 questionTitle: root.loaded ? root.question.title.trim() : ""
-                fallbackTitle: pageState.title
+                fallbackTitle: root.loaded ? ServiceText.isolated(pageState.title) : pageState.title
                 mobile: root.mobile
             }
         }

@@ -67,7 +67,8 @@ Item {
             Label {
                 objectName: "favoriteTitle"
                 width: parent.width
-                text: tile.title
+                text: ServiceText.isolated(tile.title)
+                clip: true
                 textFormat: Text.PlainText
                 font.family: AppTheme.titleMedium.family
                 font.pixelSize: AppTheme.titleMedium.pixelSize

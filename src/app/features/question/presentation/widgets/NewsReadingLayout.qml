@@ -149,7 +149,8 @@ Rectangle {
                         Text {
                             objectName: "newsTitle"
                             width: parent.width
-                            text: root.question.title
+                            text: ServiceText.isolated(root.question.title)
+                            clip: true
                             textFormat: Text.PlainText
                             font: AppTheme.headlineMedium
                             color: AppTheme.foreground

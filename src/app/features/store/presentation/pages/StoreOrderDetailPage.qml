@@ -119,7 +119,8 @@ MainScaffold {
                                 Layout.fillWidth: true
                                 Label {
                                     Layout.fillWidth: true
-                                    text: pageState.title
+                                    text: ServiceText.isolated(pageState.title)
+                                    clip: true
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     font: AppTheme.headlineSmall
@@ -230,7 +231,8 @@ MainScaffold {
                                         spacing: 4
                                         Label {
                                             Layout.fillWidth: true
-                                            text: tile.title
+                                            text: ServiceText.isolated(tile.title)
+                                            clip: true
                                             textFormat: Text.PlainText
                                             elide: Text.ElideRight
                                             font.family: AppTheme.fontFamily

@@ -235,7 +235,8 @@ AppScaffold {
                                 wrapMode: Text.Wrap
                                 font: AppTheme.displayMedium
                                 color: AppTheme.foreground
-                                text: pageState.title
+                                text: ServiceText.isolated(pageState.title)
+                                clip: true
                                 textFormat: Text.PlainText
                             }
                         }
@@ -247,7 +248,8 @@ AppScaffold {
                         wrapMode: Text.Wrap
                         font: AppTheme.displaySmall
                         color: AppTheme.foreground
-                        text: pageState.title
+                        text: ServiceText.isolated(pageState.title)
+                        clip: true
                         textFormat: Text.PlainText
                     }
 

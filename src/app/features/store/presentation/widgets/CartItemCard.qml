@@ -57,7 +57,8 @@ AppCard {
             spacing: 4
             Label {
                 Layout.fillWidth: true
-                text: card.title
+                text: ServiceText.isolated(card.title)
+                clip: true
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 15
                 font.bold: true

@@ -34,7 +34,8 @@ AppCard {
             Label {
                 objectName: "orderTitle"
                 Layout.fillWidth: true
-                text: card.title
+                text: ServiceText.isolated(card.title)
+                clip: true
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.family: AppTheme.fontFamily

@@ -88,7 +88,8 @@ AbstractButton {
                 font.pixelSize: AppTheme.titleSmall.pixelSize
                 font.bold: true
                 color: AppTheme.foreground
-                text: card.title
+                text: ServiceText.isolated(card.title)
+                clip: true
                 textFormat: Text.PlainText
             }
             Row {

@@ -31,7 +31,8 @@ Rectangle {
             elide: Text.ElideRight
             font: AppTheme.bodySmall
             color: AppTheme.foregroundMuted
-            text: fallback.title
+            text: ServiceText.isolated(fallback.title)
+            clip: true
             textFormat: Text.PlainText
         }
     }

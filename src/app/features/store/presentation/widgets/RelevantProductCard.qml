@@ -61,7 +61,8 @@ AbstractButton {
             elide: Text.ElideRight
             font: AppTheme.titleSmall
             color: AppTheme.foreground
-            text: card.title
+            text: ServiceText.isolated(card.title)
+            clip: true
             textFormat: Text.PlainText
         }
         Label {

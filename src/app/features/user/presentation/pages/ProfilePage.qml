@@ -160,7 +160,8 @@ MainScaffold {
                             objectName: "profileNickname"
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
-                            text: root.shownUser.nickname === "" ? "未设置昵称" : root.shownUser.nickname
+                            text: root.shownUser.nickname === "" ? "未设置昵称" : ServiceText.isolated(root.shownUser.nickname)
+                            clip: true
                             textFormat: Text.PlainText
                             font: AppTheme.headlineMedium
                             color: AppTheme.onColor

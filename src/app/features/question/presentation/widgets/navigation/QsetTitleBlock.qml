@@ -51,6 +51,7 @@ Item {
         visible: !block.showsSet
         text: block.fallbackTitle
         textFormat: Text.PlainText
+        clip: true
         font: AppTheme.titleLarge
         color: AppTheme.topBarForeground
         elide: Text.ElideRight
@@ -82,6 +83,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: block.firstLine
                 textFormat: Text.PlainText
+                clip: true
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 16
                 font.weight: Font.Bold
