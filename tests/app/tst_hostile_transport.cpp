@@ -1,6 +1,6 @@
 #include "support/TestEnvironment.h"
 #include "support/WindowSearch.h"
-#include "support/journey/JourneyService.h"
+#include "support/journey/JourneyApp.h"
 
 #include "app/AppEngine.h"
 #include "core/router/AppRouterProvider.h"
@@ -110,16 +110,6 @@ void collectApiLines(QtMsgType type, const QMessageLogContext &context, const QS
         previousHandler(type, context, message);
 }
 
-bool spinning(QQuickItem *item)
-{
-    if (!item || !item->isVisible())
-        return false;
-    if (item->inherits("QQuickBusyIndicator") && item->property("running").toBool())
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(), spinning);
-}
-
 void collectTexts(QQuickItem *item, QStringList &texts)
 {
     if (!item || !item->isVisible())
@@ -139,23 +129,12 @@ class HostileTransportTest : public QObject
 {
     Q_OBJECT
 
-    struct App
-    {
-        TestEnvironment env;
-        JourneyService service{env.service()};
-        std::unique_ptr<AppEngine> engine;
-        QQuickWindow *window = nullptr;
-    };
+    using App = JourneyApp;
     std::unique_ptr<App> m_app;
 
     AppRouter &router() const { return appRouterProvider(); }
 
-    QQuickItem *topPage() const
-    {
-        QQuickItem *view = findVisible(m_app->window->contentItem(), QStringLiteral("routerView"));
-        auto *stack = view ? view->property("stackView").value<QQuickItem *>() : nullptr;
-        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
+    QQuickItem *topPage() const { return topPageOf(m_app->window); }
 
     // What the window shows: the page, and the snack bar over it.
     QString shownTexts() const
@@ -183,17 +162,10 @@ class HostileTransportTest : public QObject
                                          .sendMs = scaledMs(1000),
                                          .receiveMs = scaledMs(1000),
                                          .answerMs = scaledMs(1500)});
-        m_app->env.storeToken(m_app->service.learner(QStringLiteral("first")).token);
         if (home)
             m_app->service.carryOnce(QString::fromUtf8(home->load),
                                      [hostility = home->hostility](ScriptedReply &reply) { carry(reply, hostility); });
-        m_app->engine = std::make_unique<AppEngine>();
-        if (!m_app->engine->load())
-            return false;
-        m_app->window = qobject_cast<QQuickWindow *>(m_app->engine->rootObjects().value(0));
-        if (!m_app->window || !QTest::qWaitForWindowExposed(m_app->window))
-            return false;
-        return QTest::qWaitFor([this] { return router().currentLocation() == u"/" && topPage(); }, scaledMs(5000));
+        return m_app->start(QStringLiteral("first"));
     }
 
 private slots:

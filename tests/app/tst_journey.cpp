@@ -49,21 +49,6 @@ const QList<Route> &signedInRoutes()
     return journeyRoutes();
 }
 
-// The texts of every item shown under `item`, whatever their kind.
-void collectShown(QQuickItem *item, QStringList &texts, QStringList &pictures)
-{
-    if (!item || !item->isVisible())
-        return;
-    const QVariant text = item->property("text");
-    if (text.typeId() == QMetaType::QString && !text.toString().isEmpty())
-        texts.append(text.toString());
-    const QVariant source = item->property("source");
-    if (source.typeId() == QMetaType::QUrl && !source.toUrl().isEmpty())
-        pictures.append(source.toUrl().toString());
-    for (QQuickItem *child : item->childItems())
-        collectShown(child, texts, pictures);
-}
-
 QQuickItem *firstTextInput(QQuickItem *item)
 {
     return findVisibleWhere(item, [](QQuickItem *candidate) { return candidate->inherits("QQuickTextInput"); });
@@ -97,14 +82,7 @@ class JourneyTest : public QObject
             m_app->service.failOnce(failing, fault);
         // Short time-outs, so a request that never gets an answer fails soon.
         m_app->env.client().setTimeouts({scaledMs(1000), scaledMs(1000), scaledMs(2000)});
-        m_app->env.storeToken(m_app->service.learner(learner).token);
-        m_app->engine = std::make_unique<AppEngine>();
-        if (!m_app->engine->load())
-            return false;
-        m_app->window = qobject_cast<QQuickWindow *>(m_app->engine->rootObjects().value(0));
-        if (!m_app->window || !QTest::qWaitForWindowExposed(m_app->window))
-            return false;
-        return QTest::qWaitFor([this] { return router().currentLocation() == u"/" && topPage(); }, scaledMs(5000));
+        return m_app->start(learner);
     }
 
     QQuickItem *topPage() const { return topPageOf(window()); }

@@ -75,9 +75,9 @@ private slots:
             QVERIFY2(field, name);
             m_app->click(field);
             QTRY_VERIFY(field->hasActiveFocus());
-            QTest::keyClick(m_app->window(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(m_app->window, Qt::Key_A, Qt::ControlModifier);
             for (const char key : QByteArrayView(text))
-                QTest::keyClick(m_app->window(), key);
+                QTest::keyClick(m_app->window, key);
         }
         QTRY_COMPARE(SecureStorage::preferences().value(SecureStorage::shellTerminalIpKey),
                      std::optional<QString>(QStringLiteral("127.0.0.1")));

@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(firstTick(), 1);
         m_app->service.failOnce(QStringLiteral("POST /store/cart/select"), Fault::Closed);
         m_app->click(findVisible(m_app->topPage(), QStringLiteral("cartLineCheck")));
-        QTRY_VERIFY(shownWithText(m_app->window()->contentItem(), QStringLiteral("更新勾选状态失败")));
+        QTRY_VERIFY(shownWithText(m_app->window->contentItem(), QStringLiteral("更新勾选状态失败")));
         QCOMPARE(firstTick(), 1);
         QVERIFY(findVisible(m_app->topPage(), QStringLiteral("cartSelectAll"))->property("checked").toBool());
 

@@ -174,13 +174,7 @@ private slots:
     {
         m_app = std::make_unique<JourneyApp>();
         m_app->env.client().setTimeouts({1000, 1000, 2000});
-        m_app->env.storeToken(m_app->service.learner(QStringLiteral("first")).token);
-        m_app->engine = std::make_unique<AppEngine>();
-        QVERIFY(m_app->engine->load());
-        m_app->window = qobject_cast<QQuickWindow *>(m_app->engine->rootObjects().value(0));
-        QVERIFY(m_app->window);
-        QVERIFY(QTest::qWaitForWindowExposed(m_app->window));
-        QTRY_VERIFY_WITH_TIMEOUT(router().currentLocation() == u"/" && topPage(), 5000);
+        QVERIFY(m_app->start(QStringLiteral("first")));
     }
 
     void cleanupTestCase() { m_app.reset(); }

@@ -1,5 +1,6 @@
 #include "shared/terminal/HostKeyStore.h"
 #include "shared/terminal/IoSshTerminalClient.h"
+#include "support/ssh/SshFormRows.h"
 #include "support/ssh/SshTestServer.h"
 #include "support/TestTiming.h"
 
@@ -139,25 +140,7 @@ private slots:
         QVERIFY(!seen.text().contains(QChar::ReplacementCharacter));
     }
 
-    void refusesEmptyFields_data()
-    {
-        QTest::addColumn<QString>("host");
-        QTest::addColumn<QString>("username");
-        QTest::addColumn<QString>("secret");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("host") << "   "
-                              << "alice"
-                              << "pw"
-                              << "Please enter the target IP address";
-        QTest::newRow("username") << "127.0.0.1"
-                                  << " "
-                                  << "pw"
-                                  << "Please enter the SSH username";
-        QTest::newRow("password") << "127.0.0.1"
-                                  << "alice"
-                                  << ""
-                                  << "Please enter the SSH password";
-    }
+    void refusesEmptyFields_data() { test::addBlankFieldRows(QStringLiteral("Please enter the target IP address")); }
 
     void refusesEmptyFields()
     {

@@ -2,6 +2,11 @@
 
 #include "support/WindowSearch.h"
 
+#include "core/router/AppRouterProvider.h"
+#include "core/state/RootScope.h"
+
+#include <QTest>
+
 #include <algorithm>
 
 namespace morvane::test {
@@ -56,10 +61,52 @@ bool spinning(QQuickItem *item)
     return std::any_of(children.begin(), children.end(), spinning);
 }
 
+void collectShown(QQuickItem *item, QStringList &texts, QStringList &pictures)
+{
+    if (!item || !item->isVisible())
+        return;
+    const QVariant text = item->property("text");
+    if (text.typeId() == QMetaType::QString && !text.toString().isEmpty())
+        texts.append(text.toString());
+    const QVariant source = item->property("source");
+    if (source.typeId() == QMetaType::QUrl && !source.toUrl().isEmpty())
+        pictures.append(source.toUrl().toString());
+    for (QQuickItem *child : item->childItems())
+        collectShown(child, texts, pictures);
+}
+
 QQuickItem *shownWithText(QQuickItem *item, const QString &text)
 {
     return findVisibleWhere(
         item, [&](QQuickItem *candidate) { return candidate->property("text").toString().contains(text); });
+}
+
+bool JourneyApp::start(const QString &learner)
+{
+    if (engine)
+        stop();
+    if (!learner.isEmpty())
+        env.storeToken(service.learner(learner).token);
+    engine = std::make_unique<AppEngine>();
+    if (!engine->load())
+        return false;
+    window = qobject_cast<QQuickWindow *>(engine->rootObjects().value(0));
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return false;
+    return QTest::qWaitFor(
+        [&] {
+            const QString location = appRouterProvider().currentLocation();
+            const bool first = location == u"/" || (learner.isEmpty() && location == u"/login");
+            return first && topPageOf(window);
+        },
+        scaledMs(5000));
+}
+
+void JourneyApp::stop()
+{
+    window = nullptr;
+    engine.reset();
+    RootScope::reset();
 }
 
 QQuickItem *topPageOf(QQuickWindow *window)

@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -37,6 +38,14 @@ struct JourneyApp
     JourneyService service{env.service()};
     std::unique_ptr<AppEngine> engine;
     QQuickWindow *window = nullptr;
+
+    // Opens the app's window, with the learner's session stored first when
+    // one is given. True once a page is on top at home, or without a learner
+    // at home or the sign-in page.
+    bool start(const QString &learner = {});
+    // Closes the window; what the app kept in memory goes with it, the
+    // stores stay.
+    void stop();
 };
 
 // The page on top of the window's router view.
@@ -46,5 +55,7 @@ QQuickItem *topPageOf(QQuickWindow *window);
 bool spinning(QQuickItem *item);
 // The first shown item under `item` whose text holds `text`.
 QQuickItem *shownWithText(QQuickItem *item, const QString &text);
+// The texts and pictures of every item shown under `item`, whatever their kind.
+void collectShown(QQuickItem *item, QStringList &texts, QStringList &pictures);
 
 } // namespace morvane::test

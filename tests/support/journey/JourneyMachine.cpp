@@ -3,27 +3,12 @@
 #include "support/WindowSearch.h"
 
 #include "core/router/AppRouterProvider.h"
-#include "core/state/RootScope.h"
 
 #include <QTest>
 
 #include <algorithm>
 
 namespace morvane::test {
-
-void collectShown(QQuickItem *item, QStringList &texts, QStringList &pictures)
-{
-    if (!item || !item->isVisible())
-        return;
-    const QVariant text = item->property("text");
-    if (text.typeId() == QMetaType::QString && !text.toString().isEmpty())
-        texts.append(text.toString());
-    const QVariant source = item->property("source");
-    if (source.typeId() == QMetaType::QUrl && !source.toUrl().isEmpty())
-        pictures.append(source.toUrl().toString());
-    for (QQuickItem *child : item->childItems())
-        collectShown(child, texts, pictures);
-}
 
 namespace {
 
@@ -66,31 +51,9 @@ JourneyMachine::~JourneyMachine()
 bool JourneyMachine::start(const QString &storedLearner)
 {
     stop();
-    if (!storedLearner.isEmpty()) {
-        env.storeToken(service.learner(storedLearner).token);
+    if (!storedLearner.isEmpty())
         learner = storedLearner;
-    }
-    m_engine = std::make_unique<AppEngine>();
-    if (!m_engine->load())
-        return false;
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().value(0));
-    if (!m_window || !QTest::qWaitForWindowExposed(m_window))
-        return false;
-    const QString first = storedLearner.isEmpty() ? QString() : QStringLiteral("/");
-    return QTest::qWaitFor(
-        [&] {
-            const QString location = router().currentLocation();
-            return (first.isEmpty() ? location == u"/" || location == u"/login" : location == first) && topPage();
-        },
-        scaledMs(5000));
-}
-
-void JourneyMachine::stop()
-{
-    m_window = nullptr;
-    m_engine.reset();
-    // What the app kept in memory goes with it; the stores stay.
-    RootScope::reset();
+    return JourneyApp::start(storedLearner);
 }
 
 AppRouter &JourneyMachine::router() const
@@ -100,7 +63,7 @@ AppRouter &JourneyMachine::router() const
 
 QQuickItem *JourneyMachine::topPage() const
 {
-    return m_window ? topPageOf(m_window) : nullptr;
+    return window ? topPageOf(window) : nullptr;
 }
 
 bool JourneyMachine::settled() const
@@ -145,7 +108,7 @@ bool JourneyMachine::open(const JourneyRoute &route)
 void JourneyMachine::click(QQuickItem *item) const
 {
     if (item)
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+        QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
 }
 
 bool JourneyMachine::signIn(const QString &key)
@@ -154,16 +117,15 @@ bool JourneyMachine::signIn(const QString &key)
         return false;
     const JourneyLearner &who = service.learner(key);
     QQuickItem *account = nullptr;
-    if (!QTest::qWaitFor(
-            [&] { return (account = findVisible(m_window->contentItem(), QStringLiteral("accountField"))); },
-            scaledMs(5000)))
+    if (!QTest::qWaitFor([&] { return (account = findVisible(window->contentItem(), QStringLiteral("accountField"))); },
+                         scaledMs(5000)))
         return false;
     account->setProperty("text", who.account);
-    findVisible(m_window->contentItem(), QStringLiteral("passwordField"))->setProperty("text", "journey-pass");
-    QQuickItem *consent = findVisible(m_window->contentItem(), QStringLiteral("consentCheckBox"));
+    findVisible(window->contentItem(), QStringLiteral("passwordField"))->setProperty("text", "journey-pass");
+    QQuickItem *consent = findVisible(window->contentItem(), QStringLiteral("consentCheckBox"));
     if (!consent->property("checked").toBool())
         click(consent);
-    click(findVisible(m_window->contentItem(), QStringLiteral("loginButton")));
+    click(findVisible(window->contentItem(), QStringLiteral("loginButton")));
     learner = key;
     return QTest::qWaitFor([this] { return router().currentLocation() == u"/"; }, scaledMs(5000));
 }

@@ -20,31 +20,25 @@ class AppRouter;
 
 namespace morvane::test {
 
-// The texts and pictures of every item shown under `item`, whatever their kind.
-void collectShown(QQuickItem *item, QStringList &texts, QStringList &pictures);
 // A spinner or a running progress bar: a read that has not ended.
 bool reading(QQuickItem *item);
 
 // The whole app on one computer, as a learner meets it: the root window with
 // its router, shell and every page, against the journey's replies. The
 // computer's stores (keychain and preferences) outlive a restart of the app.
-class JourneyMachine
+class JourneyMachine : public JourneyApp
 {
 public:
     JourneyMachine();
     ~JourneyMachine();
 
-    TestEnvironment env;
-    JourneyService service{env.service()};
     // The learner whose data the pages are expected to show.
     QString learner;
 
     // Starts the app, or starts it again on the same computer; with a learner
     // their session is stored first. True once the first page is there.
     bool start(const QString &storedLearner = {});
-    void stop();
 
-    QQuickWindow *window() const { return m_window; }
     AppRouter &router() const;
     QQuickItem *topPage() const;
     // The top page shows no spinner.
@@ -62,10 +56,6 @@ public:
     bool signIn(const QString &key);
     // From 设置; true once the sign-in page is the location.
     bool signOut();
-
-private:
-    std::unique_ptr<AppEngine> m_engine;
-    QQuickWindow *m_window = nullptr;
 };
 
 } // namespace morvane::test

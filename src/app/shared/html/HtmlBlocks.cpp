@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace morvane {
@@ -610,6 +611,20 @@ BoundedText boundPlainText(const QString &text, qsizetype limit)
     return {text.left(line > limit / 2 ? line : characterBoundary(text, limit)), true};
 }
 
+// Lengths and factors count as unchanged when they differ by a rounding.
+template<typename T>
+void HtmlBlockModel::store(T &field, const T &value, void (HtmlBlockModel::*onChange)())
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        if (qFuzzyCompare(value + 1, field + 1))
+            return;
+    } else if (value == field) {
+        return;
+    }
+    field = value;
+    (this->*onChange)();
+}
+
 HtmlBlockModel::HtmlBlockModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -622,26 +637,17 @@ HtmlBlockModel::~HtmlBlockModel() = default;
 
 void HtmlBlockModel::setHtml(const QString &html)
 {
-    if (html == m_html)
-        return;
-    m_html = html;
-    rebuild();
+    store(m_html, html, &HtmlBlockModel::rebuild);
 }
 
 void HtmlBlockModel::setLinkColor(const QString &color)
 {
-    if (color == m_linkColor)
-        return;
-    m_linkColor = color;
-    rebuild();
+    store(m_linkColor, color, &HtmlBlockModel::rebuild);
 }
 
 void HtmlBlockModel::setResolveAddresses(bool resolve)
 {
-    if (resolve == m_resolveAddresses)
-        return;
-    m_resolveAddresses = resolve;
-    rebuild();
+    store(m_resolveAddresses, resolve, &HtmlBlockModel::rebuild);
 }
 
 void HtmlBlockModel::componentComplete()
@@ -766,35 +772,22 @@ void HtmlBlockModel::relayout()
 
 void HtmlBlockModel::setLayoutWidth(qreal width)
 {
-    width = std::max<qreal>(0, width);
-    if (qFuzzyCompare(width + 1, m_layoutWidth + 1))
-        return;
-    m_layoutWidth = width;
-    relayout();
+    store(m_layoutWidth, std::max<qreal>(0, width), &HtmlBlockModel::relayout);
 }
 
 void HtmlBlockModel::setFont(const QFont &font)
 {
-    if (font == m_font)
-        return;
-    m_font = font;
-    relayout();
+    store(m_font, font, &HtmlBlockModel::relayout);
 }
 
 void HtmlBlockModel::setLineHeightFactor(qreal factor)
 {
-    if (qFuzzyCompare(factor + 1, m_lineHeightFactor + 1))
-        return;
-    m_lineHeightFactor = factor;
-    relayout();
+    store(m_lineHeightFactor, factor, &HtmlBlockModel::relayout);
 }
 
 void HtmlBlockModel::setFramedPictures(bool framed)
 {
-    if (framed == m_framedPictures)
-        return;
-    m_framedPictures = framed;
-    relayout();
+    store(m_framedPictures, framed, &HtmlBlockModel::relayout);
 }
 
 // As the view's text and picture blocks lay themselves out.

@@ -171,6 +171,9 @@ private:
     bool runSplitter(int budgetMs); // a negative budget runs to the end
     void splitMore(int budgetMs);
     void relayout();
+    // Stores a property's new value and, when it changed, runs `onChange`.
+    template<typename T>
+    void store(T &field, const T &value, void (HtmlBlockModel::*onChange)());
     qreal expectedHeight(const HtmlBlock &block) const;
     // Heights of the blocks from `from` on, as expected; then every top.
     void estimateHeights(qsizetype from);

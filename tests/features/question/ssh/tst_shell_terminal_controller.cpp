@@ -3,6 +3,7 @@
 #include "support/TestEnvironment.h"
 
 #include "core/messages/MessageService.h"
+#include "support/ssh/SshFormRows.h"
 #include "support/ssh/SshTestServer.h"
 
 #include <QClipboard>
@@ -114,35 +115,17 @@ private slots:
         QCOMPARE(m_controller->terminal()->columns(), int(700 / m_view->cellWidth()));
     }
 
-    void checksTheFormFirst_data()
-    {
-        QTest::addColumn<QString>("ip");
-        QTest::addColumn<QString>("username");
-        QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("ip") << " "
-                            << "alice"
-                            << "pw"
-                            << "请输入目标 IP";
-        QTest::newRow("username") << "127.0.0.1"
-                                  << "  "
-                                  << "pw"
-                                  << "Please enter the SSH username";
-        QTest::newRow("password") << "127.0.0.1"
-                                  << "alice"
-                                  << ""
-                                  << "Please enter the SSH password";
-    }
+    void checksTheFormFirst_data() { test::addBlankFieldRows(QStringLiteral("请输入目标 IP")); }
 
     void checksTheFormFirst()
     {
-        QFETCH(QString, ip);
+        QFETCH(QString, host);
         QFETCH(QString, username);
-        QFETCH(QString, password);
+        QFETCH(QString, secret);
         QFETCH(QString, message);
-        m_controller->setIp(ip);
+        m_controller->setIp(host);
         m_controller->setUsername(username);
-        m_controller->setPassword(password);
+        m_controller->setPassword(secret);
         test::await(m_controller->connectTerminalTask());
         QCOMPARE(m_messages, QStringList{message});
         QCOMPARE(screen().first(),
