@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(resets.count(), 0);
         QCOMPARE(model->rowCount(), 45);
         QCOMPARE(model->data(model->index(44), FavoriteQuestionListModel::TitleRole).toString(),
-                 QStringLiteral("题 45"));
+                 QStringLiteral("\u2068题 45\u2069"));
     }
 
     void laterPageFailureKeepsTheListFirstPageFailureIsAnError()

@@ -1,5 +1,7 @@
 #include "features/question/presentation/providers/FavoriteQuestionListModel.h"
 
+#include "shared/widgets/ServiceText.h"
+
 namespace morvane {
 
 int FavoriteQuestionListModel::rowCount(const QModelIndex &parent) const
@@ -49,8 +51,8 @@ QString FavoriteQuestionListModel::formatDate(const QDateTime &time)
 
 FavoriteQuestionListModel::Row FavoriteQuestionListModel::rowOf(const FavoriteQuestionItem &item)
 {
-    return {item.id, item.title.isEmpty() ? QStringLiteral("未命名题目") : item.title, item.summary,
-            item.thumbnail.value_or(QString()),
+    return {item.id, item.title.isEmpty() ? QStringLiteral("未命名题目") : ServiceText::isolated(item.title),
+            item.summary, item.thumbnail.value_or(QString()),
             QStringLiteral("收藏于 ")
                 + (item.favoritedAt ? formatDate(*item.favoritedAt) : QStringLiteral("未知时间"))};
 }

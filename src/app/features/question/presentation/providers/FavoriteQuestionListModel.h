@@ -35,7 +35,7 @@ private:
     struct Row
     {
         qint64 id = 0;
-        QString title;
+        QString title; // as shown: the service's in an isolate, or the app's own
         QString summary;
         QString thumbnail;
         QString dateText;

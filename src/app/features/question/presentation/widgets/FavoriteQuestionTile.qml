@@ -67,7 +67,7 @@ Item {
             Label {
                 objectName: "favoriteTitle"
                 width: parent.width
-                text: ServiceText.isolated(tile.title)
+                text: tile.title
                 clip: true
                 textFormat: Text.PlainText
                 font.family: AppTheme.titleMedium.family
