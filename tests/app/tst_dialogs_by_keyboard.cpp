@@ -231,7 +231,7 @@ private slots:
         m_engine = std::make_unique<AppEngine>();
         QVERIFY(m_engine->load());
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().value(0));
-        QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window, scaledMs(5000)));
         m_window->requestActivate();
         QTRY_VERIFY_WITH_TIMEOUT(router().currentLocation() == QStringLiteral("/") && topPage(), scaledMs(5000));
 

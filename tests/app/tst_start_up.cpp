@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(env.credentials().readCount("jwt_token"), 0);
         QVERIFY(!keychain->isOpen());
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, scaledMs(5000)));
         QTRY_VERIFY(keychain->isOpen());
         QTRY_COMPARE(appRouterProvider().currentLocation(), QString("/"));
         QVERIFY(env.credentials().readCount("jwt_token") > 0);

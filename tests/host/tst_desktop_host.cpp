@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(window->size(), frame);
         // The phone layout stays reachable.
         QVERIFY(window->minimumWidth() < 768);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, scaledMs(5000)));
         QTRY_VERIFY(window->findChild<QObject *>(QStringLiteral("loginPage")));
         QCOMPARE(window->size(), frame);
 

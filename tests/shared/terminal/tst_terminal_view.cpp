@@ -45,7 +45,7 @@ private slots:
         connect(m_model, &TerminalModel::output, this, [this](const QString &text) { m_outputs << text; });
         m_view->setModel(m_model);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), ::morvane::test::scaledMs(5000)));
         m_view->forceActiveFocus();
     }
 

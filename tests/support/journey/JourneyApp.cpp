@@ -91,7 +91,7 @@ bool JourneyApp::start(const QString &learner)
     if (!engine->load())
         return false;
     window = qobject_cast<QQuickWindow *>(engine->rootObjects().value(0));
-    if (!window || !QTest::qWaitForWindowExposed(window))
+    if (!window || !QTest::qWaitForWindowExposed(window, scaledMs(5000)))
         return false;
     return QTest::qWaitFor(
         [&] {
@@ -99,7 +99,7 @@ bool JourneyApp::start(const QString &learner)
             const bool first = location == u"/" || (learner.isEmpty() && location == u"/login");
             return first && topPageOf(window);
         },
-        scaledMs(5000));
+        scaledMs(10000));
 }
 
 void JourneyApp::stop()

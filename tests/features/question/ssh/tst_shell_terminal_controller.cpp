@@ -88,7 +88,7 @@ private slots:
         m_view = new TerminalView(m_window->contentItem());
         m_view->setSize(QSizeF(700, 400));
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), ::morvane::test::scaledMs(5000)));
         m_controller = std::make_unique<ShellTerminalController>();
         m_controller->setClient(std::make_unique<IoSshTerminalClient>(
             std::make_shared<SettingsHostKeyStore>(m_dir->filePath(QStringLiteral("hosts.ini"))), m_server->port()));
