@@ -1,6 +1,7 @@
 #include "app/CoverImageProvider.h"
 #include "server/FakeService.h"
 #include "support/TestTiming.h"
+#include "support/WindowSearch.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -203,7 +204,7 @@ private slots:
         for (int set = 1; set <= 10; ++set)
             images.push_back(coverImage(engine, service.origin() + QStringLiteral("/res/cover.png?set=%1").arg(set)));
         QTRY_COMPARE(service.requests().size(), 4);
-        QTest::qWait(200);
+        QTest::qWait(test::scaledMs(200)); // nothing more: no fifth fetch starts
         QCOMPARE(service.requests().size(), 4);
         for (const auto &image : images)
             QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), ready, test::scaledMs(10000));
@@ -229,7 +230,7 @@ private slots:
         for (QQuickImageResponse *response : {responses.front().get(), responses.back().get()}) {
             QSignalSpy finished(response, &QQuickImageResponse::finished);
             response->cancel();
-            QVERIFY(finished.wait(1000));
+            QVERIFY(finished.wait(test::scaledMs(1000)));
             QVERIFY(!response->errorString().isEmpty());
             QCOMPARE(std::unique_ptr<QQuickTextureFactory>(response->textureFactory()), nullptr);
         }
@@ -257,17 +258,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         int swapped = 0;
         connect(&window, &QQuickWindow::frameSwapped, this, [&] { ++swapped; });
+        const auto rests = [&](int quietMs) { return test::waitUntilSteady([&] { return swapped; }, quietMs); };
         // The frames drawn from showing a picture until the window rests.
         const auto framesFor = [&](const QString &source) {
             QQmlComponent component(&engine);
             component.setData("import QtQuick\nImage { asynchronous: true; width: 239; height: 263 }", QUrl());
             std::unique_ptr<QObject> image(component.createWithInitialProperties({{"source", source}}));
-            QTest::qWait(200);
+            if (!rests(200))
+                return -1;
             const int before = swapped;
             qobject_cast<QQuickItem *>(image.get())->setParentItem(window.contentItem());
             if (!QTest::qWaitFor([&] { return image->property("status").toInt() == ready; }, test::scaledMs(10000)))
                 return -1;
-            QTest::qWait(500);
+            if (!rests(500))
+                return -1;
             return swapped - before;
         };
         const int stock = framesFor(QUrl::fromLocalFile(file.fileName()).toString());

@@ -202,7 +202,8 @@ class JourneyTest : public QObject
     {
         window()->setWidth(width);
         QTRY_COMPARE(topPage()->width(), qreal(width));
-        QTest::qWait(50);
+        // The layout's deferred sizes come a turn later.
+        QVERIFY(waitUntilSteady([this] { return layoutOf(topPage()); }));
     }
 
 private slots:
@@ -445,7 +446,7 @@ private slots:
                                  "home spins for ever when its set list fails (being mended)"))
             return;
         QTRY_VERIFY_WITH_TIMEOUT(settled(), scaledMs(6000));
-        QTest::qWait(500);
+        QTest::qWait(scaledMs(500)); // nothing more: the error view stays
         if (QByteArrayView(route.location) == "/qsets/1" && shows(text))
             QEXPECT_FAIL("", "set detail reads its detail twice on one visit (being mended)", Abort);
         QVERIFY2(settled() && !shows(text),

@@ -131,7 +131,7 @@ class PageWidthsTest : public QObject
         m_app->window->setWidth(width);
         QTRY_COMPARE(topPage()->width(), qreal(width));
         // The layout's deferred sizes (settled pictures, rows) come a turn later.
-        QTest::qWait(100);
+        QVERIFY(waitUntilSteady([this] { return layoutOf(topPage()); }));
     }
 
     // Opens the route and waits for its loaded page; `pushed` puts it on
@@ -145,7 +145,7 @@ class PageWidthsTest : public QObject
         else
             router().push(QString::fromUtf8(route.location));
         const QString text = m_app->service.forLearner(QString::fromUtf8(route.shows), QStringLiteral("first"));
-        QTRY_VERIFY2_WITH_TIMEOUT(settledShowing(text), qPrintable(router().currentLocation()), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(settledShowing(text), qPrintable(router().currentLocation()), scaledMs(5000));
     }
 
     // Every route as a learner reaches it, or only the pushed ones: a

@@ -87,7 +87,7 @@ private slots:
         std::optional<QString> read;
         writeValue(&store, &written);
         readValue(&store, &read);
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: nothing runs before the store opens
         QVERIFY(!written);
         QVERIFY(!memory->peek("k"));
         store.open();
@@ -96,7 +96,7 @@ private slots:
         // Without a window it opens by itself.
         DeferredCredentialStore unshown(memory);
         unshown.openAfterFirstFrame(nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(unshown.isOpen(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(unshown.isOpen(), scaledMs(3000));
     }
 
     void noNetworkStillReachesLogin()

@@ -104,7 +104,7 @@ private slots:
             QTRY_COMPARE(lastShown(shown), orderOutcomeUnknownMessage());
             QVERIFY(lastShown(shown).contains("我的订单"));
             QTRY_COMPARE(env.service().countOf("/api/v1/store/cart"), 2); // the cart as it now is
-            QTest::qWait(300);
+            QTest::qWait(scaledMs(300)); // nothing more: the order is not sent again
             QCOMPARE(env.service().countOf("/api/v1/store/orders/create"), 1);
             QVERIFY(!PaymentProviders::instance().paymentInProgress());
             break;
@@ -126,7 +126,7 @@ private slots:
             QTRY_VERIFY(lastShown(shown).contains("会员订单可能已经创建"));
             QTRY_COMPARE(env.service().countOf("/api/v1/member/groups"), 2);
             QTRY_COMPARE(page->status(), MembershipPageState::Loaded);
-            QTest::qWait(300);
+            QTest::qWait(scaledMs(300)); // nothing more: the payment is not created again
             QCOMPARE(env.service().countOf("/api/v1/pay/create"), 1);
             QCOMPARE(env.service().countOf("/api/v1/pay/wechatNative"), 0);
             QVERIFY(page->purchasingKey().isEmpty());
@@ -141,7 +141,7 @@ private slots:
             QTRY_VERIFY(lastShown(shown).contains("反馈可能已经提交"));
             QVERIFY(!page.submitting());
             QCOMPARE(page.content(), QStringLiteral("第 3 题的样例不对")); // nothing lost either way
-            QTest::qWait(300);
+            QTest::qWait(scaledMs(300)); // nothing more: the feedback is not sent again
             QCOMPARE(env.service().countOf("/api/v1/feedback"), 1);
             break;
         }
@@ -157,7 +157,7 @@ private slots:
             QCOMPARE(confirm.kind(), BindingConfirmNotifier::Error);
             QVERIFY(confirm.message().contains("绑定可能已经完成"));
             QTRY_COMPARE(env.service().countOf("/api/v1/family/children"), membersRead + 1);
-            QTest::qWait(300);
+            QTest::qWait(scaledMs(300)); // nothing more: the binding is not confirmed again
             QCOMPARE(env.service().countOf("/api/v1/family/bindings/confirm"), 1);
             break;
         }
@@ -169,7 +169,7 @@ private slots:
             QCOMPARE(auth.kind(), AuthNotifier::Error);
             QVERIFY(auth.errorMessage().contains("注册可能已经成功"));
             QVERIFY(auth.errorMessage().contains("登录"));
-            QTest::qWait(300);
+            QTest::qWait(scaledMs(300)); // nothing more: the registration is not sent again
             QCOMPARE(env.service().countOf("/api/v1/auth/register"), 1);
             break;
         }
@@ -187,7 +187,7 @@ private slots:
             QVERIFY2(result.message.value_or(QString()).contains("消息可能已经发送"),
                      qPrintable(result.message.value_or("none")));
             QTRY_COMPARE(env.service().countOf("/api/v1/ai/conversations/detail"), 2);
-            QTest::qWait(300);
+            QTest::qWait(scaledMs(300)); // nothing more: the message is not sent again
             QCOMPARE(env.service().countOf("/api/v1/ai/message"), 1);
             break;
         }
@@ -202,7 +202,7 @@ private slots:
             QVERIFY(dialog.save());
             QTRY_VERIFY(lastShown(shown).contains("地址可能已经保存"));
             QCOMPARE(saved.count(), 1); // the list is read again
-            QTest::qWait(300);
+            QTest::qWait(scaledMs(300)); // nothing more: the address is not saved again
             QCOMPARE(env.service().countOf("/api/v1/store/addresses/save"), 1);
             break;
         }

@@ -36,7 +36,7 @@ Item {
     Component { id: cartPage; StoreCartPage { height: 800 } }
     Component { id: addressesPage; StoreAddressesPage { height: 800 } }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "LargeIdsPages"
         when: windowShown

@@ -314,9 +314,9 @@ private slots:
         patient.receiveTimeoutMs = 1500;
         auto longer = watch(QStringLiteral("long"), env.client().request(patient));
         auto shorter = watch(QStringLiteral("short"), env.client().get("/slow"));
-        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, scaledMs(1000));
         QCOMPARE(ended.first(), QString("short 网络连接超时"));
-        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, scaledMs(3000));
         QCOMPARE(ended.last(), QString("long 网络连接超时"));
     }
 
@@ -465,7 +465,7 @@ private slots:
         client.reset();
         QCOMPARE(outcomes, QList<QString>(2, QStringLiteral("ApiException: [-999] 请求已取消")));
         QVERIFY(retry && retry->isReady());
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: the retry is not sent
         QCOMPARE(env.service().requests().size(), 2);
     }
 
@@ -505,7 +505,7 @@ private slots:
         } else {
             QCOMPARE(await(env.client().request(options)).data().as_int64(), 1);
         }
-        QTest::qWait(100);
+        QTest::qWait(scaledMs(100)); // nothing more: not sent again later
         QCOMPARE(env.service().countOf("/api/v1/drop"), arrivals);
         // The client goes on working on a new connection.
         QCOMPARE(await(env.client().get("/after")).data().as_int64(), 2);
@@ -519,7 +519,7 @@ private slots:
         const ApiException dropped = failureOf(env.client().get("/drop"));
         QCOMPARE(dropped.code(), -999);
         QCOMPARE(dropped.message(), QString("服务器关闭了连接"));
-        QTest::qWait(100);
+        QTest::qWait(scaledMs(100)); // nothing more: no further attempt
         const int arrivals = env.service().countOf("/api/v1/drop");
         QVERIFY2(arrivals > 1 && arrivals < 10, qPrintable(QString::number(arrivals)));
     }

@@ -158,7 +158,7 @@ private slots:
         RootScope::instance().invalidate("n"); // the slow first reply must not land
         QTRY_VERIFY(holder.hasValue());
         QCOMPARE(*holder.current(), 2);
-        QTest::qWait(250);
+        QTest::qWait(scaledMs(250)); // nothing more: the slow first reply lands nowhere
         QCOMPARE(*holder.current(), 2);
 
         env.service().on("GET", "/api/v1/n", ScriptedReply::failure(5, "坏了"));
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(holder.loads, 1);
 
         holder.invalidate(); // nobody watching: waits
-        QTest::qWait(10);
+        QTest::qWait(scaledMs(10)); // nothing more: no load while nobody watches
         QCOMPARE(holder.loads, 1);
         holder.retain(); // a page showing it starts the waiting load
         QCOMPARE(holder.loads, 2);
@@ -243,12 +243,12 @@ private slots:
         holder.invalidate();
         QCOMPARE(holder.loads, 2);
         QTRY_COMPARE(holder.loads, 3);
-        QTest::qWait(10);
+        QTest::qWait(scaledMs(10)); // nothing more: no second load on a later turn
         QCOMPARE(holder.loads, 3);
 
         holder.invalidate(); // the page goes before the next turn
         holder.release();
-        QTest::qWait(10);
+        QTest::qWait(scaledMs(10)); // nothing more: no load once the page went
         QCOMPARE(holder.loads, 3);
         holder.ensureStarted(); // the next reader
         QCOMPARE(holder.loads, 4);
@@ -263,7 +263,7 @@ private slots:
         holder.retain();
         holder.release();
         holder.retain(); // a new watcher before the old one's release lands keeps it
-        QTest::qWait(10);
+        QTest::qWait(scaledMs(10)); // nothing more: the holder is not ended
         QCOMPARE(scope.keyedCount(autoKey), 1);
         holder.release();
         QTRY_COMPARE(scope.keyedCount(autoKey), 0);

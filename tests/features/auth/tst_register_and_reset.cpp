@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(sent.value("scene").toString(), QStringLiteral("register"));
 
         input.sendCode(); // still counting: nothing goes out
-        QTest::qWait(20);
+        QTest::qWait(scaledMs(20)); // nothing more: no second code goes out
         QCOMPARE(env.service().countOf(TestEnvironment::apiPath("/auth/sms/send")), 1);
         for (int i = 0; i < 45; ++i)
             input.countdownTimer().tick();
@@ -319,7 +319,7 @@ private slots:
         page.setProperty("code", "12345");
         page.submit();
         QCOMPARE(page.codeError(), QStringLiteral("请输入 6 位验证码"));
-        QTest::qWait(20);
+        QTest::qWait(scaledMs(20)); // nothing more: no reset goes out
         QCOMPARE(env.service().countOf(TestEnvironment::apiPath("/auth/password/reset")), 1);
     }
 };

@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(page->invite()->code(), QStringLiteral("E2"));
         QVERIFY(!page->countdownRunning());
         QCOMPARE(page->remainingText(), QStringLiteral("00:00"));
-        QTest::qWait(100);
+        QTest::qWait(scaledMs(100)); // nothing more: no third code is asked for
         QCOMPARE(env.service().countOf(invitePath), 2);
 
         page->regenerate();
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(!page->countdownRunning());
         tickTimes(*page, 3);
         QCOMPARE(page->remainingSeconds(), 1);
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: no new code after close
         QCOMPARE(env.service().countOf(invitePath), 1);
     }
 
@@ -285,7 +285,7 @@ private slots:
         covered->generateBindingQr();
         closed->close();
         covered->setActive(false);
-        QTest::qWait(600);
+        QTest::qWait(scaledMs(600)); // nothing more: the late replies reach neither page
         QCOMPARE(ready.count(), 0);
         QCOMPARE(coveredReady.count(), 0);
         QCOMPARE(messages.count(), 0);

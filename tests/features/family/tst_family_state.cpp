@@ -101,11 +101,14 @@ private slots:
         QFETCH(int, parentsDelay);
         QFETCH(QString, message);
         TestEnvironment env;
-        env.service().on("GET", childrenPath, ScriptedReply::failure(5001, "孩子列表失败").afterMs(childrenDelay));
-        env.service().on("GET", parentsPath, ScriptedReply::failure(5002, "家长列表失败").afterMs(parentsDelay));
+        env.service().on("GET", childrenPath,
+                         ScriptedReply::failure(5001, "孩子列表失败").afterMs(scaledMs(childrenDelay)));
+        env.service().on("GET", parentsPath,
+                         ScriptedReply::failure(5002, "家长列表失败").afterMs(scaledMs(parentsDelay)));
         FamilyMembersNotifier &members = familyMembersProvider();
         members.reload();
-        QTest::qWait(200);
+        // Still loading while the slow reply is out: the wait stays below its delay, and both scale.
+        QTest::qWait(scaledMs(200));
         QCOMPARE(members.kind(), FamilyMembersNotifier::Loading);
         QTRY_COMPARE(members.kind(), FamilyMembersNotifier::Error);
         QCOMPARE(members.message(), message);
@@ -243,7 +246,7 @@ private slots:
         QCOMPARE(members.members()->count(), 0);
         QCOMPARE(invite.kind(), InviteCodeNotifier::Initial);
         QCOMPARE(confirm.kind(), BindingConfirmNotifier::Initial);
-        QTest::qWait(500);
+        QTest::qWait(scaledMs(500)); // nothing more: the late members land nowhere
         QCOMPARE(members.kind(), FamilyMembersNotifier::Initial);
     }
 };

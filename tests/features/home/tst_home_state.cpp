@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(home.kind(), HomeNotifier::Loading);
         signIn(env, "SVIP");
         QCOMPARE(home.kind(), HomeNotifier::Initial);
-        QTest::qWait(400);
+        QTest::qWait(scaledMs(400)); // nothing more: the old user's late dashboard lands nowhere
         QCOMPARE(home.kind(), HomeNotifier::Initial); // the old reply landed nowhere
         QCOMPARE(env.service().countOf(api("/users/stats")), 0);
         homeProvider();
@@ -206,7 +206,7 @@ private slots:
         test::await(SecureStorage::saveLocalValue("current_learning_qset_id", "12"));
         env.service().on("POST", api("/auth/logout"), ScriptedReply::ok("null"));
         test::await(authProvider().logout());
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: no load starts
         QCOMPARE(home.kind(), HomeNotifier::Initial);
         QCOMPARE(env.service().countOf(api("/qsets")), 2);
         QCOMPARE(test::await(SecureStorage::getLocalValue("current_learning_qset_id")), std::nullopt);
@@ -279,7 +279,7 @@ private slots:
         page.onResumeLearning();
         QTRY_COMPARE(router.currentLocation(), QString("/questions/345?qsetId=12"));
         QTRY_VERIFY(!page.resuming());
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300)); // nothing more: no second resume
         QCOMPARE(env.service().countOf(api("/qsets/resume")), 1);
         QCOMPARE(router.stack(), (QStringList{"/", "/questions/345?qsetId=12"}));
         page.onResumeLearning(); // once ended, a press runs again

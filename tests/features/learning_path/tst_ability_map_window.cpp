@@ -89,7 +89,7 @@ private slots:
             QQuickItem *group = nullptr;
             QTRY_VERIFY((group = findVisible(window->contentItem(), "groupCard1")));
             QTRY_VERIFY(findVisible(group, "nodeCard3"));
-            QTest::qWait(300); // the theme's colours fade in
+            QTRY_VERIFY(themeColoursSettled(engine)); // the theme's colours fade in
             const QColor groundColour = colourOf(group);
             QCOMPARE(groundColour.lightness() < 128, dark);
             for (const char *name : {"nodeCard1", "nodeCard2", "nodeCard3"}) {

@@ -318,7 +318,7 @@ private slots:
         QTRY_COMPARE(notifier.kind(), LearningPathNotifier::Loaded);
         QCOMPARE(notifier.pathCode(), QStringLiteral("algo"));
         QSignalSpy changes(&notifier, &Holder::stateChanged);
-        QTest::qWait(600);
+        QTest::qWait(scaledMs(600)); // nothing more: the first path's late map lands nowhere
         QCOMPARE(changes.count(), 0);
         QCOMPARE(notifier.info().code, QStringLiteral("algo"));
         QCOMPARE(notifier.groups()->rowCount(), 1);
@@ -342,7 +342,7 @@ private slots:
         QTRY_COMPARE(env.service().countOf(mapPath), 2);
         QTRY_COMPARE(notifier.kind(), LearningPathNotifier::Loaded);
         QSignalSpy changes(&notifier, &Holder::stateChanged);
-        QTest::qWait(400);
+        QTest::qWait(scaledMs(400)); // nothing more: no further load or change
         QCOMPARE(changes.count(), 0);
         // The bound sets are no one learner's: they stay.
         QVERIFY(binds.hasValue());

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(reset.size(), 0);
         QVERIFY(!news.hasNext());
         news.loadMore();
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: no request past the end
         QCOMPARE(env.service().countOf(listPath), 2);
     }
 
@@ -177,7 +177,7 @@ private slots:
         QTRY_COMPARE(env.service().countOf(listPath), 2);
         news.load();
         QTRY_COMPARE(news.kind(), NewsNotifier::Loaded);
-        QTest::qWait(400);
+        QTest::qWait(scaledMs(400)); // nothing more: the late second page lands nowhere
         QCOMPARE(idsOf(news).size(), 20);
         QCOMPARE(idsOf(news).last(), 20);
         QVERIFY(!news.isLoadingMore());

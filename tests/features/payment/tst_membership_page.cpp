@@ -321,7 +321,7 @@ private slots:
         page->buy(1);
         page->close();
         QTRY_VERIFY(!PaymentProviders::instance().paymentInProgress());
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: the late order shows nothing
         QCOMPARE(shown.count(), 0);
         QCOMPARE(env.service().countOf("/api/v1/pay/wechatNative"), 0);
     }

@@ -139,7 +139,7 @@ private slots:
         QTRY_COMPARE(dialog.finished->count(), 1);
         QVERIFY(dialog->result()->succeeded());
         QCOMPARE(env.service().countOf(queryPath), 3);
-        QTest::qWait(120);
+        QTest::qWait(scaledMs(120)); // nothing more: no query after the result
         QCOMPARE(env.service().countOf(queryPath), 3);
     }
 
@@ -243,7 +243,7 @@ private slots:
         dialog->autoCloseElapsed();
         dialog->close();
         QCOMPARE(dialog.finished->count(), 1);
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: no query after closing
         QCOMPARE(env.service().countOf(queryPath), 1);
     }
 
@@ -373,7 +373,7 @@ private slots:
         QVERIFY(!PaymentProviders::instance().paymentInProgress());
         const int queries = env.service().countOf(queryPath);
         QCOMPARE(queries, when == "native" ? 0 : 1);
-        QTest::qWait(80);
+        QTest::qWait(scaledMs(80)); // nothing more: no query after the end
         QCOMPARE(env.service().countOf(queryPath), queries);
     }
 

@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(&qsetListProvider(), &list);
         QTRY_COMPARE(env.service().countOf(listPath), 3);
         QTRY_COMPARE(list.kind(), QSetListNotifier::Loaded);
-        QTest::qWait(400);
+        QTest::qWait(scaledMs(400)); // nothing more: the late second reply lands nowhere
         QCOMPARE(idsOf(list), QList<int>({3}));
         for (const auto &request : env.service().requestsTo(listPath))
             QCOMPARE(request.queryValue("page"), QString("1"));
@@ -164,7 +164,7 @@ private slots:
         list.loadMore();
         list.loadQSets();
         QTRY_COMPARE(list.kind(), QSetListNotifier::Loaded);
-        QTest::qWait(350);
+        QTest::qWait(scaledMs(350)); // nothing more: the late second page lands nowhere
         QCOMPARE(idsOf(list), QList<int>({5}));
         QCOMPARE(list.model()->rowCount(), 1);
         QVERIFY(!list.isLoadingMore());
@@ -219,7 +219,7 @@ private slots:
         RootScope::instance().invalidate(qsetHolders::list);
         RootScope::instance().invalidate(qsetHolders::detail); // none created: a no-op
         QCOMPARE(list.kind(), QSetListNotifier::Initial);
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: no load until read
         QCOMPARE(env.service().countOf(listPath), 0);
         QCOMPARE(&qsetListProvider(), &list);
         QTRY_COMPARE(list.kind(), QSetListNotifier::Loaded);
@@ -346,7 +346,7 @@ private slots:
         QVERIFY(detail.qset().isCurrent() && detail.qset().joined());
         QCOMPARE(std::get<QSetDetailLoaded>(detail.state()).questions, questions);
         // The page writes the local value, with the set the service named.
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: the notifier itself writes no local value
         QCOMPARE(await(SecureStorage::getLocalValue(SecureStorage::currentLearningQsetIdKey)), std::nullopt);
     }
 
@@ -358,7 +358,7 @@ private slots:
         QSetDetailNotifier &detail = qsetDetailProvider(5);
         QCOMPARE(detail.kind(), QSetDetailNotifier::Loading);
         RootScope::instance().invalidate(qsetHolders::detail);
-        QTest::qWait(350);
+        QTest::qWait(scaledMs(350)); // nothing more: the late detail lands nowhere
         QCOMPARE(detail.kind(), QSetDetailNotifier::Initial);
     }
 };

@@ -59,7 +59,7 @@ private slots:
         QTRY_COMPARE(favorites.count(), 45);
         QVERIFY(!favorites.hasMore());
         favorites.loadMore(); // the end: nothing
-        QTest::qWait(100);
+        QTest::qWait(scaledMs(100)); // nothing more: no request past the end
         const auto requests = env.service().requestsTo(favoritesPath);
         QCOMPARE(requests.size(), 3);
         QCOMPARE(requests[1].queryValue(u"page"_qs), QStringLiteral("2"));
@@ -110,7 +110,7 @@ private slots:
         QTRY_COMPARE(env.service().countOf(favoritesPath), 2);
         favorites.load();
         QTRY_COMPARE(favorites.kind(), FavoriteQuestionsNotifier::Loaded);
-        QTest::qWait(500);
+        QTest::qWait(scaledMs(500)); // nothing more: the late second page lands nowhere
         QCOMPARE(favorites.count(), 20);
         QVERIFY(!favorites.isLoadingMore());
 

@@ -155,7 +155,7 @@ private slots:
         QSignalSpy changes(&notifier, &Holder::stateChanged);
         notifier.toggleFavorite();
         QTRY_COMPARE(env.service().countOf(path("/questions/favorite")), 1);
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: the failed toggle changes nothing
         QCOMPARE(changes.count(), 0);
         QCOMPARE(notifier.statePtr(), before);
     }
@@ -169,7 +169,7 @@ private slots:
 
         RootScope::instance().invalidate(questionHolders::questionDetail);
         QCOMPARE(notifier.kind(), QuestionDetailNotifier::Initial);
-        QTest::qWait(30);
+        QTest::qWait(scaledMs(30)); // nothing more: no load until asked
         QCOMPARE(env.service().countOf(path("/questions/detail")), 1);
 
         notifier.ensureLoaded();
@@ -212,7 +212,7 @@ private slots:
         QTRY_VERIFY(languages.hasError());
         QVERIFY(!languages.error().isEmpty());
         languagesProvider();
-        QTest::qWait(30);
+        QTest::qWait(scaledMs(30)); // nothing more: the error is not read again
         QVERIFY(languages.hasError());
         QCOMPARE(env.service().countOf(path("/runs/languages")), 1);
     }

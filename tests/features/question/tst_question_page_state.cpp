@@ -217,7 +217,7 @@ private slots:
         auto second = openPage(6);
         first.reset();
         QCOMPARE(second->run()->kind(), RunNotifier::Idle);
-        QTest::qWait(10);
+        QTest::qWait(scaledMs(10)); // nothing more: the holder is not ended later
         QVERIFY(second->run()); // still watched, so still alive
 
         QPointer<RunNotifier> run(second->run());
@@ -313,7 +313,7 @@ private slots:
         second->classBegin();
         second->setQuestionId(6);
         second->componentComplete();
-        QTest::qWait(20);
+        QTest::qWait(scaledMs(20)); // nothing more: the first page's verdict does not reach the second
         QCOMPARE(secondDialog.count(), 0);
         QCOMPARE(secondSnack.count(), 0);
         QVERIFY(second->runView().idle);
@@ -332,7 +332,7 @@ private slots:
         const auto runTo = [&](const QByteArray &status) {
             env.service().on("GET", path("/runs/status"), ScriptedReply::ok(status));
             page->onRun(QStringLiteral("print(8)"), QStringLiteral("python3"));
-            QTRY_VERIFY_WITH_TIMEOUT(page->run()->kind() == RunNotifier::Complete, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(page->run()->kind() == RunNotifier::Complete, scaledMs(5000));
         };
 
         // Outside a finished run there is nothing to take.

@@ -110,7 +110,7 @@ private slots:
         for (int tick = 1; tick <= 2; ++tick) {
             rig.ticker->fire();
             QTRY_COMPARE(env.service().countOf(path("/runs/status")), tick);
-            QTest::qWait(20);
+            QTest::qWait(scaledMs(20)); // nothing more: the running reply lands: still polling
             QCOMPARE(rig.notifier->kind(), RunNotifier::Polling);
         }
         QCOMPARE(env.service().requestsTo(path("/runs/status")).first().queryValue("id"), QStringLiteral("t-1"));
@@ -161,7 +161,7 @@ private slots:
         rig.nowUs = start + RunNotifier::pollLimitUs; // exactly 60 s: still polls
         rig.ticker->fire();
         QTRY_COMPARE(env.service().countOf(path("/runs/status")), 1);
-        QTest::qWait(20);
+        QTest::qWait(scaledMs(20)); // nothing more: the running reply lands: still polling
         QCOMPARE(rig.notifier->kind(), RunNotifier::Polling);
 
         rig.nowUs = start + RunNotifier::pollLimitUs + 1;
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(rig.notifier->kind(), RunNotifier::Error);
         QCOMPARE(rig.notifier->message(), QStringLiteral("运行超时"));
         QVERIFY(!rig.ticker->active);
-        QTest::qWait(20);
+        QTest::qWait(scaledMs(20)); // nothing more: no poll after the time-out
         QCOMPARE(env.service().countOf(path("/runs/status")), 1);
     }
 
@@ -191,8 +191,8 @@ private slots:
         rig.notifier->runCode(QStringLiteral("b"), {}, QStringLiteral("python3"));
         QTRY_COMPARE(rig.notifier->kind(), RunNotifier::Polling);
         rig.ticker->fire();
-        QTest::qWait(400); // both replies are in
-        QCOMPARE(env.service().countOf(path("/runs/status")), 2);
+        QTRY_COMPARE(env.service().countOf(path("/runs/status")), 2);
+        QTest::qWait(scaledMs(400)); // nothing more: the old poll's late reply lands nowhere
         QCOMPARE(rig.notifier->kind(), RunNotifier::Polling);
         QVERIFY(rig.ticker->active);
     }
@@ -211,7 +211,7 @@ private slots:
         QTRY_COMPARE(env.service().countOf(path("/runs/status")), 1);
         rig.ticker->fire(); // the first request is still open
         QTRY_COMPARE(rig.notifier->kind(), RunNotifier::Complete);
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300)); // nothing more: the first request's late failure lands nowhere
         QCOMPARE(rig.notifier->status().outputText(), QStringLiteral("ok"));
         QCOMPARE(rig.kinds.count(RunNotifier::Complete), 1);
     }
@@ -306,7 +306,7 @@ private slots:
         rig.notifier->submitCode(QStringLiteral("1"), 88);
         rig.notifier->reset();
         QCOMPARE(rig.notifier->kind(), RunNotifier::Idle);
-        QTest::qWait(250);
+        QTest::qWait(scaledMs(250)); // nothing more: the late verdict and status land nowhere
         QCOMPARE(rig.notifier->kind(), RunNotifier::Idle); // a verdict for a page that moved on
 
         rig.notifier->runCode(QStringLiteral("x"), {}, QStringLiteral("python3"));
@@ -315,7 +315,7 @@ private slots:
         rig.notifier->dispose();
         QVERIFY(!rig.ticker->active);
         rig.notifier->runCode(QStringLiteral("y"), {}, QStringLiteral("python3"));
-        QTest::qWait(250);
+        QTest::qWait(scaledMs(250)); // nothing more: nothing runs after dispose
         QCOMPARE(rig.notifier->kind(), RunNotifier::Polling);
         QCOMPARE(env.service().countOf(path("/runs")), 1);
     }
@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(&runStateProvider(), first);
         first->release();
         first->retain(); // a page swapped for another keeps it
-        QTest::qWait(10);
+        QTest::qWait(scaledMs(10)); // nothing more: the holder is not ended later
         QVERIFY(watched);
         first->release();
         QTRY_VERIFY(!watched);

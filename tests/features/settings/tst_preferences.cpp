@@ -58,7 +58,7 @@ private slots:
             ApiClient::createClient(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port)));
         ThemeModeNotifier &theme = themeModeProvider();
         EditorFontSizeNotifier &font = editorFontSizeProvider();
-        QTest::qWait(200);
+        QTest::qWait(scaledMs(200)); // nothing more: the refused loads change nothing
         QCOMPARE(theme.mode(), ThemeModeNotifier::Light);
         QCOMPARE(font.size(), 14.0);
     }
@@ -71,7 +71,7 @@ private slots:
         ThemeModeNotifier &theme = themeModeProvider();
         EditorFontSizeNotifier &font = editorFontSizeProvider();
         QTRY_COMPARE(env.service().countOf("/api/v1/preferences"), 2);
-        QTest::qWait(30);
+        QTest::qWait(scaledMs(30)); // nothing more: the empty replies land and change nothing
 
         theme.setThemeMode(ThemeModeNotifier::Light); // already light: nothing sent
         theme.setThemeMode(ThemeModeNotifier::Dark);
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(font.size(), 24.0);
         font.setEditorFontSize(24.0005);
         QTRY_COMPARE(env.service().countOf("/api/v1/preferences/save"), 3);
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: no fourth save
         const auto saves = env.service().requestsTo("/api/v1/preferences/save");
         QCOMPARE(saves.size(), 3);
         QCOMPARE(saves.at(0).body, QByteArray(R"({"uiTheme":"dark"})"));
@@ -106,7 +106,7 @@ private slots:
         QTRY_COMPARE(env.service().countOf("/api/v1/preferences"), 2);
         theme.setThemeMode(ThemeModeNotifier::System);
         font.setEditorFontSize(16);
-        QTest::qWait(500);
+        QTest::qWait(scaledMs(500)); // nothing more: the late load takes nothing back
         QCOMPARE(theme.mode(), ThemeModeNotifier::System);
         QCOMPARE(font.size(), 16.0);
         QCOMPARE(env.service().countOf("/api/v1/preferences/save"), 2);

@@ -247,7 +247,7 @@ private slots:
         messages.clear();
         env.service().on("POST", api("/preferences/save"), ScriptedReply::closed());
         page.saveDefaultLang(QStringLiteral("cpp"));
-        QTest::qWait(100);
+        QTest::qWait(scaledMs(100)); // nothing more: the failed save says nothing
         QVERIFY(!shownTexts(messages).contains(QStringLiteral("默认编程语言已保存")));
         QCOMPARE(page.defaultLang(), QStringLiteral("cpp"));
     }
@@ -261,7 +261,7 @@ private slots:
         SettingsPageState page;
         QSignalSpy changed(&page, &SettingsPageState::preferencesChanged);
         QTRY_VERIFY(env.service().countOf(api("/preferences")) > 0);
-        QTest::qWait(100);
+        QTest::qWait(scaledMs(100)); // nothing more: the unreadable reply changes nothing
         QCOMPARE(changed.size(), 0);
         QCOMPARE(page.defaultLang(), QString());
         QCOMPARE(page.themeMode(), int(ThemeModeNotifier::Light));
@@ -282,7 +282,7 @@ private slots:
         QTRY_COMPARE(dialogs.size(), 2);
         QVERIFY(dialogs.at(1).at(0).toString().endsWith(QStringLiteral("/q/k.png")));
         page.showWechatKfUrl();
-        QTest::qWait(100);
+        QTest::qWait(scaledMs(100)); // nothing more: the dropped reply opens no dialog
         QCOMPARE(dialogs.size(), 2);
     }
 };

@@ -127,7 +127,7 @@ private slots:
             QVERIFY(dialog->save());
             QVERIFY(dialog->saving());
         }
-        QTest::qWait(400);
+        QTest::qWait(scaledMs(400)); // nothing more: the late save shows nothing
         QCOMPARE(messages.size(), 0);
     }
 
@@ -143,7 +143,7 @@ private slots:
         dialog.setZipcode(u"   "_qs);
         QSignalSpy saved(&dialog, &AddressEditDialogState::saved);
         QVERIFY(dialog.save());
-        QVERIFY(saved.wait(3000));
+        QVERIFY(saved.wait(scaledMs(3000)));
         const auto requests = env.service().requestsTo(savePath);
         QCOMPARE(requests.size(), 1);
         const QJsonObject body = QJsonDocument::fromJson(requests.first().body).object();

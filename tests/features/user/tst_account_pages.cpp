@@ -178,7 +178,7 @@ private slots:
         page->uploadPickedAvatar(QUrl::fromLocalFile(picked));
         page.reset();
         QTRY_COMPARE(env.service().countOf("/api/v1/users/me"), 1);
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: the late upload shows nothing
         QVERIFY(shown.shown.isEmpty());
     }
 

@@ -155,7 +155,7 @@ private slots:
         QCoro::waitFor(client->connect(host, username, secret));
         QCOMPARE(seen.events, QList<SshTerminalEvent>{ev(SshTerminalStatus::error, message)});
         QVERIFY(seen.outputs.isEmpty());
-        QTest::qWait(50);
+        QTest::qWait(test::scaledMs(50)); // nothing more: no connection is made later
         QCOMPARE(server.record().connections, 0);
     }
 
@@ -238,7 +238,7 @@ private slots:
             seen.events.last(),
             ev(SshTerminalStatus::error, "Connection failed: Host key for 127.0.0.1 does not match the recorded key"));
         QVERIFY(!client->hasSession());
-        QTest::qWait(50);
+        QTest::qWait(test::scaledMs(50)); // nothing more: no password is sent later
         QVERIFY(impostor.record().passwords.isEmpty());
         QCOMPARE(*m_store->find(loopback), recorded);
     }
@@ -263,7 +263,7 @@ private slots:
         auto first = client->connect(loopback, user, password);
         QCoro::waitFor(client->connect(loopback, user, password));
         QCoro::waitFor(first);
-        QTest::qWait(100);
+        QTest::qWait(test::scaledMs(100)); // nothing more: the superseded attempt reports nothing later
 
         QCOMPARE(seen.events,
                  (QList<SshTerminalEvent>{ev(SshTerminalStatus::connecting), ev(SshTerminalStatus::connecting),
@@ -334,7 +334,7 @@ private slots:
         const SshTerminalEvent closed = ev(SshTerminalStatus::error, "Connection to 127.0.0.1 closed");
         QTRY_COMPARE(seen.events.last(), closed);
         QVERIFY(!client->hasSession());
-        QTest::qWait(50);
+        QTest::qWait(test::scaledMs(50)); // nothing more: no second closing report
         QCOMPARE(seen.events.count(closed), 1);
         client->sendCommand(QStringLiteral("ls\r"));
         QCOMPARE(seen.events.last(), ev(SshTerminalStatus::error, "Please connect to SSH first"));
@@ -386,7 +386,7 @@ private slots:
         auto pending = client->connect(loopback, user, password);
         client.reset();
         QCoro::waitFor(pending);
-        QTest::qWait(50);
+        QTest::qWait(test::scaledMs(50)); // nothing more: late callbacks into the gone client run harmlessly
     }
 };
 

@@ -188,7 +188,7 @@ private slots:
         model.sourceDrained();
         model.writeBytes("more");
         QTRY_COMPARE_WITH_TIMEOUT(model.backlog(), 0, test::scaledMs(20000));
-        QTest::qWait(10);
+        QTest::qWait(test::scaledMs(10)); // nothing more: no third catch-up signal
         QCOMPARE(caughtUp.count(), 2);
     }
 

@@ -92,6 +92,8 @@ private slots:
     // not once its source has drained: the end of a burst shows at once.
     void drawsTheEndOfABurstAtOnce()
     {
+        // The hold-back is a span of time, so time itself is what is waited
+        // for: each wait lets the span since the last repaint run out.
         QTest::qWait(TerminalView::floodFrameMs + 10);
         QCOMPARE(pixel(5, 0), QColor(0x1E, 0x1E, 0x1E));
         QTest::qWait(TerminalView::floodFrameMs + 10);

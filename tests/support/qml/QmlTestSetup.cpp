@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QTest>
 
 namespace morvane::test {
@@ -91,6 +92,8 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
     engine->rootContext()->setContextProperty(QStringLiteral("testTimeFactor"), timeFactor());
     registerQmlFakeService();
     registerQmlFakeAudio();
+    qmlRegisterType(QUrl::fromLocalFile(QStringLiteral(MORVANE_TESTS_DIR "/support/qml/ScaledTestCase.qml")),
+                    "Morvane.Test", 1, 0, "ScaledTestCase");
     static HandlerOnTop *const onTop = [] {
         auto *filter = new HandlerOnTop(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(filter);

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Morvane.Test
 import Morvane
 
 Item {
@@ -21,7 +22,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "RouterView"
         when: windowShown

@@ -42,7 +42,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "AiChatPage"
         when: windowShown
@@ -142,7 +142,7 @@ Item {
         function test_blankTextIsNotSent() {
             const page = openLoaded([])
             typeAndSend(page, "   \n  ")
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: nothing is sent
             compare(testCase.service.count("/ai/message"), 0)
             compare(findChild(page, "chatInput").text, "   \n  ")
         }
@@ -284,10 +284,10 @@ Item {
             const list = findChild(page, "messageList")
             tryVerify(() => bubbleOf(page, "m299") !== undefined, 3000 * testTimeFactor)
             waitForRendering(page)
-            wait(100)
-            const last = bubbleOf(page, "m299")
-            tryVerify(() => last.mapToItem(list, 0, last.height).y <= list.height - list.bottomMargin + 1, 3000 * testTimeFactor,
-                      "the last reply ends on screen")
+            tryVerify(() => {
+                const last = bubbleOf(page, "m299")
+                return last !== undefined && last.mapToItem(list, 0, last.height).y <= list.height - list.bottomMargin + 1
+            }, 3000 * testTimeFactor, "the last reply ends on screen")
             verify(list.atYEnd)
         }
 
@@ -415,7 +415,7 @@ Item {
             AppTheme.isDark = data.dark
             const page = openLoaded([{ id: "m0", role: "user", content: "怎么做？" }, assistant("m1", testCase.reply)])
             tryVerify(() => bubbleOf(page, "m1") !== undefined, 2000 * testTimeFactor)
-            wait(AppTheme.colorAnimationDuration + 100)
+            tryVerify(themeSettled, defaultTimeout, "the theme's colours fade in")
             waitForRendering(page)
             const image = grabImage(page)
             const palette = data.dark ? AppTheme.dark : AppTheme.light

@@ -38,7 +38,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "AiConversationListPage"
         when: windowShown
@@ -97,14 +97,14 @@ Item {
             testCase.service.onOk("DELETE", "/ai/conversations", "null")
             const page = openPage()
             tryVerify(() => tiles(page).length === 2, 3000 * testTimeFactor)
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: no second read
             compare(testCase.service.count("/ai/conversations"), 1)
             compare(testCase.service.count("/ai/quota"), 1)
 
             page.pageState.testNowMs = testCase.now + 7999
             page.pageState.deleteConversation("c2")
             tryVerify(() => tiles(page).length === 1, 3000 * testTimeFactor)
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: the quota is not read again yet
             compare(testCase.service.count("/ai/quota"), 1)
 
             page.pageState.testNowMs = testCase.now + 8000

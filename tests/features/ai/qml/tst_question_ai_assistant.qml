@@ -33,7 +33,7 @@ Item {
         id: router
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "QuestionAiAssistant"
         when: windowShown
@@ -136,7 +136,7 @@ Item {
             verify(page.pageState.isOpeningAi)
             page.visible = false
             tryVerify(() => !page.pageState.isOpeningAi, 3000 * testTimeFactor)
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: the hidden page opens no dialog
             verify(!page.aiDialog.visible)
             compare(root.messages.length, 0)
         }

@@ -54,7 +54,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "LoginPage"
         when: windowShown
@@ -125,7 +125,7 @@ Item {
             compare(app.snackBars.currentText, "请先同意隐私协议")
             verify(!control(page, "accountError").visible)
             verify(!control(page, "passwordError").visible)
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: no sign-in is sent
             compare(testCase.service.count("/auth/login"), 0)
         }
 
@@ -152,7 +152,7 @@ Item {
             compare(control(page, "accountError").visible, data.accountError !== "")
             compare(control(page, "passwordError").text, data.passwordError)
             if (data.sentAccount === undefined) {
-                wait(50)
+                wait(50 * testTimeFactor) // nothing more: no sign-in is sent
                 compare(testCase.service.count("/auth/login"), 0)
                 return
             }
@@ -235,7 +235,7 @@ Item {
             verify(!control(page, "rememberCheckBox").checked)
             page.destroy()
             page = createTemporaryObject(loginComponent, root)
-            wait(20)
+            wait(20 * testTimeFactor) // nothing more: no remembered name comes
             compare(control(page, "accountField").text, "")
             verify(!control(page, "rememberCheckBox").checked)
             compare(testCase.service.count("/auth/login"), 1)
@@ -285,7 +285,7 @@ Item {
             // An error raised for the page on top is not the login page's to show or clear.
             AuthProviders.authProvider.requestPasswordResetCode("sms", "13800000000")
             tryCompare(AuthProviders.authProvider, "kind", AuthNotifier.Error)
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: the login page shows nothing
             compare(app.messages.length, 0)
             compare(AuthProviders.authProvider.kind, AuthNotifier.Error)
         }

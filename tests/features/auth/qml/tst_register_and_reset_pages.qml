@@ -41,7 +41,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "RegisterAndResetPages"
         when: windowShown
@@ -144,7 +144,7 @@ Item {
             // Refused: one red message, from this page only; the fields stay.
             tryVerify(() => testCase.service.count("/auth/password/reset") === 1)
             tryVerify(() => app.messages.length === 1)
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: no second message
             compare(app.messages.length, 1)
             compare(app.messages[0].text, "验证码已过期")
             compare(app.messages[0].kind, MessageService.Error)

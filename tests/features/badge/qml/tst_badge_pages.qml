@@ -28,7 +28,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "BadgePages"
         when: windowShown

@@ -54,7 +54,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "FamilyPage"
         when: windowShown
@@ -239,7 +239,7 @@ Item {
             pasteTarget.paste()
             compare(pasteTarget.text, "AB12CD")
             compare(root.messages, [{ text: "邀请码已复制", kind: MessageService.Plain, durationMs: 4000 }])
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: copying leaves the dialog open
             verify(page.qrDialog.opened)
             mouseClick(findChild(page.qrDialog.footer, "bindingQrCloseButton"))
             tryCompare(page.qrDialog, "visible", false)
@@ -254,7 +254,7 @@ Item {
             page.router.push("/family")
             tryVerify(() => visibleChild(page, "backButton") !== null)
             // The rail settles its width first.
-            wait(400)
+            waitUntilSteady(() => placeOf(findChild(page, "backButton")))
             mouseClick(findChild(page, "backButton"))
             compare(page.router.currentLocation, "/me")
         }
@@ -286,7 +286,7 @@ Item {
             AppTheme.isDark = data.dark
             const page = openPage(1200)
             tryVerify(() => visibleChild(page, "memberList") !== null, 3000 * testTimeFactor)
-            wait(AppTheme.colorAnimationDuration + 100)
+            tryVerify(themeSettled, defaultTimeout, "the theme's colours fade in")
             waitForRendering(page)
             const palette = data.dark ? AppTheme.dark : AppTheme.light
             const card = findChild(findChild(page, "memberList"), "memberCard")

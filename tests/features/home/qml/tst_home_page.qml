@@ -58,7 +58,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "HomePage"
         when: windowShown
@@ -347,6 +347,7 @@ Item {
             compare(picture.source.toString(), "image://cover/" + encodeURIComponent("http://127.0.0.1:9/cover.png") + "/" + card.radius)
             compare(picture.sourceSize, Qt.size(200, 220))
             card.width = 180
+            // Not yet: below the picture's 250 ms settling, which does not scale, so neither does this.
             wait(50)
             compare(picture.sourceSize, Qt.size(200, 220))
             tryCompare(picture, "sourceSize", Qt.size(180, 220), 1000 * testTimeFactor)

@@ -22,7 +22,7 @@ Item {
         AbilityMapPage {}
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "AbilityMapPage"
         when: windowShown
@@ -116,7 +116,7 @@ Item {
             tryCompare(findChild(node(page, 104), "bindsLine"), "text", "绑定题表 1 个", 3000 * testTimeFactor)
             // One title request per set, none for a node without sets.
             tryVerify(() => testCase.service.count("/qsets/detail") === 3, 3000 * testTimeFactor)
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: no further title request
             compare(testCase.service.count("/qsets/detail"), 3)
         }
 
@@ -135,7 +135,7 @@ Item {
             verify(!findChild(page, "emptyCard").visible)
 
             box.activated(0) // the path shown: nothing
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: the path shown is not read again
             compare(testCase.service.count("/learningpath/map"), 1)
             box.activated(1)
             tryVerify(() => page.path.kind === LearningPathNotifier.Loaded && page.path.pathCode === "algo", 3000 * testTimeFactor)
@@ -180,9 +180,9 @@ Item {
             const menu = findChild(page, "bindsMenu")
             // The pointer enters the page first: the rail settles its width.
             mouseMove(findChild(page, "mapHeader"), 10, 10)
-            wait(100)
+            waitUntilSteady(() => placeOf(node(page, 101)))
             mouseMove(node(page, 101), 20, 20) // no sets: nothing
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: no menu opens
             verify(!menu.visible)
             const card = node(page, 100)
             mouseMove(card, 20, 20)
@@ -212,7 +212,7 @@ Item {
             const list = findChild(page, "mapList")
             const menu = findChild(page, "bindsMenu")
             mouseMove(findChild(page, "mapHeader"), 10, 10)
-            wait(100)
+            waitUntilSteady(() => placeOf(node(page, 100)))
             mouseMove(node(page, 100), 20, 20)
             tryCompare(menu, "opened", true, 2000 * testTimeFactor)
             const before = list.contentY
@@ -228,10 +228,10 @@ Item {
             const card = node(page, 100)
             compare(card.width, 156)
             mouseMove(card, 20, 20)
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: no hover menu on the narrow page
             verify(!findChild(page, "bindsMenu").visible)
             mouseClick(node(page, 101)) // no sets: no sheet
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: no sheet opens
             const sheet = findChild(page, "bindsSheet")
             verify(!sheet.visible)
             mouseClick(card)

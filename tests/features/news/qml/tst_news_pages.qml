@@ -32,7 +32,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "NewsPages"
         when: windowShown
@@ -83,7 +83,7 @@ Item {
                 list.contentY += Math.min(50, left() - 280)
                 list.forceLayout()
             }
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: no second page yet
             compare(testCase.service.count("/lastnews"), 1)
             // The last tile made so far: how far the list makes them ahead
             // depends on the tiles' heights, and so on the fonts.
@@ -101,7 +101,7 @@ Item {
             tryVerify(() => findChild(view, "noMore").visible, 3000 * testTimeFactor)
             list.contentY -= 50
             list.positionViewAtEnd()
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: no page past the last
             compare(testCase.service.count("/lastnews"), 2)
         }
 
@@ -161,7 +161,7 @@ Item {
             const page = createTemporaryObject(detailComponent, root, { id: 15 })
             tryVerify(() => page.pageState.kind === NewsDetailPageState.Loaded, 3000 * testTimeFactor)
             tryVerify(() => pictureRequests().length > 0, 3000 * testTimeFactor)
-            wait(300)
+            wait(300 * testTimeFactor) // nothing more: no more pictures than those near the screen
             const first = pictureRequests().length
             verify(first < 60, first)
 
@@ -226,7 +226,7 @@ Item {
             parts.push("<p>全文完。</p>")
             testCase.service.onOk("GET", "/article/detail", JSON.stringify({ id: 33, title: "长文", content: parts.join("") }))
             const page = createTemporaryObject(detailComponent, root, { id: 33 })
-            tryVerify(() => page.pageState.kind === NewsDetailPageState.Loaded, 3000)
+            tryVerify(() => page.pageState.kind === NewsDetailPageState.Loaded, 3000 * testTimeFactor)
             const content = findChild(page, "detailContent")
             tryVerify(() => !content.splitting, 2 * soon)
             const scroll = findChild(page, "detailScroll")
@@ -240,7 +240,7 @@ Item {
             }
             const staysPut = () => {
                 const at = scroll.contentY
-                wait(400)
+                wait(400 * testTimeFactor) // nothing more: the view stays where it is
                 return Math.abs(scroll.contentY - at) < 1 && showsItsPlace()
             }
             for (const fraction of [0.5, 0.25, 1, 0.75, 0]) {

@@ -32,7 +32,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "NoticePages"
         when: windowShown
@@ -112,7 +112,8 @@ Item {
             const view = openList(router)
             mouseClick(findChild(view, "noticeTile5"))
             view.pageState.active = false
-            wait(500)
+            tryVerify(() => testCase.service.count("/sysnotice/read") === 1)
+            wait(500 * testTimeFactor) // nothing more: the late mark pushes nothing
             compare(testCase.service.count("/sysnotice/read"), 1)
             compare(router.currentLocation, "/notices")
         }

@@ -30,7 +30,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "MembershipPage"
         when: windowShown
@@ -124,7 +124,7 @@ Item {
         function test_themes(data) {
             AppTheme.isDark = data.dark
             const page = openPage(1200)
-            wait(AppTheme.colorAnimationDuration + 100)
+            tryVerify(themeSettled, defaultTimeout, "the theme's colours fade in")
             waitForRendering(page)
             const palette = data.dark ? AppTheme.dark : AppTheme.light
             const card = cards(page)[0]

@@ -51,7 +51,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "PaymentStatusDialog"
         when: windowShown
@@ -168,7 +168,7 @@ Item {
             mouseClick(findChild(dialog.contentItem, "paymentCloseIcon"))
             tryCompare(dialog, "visible", false)
             compare(root.outcomes, [PaymentFlowHost.Open])
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: no poll after closing
             compare(testCase.service.count("/pay/query"), 1)
         }
 

@@ -210,7 +210,7 @@ private slots:
         QTRY_VERIFY(!page.state->marking());
         // Read once on this first visit: the holder's creation is its load.
         QTRY_COMPARE(page.detail().kind(), QSetDetailNotifier::Loaded);
-        QTest::qWait(100);
+        QTest::qWait(scaledMs(100)); // nothing more: no second read
         QCOMPARE(env.service().countOf(detailPath), 1);
         QCOMPARE(env.service().countOf(itemsPath), 1);
         QCOMPARE(page.state->lastAutoMarkedQsetId(), std::optional<int>(5));
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(page.router.currentLocation(), start);
 
         await(page.state->refreshDetailAsync());
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: no second marking
         QCOMPARE(env.service().countOf(resumePath), 1);
 
         // A later visit shows what the holder kept and reads it anew once.
@@ -230,7 +230,7 @@ private slots:
         page.state->close();
         OpenPage again(5);
         QTRY_COMPARE(env.service().countOf(detailPath), loads + 1);
-        QTest::qWait(100);
+        QTest::qWait(scaledMs(100)); // nothing more: no second read
         QCOMPARE(env.service().countOf(detailPath), loads + 1);
     }
 
@@ -245,8 +245,7 @@ private slots:
         OpenPage page(5);
         QTRY_COMPARE(env.service().countOf(resumePath), 1);
         QTRY_VERIFY(!page.state->marking());
-        QTest::qWait(50);
-        QCOMPARE(storedCurrentSet(), std::optional<QString>("9"));
+        QTRY_COMPARE(storedCurrentSet(), std::optional<QString>("9"));
     }
 
     void notJoinedSetIsNotMarked()
@@ -256,7 +255,7 @@ private slots:
         OpenPage page(6);
         QTRY_COMPARE(env.service().countOf(detailPath), 1);
         QTRY_COMPARE(page.detail().kind(), QSetDetailNotifier::Loaded);
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: no marking
         QCOMPARE(env.service().countOf(resumePath), 0);
         QVERIFY(!page.state->lastAutoMarkedQsetId());
     }
@@ -420,8 +419,8 @@ private slots:
         page.state->onResume();
         page.state->close();
         QVERIFY(!page.state->breathController().state());
-        QTest::qWait(300);
-        QCOMPARE(env.service().countOf(resumePath), 2);
+        QTRY_COMPARE(env.service().countOf(resumePath), 2);
+        QTest::qWait(scaledMs(300)); // nothing more: the late resume reply changes nothing
         QCOMPARE(flags.count(), 1); // only the start of the resume
         QVERIFY(page.state->resuming());
         QCOMPARE(snacks.count(), 0);
@@ -436,7 +435,7 @@ private slots:
         std::optional<QString> code = QStringLiteral("X");
         second->join(std::move(code));
         second.reset();
-        QTest::qWait(300);
+        QTest::qWait(scaledMs(300)); // nothing more: the late join lands nowhere
         QCOMPARE(page.router.currentLocation(), start);
     }
 
@@ -466,7 +465,7 @@ private slots:
         page.state->onQuestionDotTap(page.state->questions().at(0).value<QSetQuestion>());
         page.state->close();
         page.router.pop();
-        QTest::qWait(50);
+        QTest::qWait(scaledMs(50)); // nothing more: no reload after close
         QCOMPARE(env.service().countOf(detailPath), loads + 1);
     }
 

@@ -26,7 +26,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "QSetListPage"
         when: windowShown
@@ -98,7 +98,7 @@ Item {
             for (const ch of "  ")
                 keyClick(ch)
             // Typing alone sends nothing.
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: typing alone sends nothing
             compare(testCase.service.count("/qsets"), 1)
             keyClick(Qt.Key_Return)
             awaitRequests(2)
@@ -192,7 +192,7 @@ Item {
 
             // Far from the end nothing is asked for.
             grid.contentY = 100
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: nothing is asked for
             compare(testCase.service.count("/qsets"), 1)
 
             grid.contentY = grid.contentHeight - grid.height - 150
@@ -210,7 +210,7 @@ Item {
             // The last page has no next one.
             tryVerify(() => grid.contentHeight > 0)
             grid.contentY = grid.contentHeight - grid.height
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: no page past the last
             compare(testCase.service.count("/qsets"), 2)
         }
 
@@ -263,13 +263,13 @@ Item {
             const page = openPage(900)
             const grid = control(page, "qsetGrid")
             tryVerify(() => grid.contentHeight > grid.height + 400, 2000 * testTimeFactor)
-            wait(1200)
+            wait(1200 * testTimeFactor) // nothing more: nothing is asked for
             compare(testCase.service.count("/qsets"), 1)
 
             grid.contentY = grid.contentHeight - grid.height - 190
             awaitRequests(2)
             tryVerify(() => !page.list.isLoadingMore && page.list.page === 2, 3000 * testTimeFactor)
-            wait(1200)
+            wait(1200 * testTimeFactor) // nothing more: nothing is asked for
             compare(testCase.service.count("/qsets"), 2)
 
             grid.contentY = grid.contentHeight - grid.height - 150

@@ -396,7 +396,7 @@ private slots:
         navigator->setQsetId(QVariant());
         QVERIFY(!navigator->nextQuestionId() && !navigator->previousQuestionId() && !navigator->currentOrder());
         QVERIFY(!navigator->hasHeader());
-        QTest::qWait(700); // 15's late replies arrive and change nothing
+        QTest::qWait(scaledMs(700)); // nothing more: 15's late replies arrive and change nothing
         QVERIFY(!navigator->nextQuestionId());
         // The set's own details may still be arriving; no neighbour is asked.
         QCOMPARE(env.service().countOf(path(nextPath)), 0);

@@ -25,7 +25,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "FavoriteQuestionsPage"
         when: windowShown
@@ -79,7 +79,7 @@ Item {
             router.go("/me/favorites")
             const view = openPage(router)
             mouseClick(findChild(view, "favoriteTile1"))
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: the tile with no id opens nothing
             compare(router.currentLocation, "/me/favorites")
             mouseClick(findChild(view, "favoriteTile0"))
             compare(router.currentLocation, "/questions/88")

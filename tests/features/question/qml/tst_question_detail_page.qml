@@ -54,7 +54,7 @@ Item {
         id: router
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "QuestionDetailPage"
         when: windowShown
@@ -252,7 +252,7 @@ Item {
             const page = openPage(root.questions["1"], 1280)
             const pill = findChild(page, "headerDifficultyBadge")
             const label = findChild(pill, "difficultyLabel")
-            wait(AppTheme.colorAnimationDuration + 50)
+            tryVerify(themeSettled, defaultTimeout, "the theme's colours fade in")
             const bar = AppTheme.topBarBackground
             const fill = Qt.rgba(pill.color.r * pill.color.a + bar.r * (1 - pill.color.a),
                                  pill.color.g * pill.color.a + bar.g * (1 - pill.color.a),
@@ -367,7 +367,7 @@ Item {
             // A hidden page reacts to nothing either.
             top.visible = false
             keyClick(Qt.Key_F1)
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: the hidden page opens no help
             verify(!topHelp.visible)
             stack.clear(StackView.Immediate)
         }
@@ -379,7 +379,7 @@ Item {
                 "import QtQuick; Item { objectName: 'terminalView'; width: 10; height: 10 }", page)
             terminal.forceActiveFocus()
             keyClick(Qt.Key_F1)
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: the terminal keeps F1
             verify(!help.visible)
             terminal.destroy()
             findChild(page, "questionBody").forceActiveFocus()
@@ -556,7 +556,8 @@ Item {
             top.pageState.answerText = "4"
             top.onSubmit()
             tryVerify(() => !top.context.runBusy, 3000 * testTimeFactor)
-            wait(20)
+            tryVerify(() => root.messages.some(message => message.isError))
+            wait(50 * testTimeFactor) // nothing more: the page below shows no second message
             compare(root.messages.filter(message => message.isError).length, 1)
 
             service.on("POST", "/submissions/judge", JSON.stringify({ ok: true, msg: "回答正确", correct: true }))

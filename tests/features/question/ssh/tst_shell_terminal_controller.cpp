@@ -179,7 +179,7 @@ private slots:
         QVERIFY(m_controller->connectInProgress());
         QTRY_COMPARE(m_controller->status(), ShellTerminalController::Connected);
         QVERIFY(!m_controller->connectInProgress());
-        QTest::qWait(100);
+        QTest::qWait(test::scaledMs(100)); // nothing more: no second connection
         QCOMPARE(m_server->record().connections, 1);
     }
 
@@ -284,6 +284,7 @@ private slots:
         m_controller->setUsername(QStringLiteral("ca"));
         m_controller->setUsername(QStringLiteral("carol"));
         m_controller->setPassword(QString());
+        // Nothing stored yet: the product's 350 ms pause does not scale, so neither does this.
         QTest::qWait(200);
         QCOMPARE(m_env->preferences().value(QStringLiteral("shell_terminal_username")), QStringLiteral(" bob "));
         QTRY_COMPARE(m_env->preferences().value(QStringLiteral("shell_terminal_username")), QStringLiteral("carol"));
@@ -306,7 +307,7 @@ private slots:
         QVERIFY(m_controller->persistPending());
         test::await(SecureStorage::clearTokens());
         m_controller.reset();
-        QTest::qWait(50);
+        QTest::qWait(test::scaledMs(50)); // nothing more: the pending save never runs
         for (const char *name : {"shell_terminal_ip", "shell_terminal_username", "shell_terminal_password"})
             QVERIFY2(!m_env->preferences().value(QString::fromLatin1(name)), name);
         QVERIFY(!m_env->credentials().peek(QStringLiteral("shell_terminal_password")));

@@ -94,7 +94,7 @@ Item {
         SettingsPage {}
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "ServiceTextPages"
         when: windowShown
@@ -335,7 +335,7 @@ Item {
             }
             testCase.verifyNoMarkup()
             // A picture would be asked for within a few frames.
-            wait(300)
+            wait(300 * testTimeFactor) // nothing more: no picture is asked for
             compare(testCase.service.requests().map(request => request.path).filter(path => path.indexOf("probe") >= 0), [],
                     "pictures fetched")
         }

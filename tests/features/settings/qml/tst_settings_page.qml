@@ -26,7 +26,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "SettingsPage"
         when: windowShown

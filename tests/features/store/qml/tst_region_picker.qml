@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
+import Morvane.Test
 import Morvane
 
 Item {
@@ -13,7 +14,7 @@ Item {
         RegionPicker {}
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "RegionPicker"
         when: windowShown

@@ -44,7 +44,7 @@ Item {
     readonly property var school: ({ id: 2, username: "小红", mobile: "13900139000", province: "北京市", city: "  ",
                                      district: "海淀区", detail: "中关村大街", zipcode: "", isDefault: false })
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "StoreAddressesPage"
         when: windowShown
@@ -315,7 +315,7 @@ Item {
             testCase.service.clearRequests()
             mouseClick(findChild(dialog.footer, "address-cancel-button"))
             tryVerify(() => page.editDialog === null, 3000 * testTimeFactor)
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: no reload
             compare(testCase.service.count("/store/addresses"), 0)
         }
 
@@ -330,7 +330,7 @@ Item {
         function test_themes(data) {
             AppTheme.isDark = data.dark
             const page = openLoaded([root.home])
-            wait(AppTheme.colorAnimationDuration + 100)
+            tryVerify(themeSettled, defaultTimeout, "the theme's colours fade in")
             waitForRendering(page)
             const palette = data.dark ? AppTheme.dark : AppTheme.light
             const card = cards(page)[0]

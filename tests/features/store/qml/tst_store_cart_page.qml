@@ -37,7 +37,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "StoreCartPage"
         when: windowShown
@@ -171,7 +171,7 @@ Item {
             const page = openPage(767)
             const card = cards(page)[0]
             mouseClick(findChild(card, "cartLineMinus"))
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: no update below one
             compare(testCase.service.count("/store/cart/update"), 0)
 
             mouseClick(findChild(card, "cartLinePlus"))
@@ -285,7 +285,7 @@ Item {
             const sheet = findChild(page, "checkoutSheet")
             mouseClick(findChild(page, "store-cart-checkout-button"))
             compare(root.messages, ["请先勾选要结算的商品"])
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: the sheet stays shut
             verify(!sheet.visible)
 
             scriptCart([line(1, 1, 10, true), line(2, 2, 10, false)], { selectedCount: 1, totalPrice: 10 }, null)
@@ -357,7 +357,7 @@ Item {
             page.pageState.checkout("", "")
             tryVerify(() => testCase.service.count("/pay/query") >= 1, 3000 * testTimeFactor)
             if (data.tag !== "paid") {
-                wait(100)
+                tryVerify(() => !dialog.controller.querying, 3000 * testTimeFactor) // the answer is in
                 const close = findChild(dialog.contentItem, "paymentCloseButton")
                 mouseClick(close && close.visible ? close : findChild(dialog.contentItem, "paymentCloseIcon"))
             }
@@ -440,7 +440,7 @@ Item {
             scriptCart([line(1, 1, 10, true)], { selectedCount: 1, totalPrice: 10 }, testCase.address)
             AppTheme.isDark = data.dark
             const page = openPage(1200)
-            wait(AppTheme.colorAnimationDuration + 100)
+            tryVerify(themeSettled, defaultTimeout, "the theme's colours fade in")
             waitForRendering(page)
             const palette = data.dark ? AppTheme.dark : AppTheme.light
             compare(cards(page)[0].background.color, palette.card)

@@ -43,7 +43,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "StoreOrdersPages"
         when: windowShown
@@ -312,7 +312,7 @@ Item {
             field.text = "   "
             mouseClick(findChild(dialog.footer, "orderMessageSave"))
             tryCompare(dialog, "visible", false)
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: the blank message is not saved
             compare(testCase.service.count("/store/orders/message"), 0)
 
             testCase.service.onOk("POST", "/store/orders/message", "null")
@@ -373,7 +373,7 @@ Item {
             page.pageState.pay()
             tryVerify(() => testCase.service.count("/pay/query") >= 1, 3000 * testTimeFactor)
             if (data.tag !== "paid") {
-                wait(100)
+                tryVerify(() => !dialog.controller.querying, 3000 * testTimeFactor) // the answer is in
                 const close = findChild(dialog.contentItem, "paymentCloseButton")
                 mouseClick(close && close.visible ? close : findChild(dialog.contentItem, "paymentCloseIcon"))
             }
@@ -382,7 +382,7 @@ Item {
             compare(root.messages, data.message ? [data.message] : [])
             compare(testCase.service.count("/store/orders/prepay"), 1)
             tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000 * testTimeFactor)
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: no third read
             compare(testCase.service.count("/store/orders/detail"), 2)
         }
 

@@ -37,7 +37,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "StorePage"
         when: windowShown
@@ -129,7 +129,7 @@ Item {
             tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
             compare(chipStates(page), [false, false, true])
             mouseClick(findChild(page, "categoryChip2"))
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: the chosen category is not read again
             compare(testCase.service.count("/store/products"), 2)
 
             field.text = "x"
@@ -214,7 +214,7 @@ Item {
             grid.positionViewAtEnd()
             grid.contentY -= 20
             grid.contentY += 20
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: no page past the last
             compare(testCase.service.count("/store/products"), 2)
         }
 
@@ -231,7 +231,7 @@ Item {
             mouseClick(findChild(page, "categoryChip1"))
             tryVerify(() => testCase.service.count("/store/products") === 3, 3000 * testTimeFactor)
             tryVerify(() => !page.pageState.loading, 3000 * testTimeFactor)
-            wait(600)
+            wait(600 * testTimeFactor) // nothing more: the late second page lands nowhere
             compare(page.pageState.productCount, 2)
             compare(page.pageState.totalPages, 1)
             verify(!page.pageState.loadingMore)
@@ -330,7 +330,7 @@ Item {
             scriptCatalogue()
             AppTheme.isDark = data.dark
             const page = openPage(1200)
-            wait(AppTheme.colorAnimationDuration + 100)
+            tryVerify(themeSettled, defaultTimeout, "the theme's colours fade in")
             waitForRendering(page)
             const palette = data.dark ? AppTheme.dark : AppTheme.light
             const card = findChild(page, "productCard1")

@@ -34,7 +34,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "StoreProductDetailPage"
         when: windowShown
@@ -153,7 +153,7 @@ Item {
             compare(picture.width, 200.5)
             tryCompare(picture, "source", "image://cover/" + encodeURIComponent(StoreProviders.resolveStoreImageUrl("/uploads/x.png")) + "/16")
             tryVerify(() => picture.status === Image.Error || picture.status === Image.Ready, 3000 * testTimeFactor)
-            wait(200)
+            wait(200 * testTimeFactor) // nothing more: no probe is fetched
             compare(testCase.service.requests().filter(r => r.path.indexOf("/probe/") === 0).length, 0)
         }
 

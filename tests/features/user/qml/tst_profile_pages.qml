@@ -35,7 +35,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "ProfilePages"
         when: windowShown
@@ -103,7 +103,7 @@ Item {
             tryVerify(() => dialog.opened)
             mouseClick(findChild(dialog, "logoutCancelButton"))
             tryVerify(() => !dialog.visible)
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: no sign-out is sent
             compare(testCase.service.count("/auth/logout"), 0)
             compare(view.router.currentLocation, "/me")
 
@@ -219,7 +219,7 @@ Item {
             compare(qsTranslate("FileDialog", "Filter"), "筛选")
             page.avatarDialog.reject()
             tryVerify(() => !page.avatarDialog.visible)
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: no upload is sent
             compare(testCase.service.count("/avatar/upload"), 0)
         }
     }

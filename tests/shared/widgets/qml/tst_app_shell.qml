@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
+import Morvane.Test
 import Morvane
 
 Item {
@@ -23,7 +24,7 @@ Item {
     SignalSpy { id: settingsSpy; signalName: "settingsRequested" }
     SignalSpy { id: profileSpy; signalName: "profileRequested" }
 
-    TestCase {
+    ScaledTestCase {
         name: "AppShell"
         when: windowShown
 
@@ -45,9 +46,9 @@ Item {
         function settledRail(scaffold, expectedWidth) {
             const rail = scaffold.navigationRail
             verify(rail)
-            tryCompare(rail, "width", expectedWidth, 2000)
+            tryCompare(rail, "width", expectedWidth, 2000 * testTimeFactor)
             // The end value is reached when the controller stops.
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: the rail stays at its end value
             compare(rail.width, expectedWidth)
             return rail
         }
@@ -158,7 +159,7 @@ Item {
 
             const second = makeScaffold(1400, { selectedIndex: 1 })
             const rail = second.navigationRail
-            wait(300)
+            wait(300 * testTimeFactor) // nothing more: the remembered rail does not animate
             compare(rail.width, 72)
             verify(visibleChild(rail, "railAvatar"))
             verify(!visibleChild(rail, "railProfile"))
@@ -166,7 +167,7 @@ Item {
 
             mouseClick(findChild(rail, "railCollapseButton"))
             settledRail(second, 240)
-            tryCompare(findChild(rail, "railChevron"), "rotation", 0, 1000)
+            tryCompare(findChild(rail, "railChevron"), "rotation", 0, 1000 * testTimeFactor)
         }
 
         function test_scoreShowsDashesUntilStatisticsArrive_data() {

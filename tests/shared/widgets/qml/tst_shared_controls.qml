@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
+import Morvane.Test
 import Morvane
 
 Item {
@@ -24,7 +25,7 @@ Item {
 
     SignalSpy { id: pressedSpy; signalName: "pressed" }
 
-    TestCase {
+    ScaledTestCase {
         name: "SharedControls"
         when: windowShown
 

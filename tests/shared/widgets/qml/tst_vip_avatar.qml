@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
+import Morvane.Test
 import Morvane
 
 Item {
@@ -25,7 +26,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         name: "VipAvatar"
         when: windowShown
 
@@ -98,7 +99,7 @@ Item {
 
         function test_pictureCoversTheCircle() {
             const avatar = makeAvatar({ level: "free", avatarUrl: Qt.resolvedUrl("fixtures/green.png") })
-            tryCompare(avatar, "hasPicture", true, 2000)
+            tryCompare(avatar, "hasPicture", true, 2000 * testTimeFactor)
             waitForRendering(avatar)
             const image = grabImage(stage)
             compare(image.red(50, 50), 0)
@@ -123,7 +124,7 @@ Item {
 
         function test_unusableAddressesFallBackToTheLetter(data) {
             const avatar = makeAvatar({ level: "vip", avatarUrl: data.url, displayName: "" })
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: no picture comes
             verify(!avatar.hasPicture)
             compare(findChild(avatar, "vipAvatarPainter").initial, "U")
         }

@@ -21,7 +21,7 @@ Item {
         QSetDetailPage {}
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "QSetDetailPage"
         when: windowShown
@@ -77,11 +77,11 @@ Item {
             keyClick(Qt.Key_Space)
             keyClick(Qt.Key_Space)
             mouseClick(findChild(dialog, "inviteCodeConfirmButton"))
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: the blank code keeps the dialog open
             verify(dialog.opened)
             mouseClick(findChild(dialog, "inviteCodeCancelButton"))
             tryVerify(() => !dialog.visible)
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: no join is sent
             compare(service.count("/qsets/join"), 0)
 
             // A new opening starts empty; the trimmed code is sent.
@@ -106,7 +106,7 @@ Item {
             page.visible = false
             verify(!page.pageState.breathing)
             const held = dots.breath
-            wait(150)
+            wait(150 * testTimeFactor) // nothing more: the hidden page's dots rest
             compare(dots.breath, held)
             page.visible = true
             tryVerify(() => dots.breath !== held)
@@ -119,7 +119,7 @@ Item {
             compare(labels, [101, 102, 103])
             compare(findChild(page, "questionTotal").text, "共 3 题")
             clickDot(page, 0)
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: the dot opens nothing
             compare(router.currentLocation, "/")
         }
 
@@ -128,7 +128,7 @@ Item {
             compare(findChild(page, "actionButton").text, "继续学习")
             compare(findChild(page, "progressPercent").text, "已完成 33%")
             clickDot(page, 2) // locked
-            wait(50)
+            wait(50 * testTimeFactor) // nothing more: the locked dot opens nothing
             compare(router.currentLocation, "/")
             clickDot(page, 1)
             compare(router.currentLocation, "/questions/102?qsetId=1")

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Morvane.Test
 import Morvane
 
 Item {
@@ -58,7 +59,7 @@ Item {
         signalName: "submitRequested"
     }
 
-    TestCase {
+    ScaledTestCase {
         name: "CodeEditor"
         when: windowShown
 

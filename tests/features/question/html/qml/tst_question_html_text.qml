@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Morvane.Test
 import Morvane
 
 Item {
@@ -35,7 +36,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         name: "QuestionHtmlText"
         when: windowShown
 

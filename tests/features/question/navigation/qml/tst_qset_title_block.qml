@@ -27,7 +27,7 @@ Item {
         QsetTitleBlock {}
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "QsetTitleBlock"
         when: windowShown
@@ -93,14 +93,14 @@ Item {
 
         function test_outsideASetThePlainTitle() {
             const page = testCase.open(null, false)
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: no header comes
             verify(!page.navigator.hasHeader)
             const plain = findChild(page.block, "qsetPlainTitle")
             verify(plain.visible)
             compare(plain.text, "两数之和")
             verify(!findChild(page.block, "qsetTitleBlock").visible)
             mouseClick(page.block, 20, 28)
-            wait(100)
+            wait(100 * testTimeFactor) // nothing more: no resume is sent
             compare(service.count("/qsets/resume"), 0)
         }
 
@@ -116,9 +116,9 @@ Item {
             verify(!findChild(page.block, "qsetResumeChevron").visible)
             // Taps while it runs are ignored.
             mouseClick(column, 20, 8, Qt.LeftButton, Qt.NoModifier, 50)
-            wait(400)
 
             tryCompare(page.router, "currentLocation", "/questions/12?qsetId=9")
+            wait(400 * testTimeFactor) // nothing more: the ignored taps resume nothing
             compare(page.router.stack.length, 1)
             compare(service.count("/qsets/resume"), 1)
             verify(!page.navigator.isResumingQset)

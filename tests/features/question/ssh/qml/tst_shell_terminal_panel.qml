@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Morvane.Test
 import Morvane
 
 Item {
@@ -27,7 +28,7 @@ Item {
         id: metrics
     }
 
-    TestCase {
+    ScaledTestCase {
         name: "ShellTerminalPanel"
         when: windowShown
 

@@ -29,7 +29,7 @@ Item {
         }
     }
 
-    TestCase {
+    ScaledTestCase {
         id: testCase
         name: "MainScaffold"
         when: windowShown
@@ -82,8 +82,7 @@ Item {
             const shell = makeShell(1400)
             tryVerify(() => testCase.service.count("/users/stats") === 1, 3000 * testTimeFactor)
             tryVerify(() => !AuthProviders.userStatsProvider.loading, 3000 * testTimeFactor)
-            wait(50)
-            compare(railText(shell, "railScore"), "积分：--")
+            tryVerify(() => railText(shell, "railScore") === "积分：--")
         }
 
         // The phone layout has no rail, so nothing asks for the score until
@@ -93,7 +92,7 @@ Item {
             testCase.service.onOk("GET", "/users/stats", '{"score":88}')
             const shell = makeShell(767)
             verify(shell.mobile)
-            wait(200)
+            wait(200 * testTimeFactor) // nothing more: no statistics for the mobile shell
             compare(testCase.service.count("/users/stats"), 0)
             shell.width = 1200
             tryVerify(() => testCase.service.count("/users/stats") === 1, 3000 * testTimeFactor)
