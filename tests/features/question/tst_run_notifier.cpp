@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstddef>
+#include <new>
+
 using namespace morvane;
 using namespace morvane::test;
 
@@ -320,20 +323,31 @@ private slots:
         QCOMPARE(env.service().countOf(path("/runs")), 1);
     }
 
+    // The reply lands with its notifier gone and a new one made where it
+    // was, as the allocator often does, at the same step of its calls: the
+    // reply must not take the newcomer for the one that asked.
     void replyAfterTheNotifierIsGoneIsHarmless()
     {
         TestEnvironment env;
-        env.service().on("POST", path("/submissions/judge"),
-                         ScriptedReply::json(R"({"ok":true,"correct":true})").afterMs(50));
+        env.service().onSequence(
+            "POST", path("/submissions/judge"),
+            {ScriptedReply::json(R"({"ok":true,"correct":true})").afterMs(50), ScriptedReply::never()});
         auto *manager = env.client().findChild<QNetworkAccessManager *>();
         QVERIFY(manager);
         QSignalSpy replies(manager, &QNetworkAccessManager::finished);
-        Rig rig(env);
-        rig.notifier->submitCode(QStringLiteral("1"), 88);
-        rig.notifier.reset();
-        // The reply lands with no notifier left to take it...
+        RunRepository repository(env.client());
+        alignas(RunNotifier) std::byte place[sizeof(RunNotifier)];
+        const auto submitted = [&] {
+            auto *notifier = new (place) RunNotifier(repository, {}, std::make_unique<ManualTicker>());
+            notifier->submitCode(QStringLiteral("1"), 88);
+            return notifier;
+        };
+        submitted()->~RunNotifier();
+        RunNotifier *newcomer = submitted();
+        // The gone one's reply lands; the newcomer still waits for its own...
         QTRY_COMPARE(replies.count(), 1);
-        QCOMPARE(rig.kinds, QList<RunNotifier::Kind>{RunNotifier::Submitting});
+        QCOMPARE(newcomer->kind(), RunNotifier::Submitting);
+        newcomer->~RunNotifier();
         // ...and the next notifier is served as usual.
         env.service().on("POST", path("/submissions/judge"), ScriptedReply::json(R"({"ok":true,"correct":true})"));
         Rig next(env);
