@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QRegularExpression>
-#include <QUrl>
 #include <QTest>
 
 namespace morvane::test {
@@ -88,12 +87,12 @@ void QmlTestSetup::applicationAvailable() {}
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     AppEngine::configureEngine(*engine);
+    // Morvane.Test's QML types; its C++ ones are registered below.
+    engine->addImportPath(QStringLiteral(MORVANE_TESTS_DIR "/support/qml/imports"));
     // Time-outs in the tests scale by this, as the C++ tests' do.
     engine->rootContext()->setContextProperty(QStringLiteral("testTimeFactor"), timeFactor());
     registerQmlFakeService();
     registerQmlFakeAudio();
-    qmlRegisterType(QUrl::fromLocalFile(QStringLiteral(MORVANE_TESTS_DIR "/support/qml/ScaledTestCase.qml")),
-                    "Morvane.Test", 1, 0, "ScaledTestCase");
     static HandlerOnTop *const onTop = [] {
         auto *filter = new HandlerOnTop(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(filter);

@@ -46,9 +46,9 @@ Item {
         function settledRail(scaffold, expectedWidth) {
             const rail = scaffold.navigationRail
             verify(rail)
-            tryCompare(rail, "width", expectedWidth, 2000 * testTimeFactor)
+            tryCompare(rail, "width", expectedWidth, 2000 * timeFactor)
             // The end value is reached when the controller stops.
-            wait(50 * testTimeFactor) // nothing more: the rail stays at its end value
+            wait(50 * timeFactor) // nothing more: the rail stays at its end value
             compare(rail.width, expectedWidth)
             return rail
         }
@@ -159,7 +159,7 @@ Item {
 
             const second = makeScaffold(1400, { selectedIndex: 1 })
             const rail = second.navigationRail
-            wait(300 * testTimeFactor) // nothing more: the remembered rail does not animate
+            wait(300 * timeFactor) // nothing more: the remembered rail does not animate
             compare(rail.width, 72)
             verify(visibleChild(rail, "railAvatar"))
             verify(!visibleChild(rail, "railProfile"))
@@ -167,7 +167,7 @@ Item {
 
             mouseClick(findChild(rail, "railCollapseButton"))
             settledRail(second, 240)
-            tryCompare(findChild(rail, "railChevron"), "rotation", 0, 1000 * testTimeFactor)
+            tryCompare(findChild(rail, "railChevron"), "rotation", 0, 1000 * timeFactor)
         }
 
         function test_scoreShowsDashesUntilStatisticsArrive_data() {

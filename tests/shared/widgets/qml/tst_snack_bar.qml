@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtTest
 import Morvane.Test
 import Morvane
 
@@ -31,44 +30,44 @@ Item {
         function cleanup() {
             host.clear()
             dialog.close()
-            tryCompare(host, "showing", false, 1000 * testTimeFactor)
+            tryCompare(host, "showing", false, 1000 * timeFactor)
         }
 
         function test_plainAndErrorColours() {
             host.show("主题设置已更新", false, 0)
-            tryCompare(host, "showing", true, 1000 * testTimeFactor)
+            tryCompare(host, "showing", true, 1000 * timeFactor)
             compare(host.currentText, "主题设置已更新")
             verify(Qt.colorEqual(host.currentColor, AppTheme.palette.snackBarBackground))
             host.hideCurrent()
-            tryCompare(host, "showing", false, 1000 * testTimeFactor)
+            tryCompare(host, "showing", false, 1000 * timeFactor)
 
             host.show("网络连接超时", true, 0)
-            tryCompare(host, "showing", true, 1000 * testTimeFactor)
+            tryCompare(host, "showing", true, 1000 * timeFactor)
             verify(Qt.colorEqual(host.currentColor, "#E53935"))
         }
 
         function test_hidesAfterItsDurationAndQueuesTheNext() {
             host.show("first", false, 200)
             host.show("second", true, 200)
-            tryCompare(host, "showing", true, 1000 * testTimeFactor)
+            tryCompare(host, "showing", true, 1000 * timeFactor)
             compare(host.currentText, "first")
-            tryCompare(host, "currentText", "second", 2000 * testTimeFactor)
-            tryCompare(host, "showing", false, 2000 * testTimeFactor)
+            tryCompare(host, "currentText", "second", 2000 * timeFactor)
+            tryCompare(host, "showing", false, 2000 * timeFactor)
             compare(host.currentText, "")
         }
 
         function test_unusableDurationFallsBackToTheDefault() {
             host.show("x", false, -5)
-            tryCompare(host, "showing", true, 1000 * testTimeFactor)
-            wait(500 * testTimeFactor) // nothing more: still showing, well within the default 4 s
+            tryCompare(host, "showing", true, 1000 * timeFactor)
+            wait(500 * timeFactor) // nothing more: still showing, well within the default 4 s
             verify(host.showing)
         }
 
         function test_showsAboveAModalDialog() {
             dialog.open()
-            tryCompare(dialog, "opened", true, 1000 * testTimeFactor)
+            tryCompare(dialog, "opened", true, 1000 * timeFactor)
             host.show("请先同意隐私协议", true, 0)
-            tryCompare(host.popup, "opened", true, 1000 * testTimeFactor) // faded in
+            tryCompare(host.popup, "opened", true, 1000 * timeFactor) // faded in
             const snack = findChild(Overlay.overlay, "snackBarBackground")
             verify(snack)
             const centre = snack.mapToItem(root, snack.width / 2, 4)

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtTest
 import Morvane.Test
 import Morvane
 
@@ -99,7 +98,7 @@ Item {
 
         function test_pictureCoversTheCircle() {
             const avatar = makeAvatar({ level: "free", avatarUrl: Qt.resolvedUrl("fixtures/green.png") })
-            tryCompare(avatar, "hasPicture", true, 2000 * testTimeFactor)
+            tryCompare(avatar, "hasPicture", true, 2000 * timeFactor)
             waitForRendering(avatar)
             const image = grabImage(stage)
             compare(image.red(50, 50), 0)
@@ -124,7 +123,7 @@ Item {
 
         function test_unusableAddressesFallBackToTheLetter(data) {
             const avatar = makeAvatar({ level: "vip", avatarUrl: data.url, displayName: "" })
-            wait(100 * testTimeFactor) // nothing more: no picture comes
+            wait(100 * timeFactor) // nothing more: no picture comes
             verify(!avatar.hasPicture)
             compare(findChild(avatar, "vipAvatarPainter").initial, "U")
         }

@@ -10,6 +10,8 @@ TestCase {
     id: testCase
 
     readonly property int defaultTimeout: 5000 * testTimeFactor
+    // The same factor under a name qmllint knows, for the test files it reads.
+    readonly property int timeFactor: testTimeFactor
 
     TestUtil {
         id: util
