@@ -3,7 +3,7 @@
 
 #include "app/AppEngine.h"
 #include "core/router/AppRouterProvider.h"
-#include "features/settings/presentation/providers/PreferenceProviders.h"
+#include "features/preferences/presentation/providers/PreferenceProviders.h"
 
 #include <QGuiApplication>
 #include <QPalette>

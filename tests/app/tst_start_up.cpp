@@ -6,7 +6,7 @@
 #include "core/storage/SecureStorage.h"
 #include "core/router/AppRouterProvider.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
-#include "features/settings/presentation/providers/PreferenceProviders.h"
+#include "features/preferences/presentation/providers/PreferenceProviders.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>

@@ -121,11 +121,11 @@ private slots:
             auto page = std::make_unique<MembershipPageState>();
             page->classBegin();
             page->componentComplete();
-            QTRY_COMPARE(page->status(), MembershipPageState::Loaded);
+            QTRY_COMPARE(page->status(), LoadKind::Loaded);
             page->buy(2);
             QTRY_VERIFY(lastShown(shown).contains("会员订单可能已经创建"));
             QTRY_COMPARE(env.service().countOf("/api/v1/member/groups"), 2);
-            QTRY_COMPARE(page->status(), MembershipPageState::Loaded);
+            QTRY_COMPARE(page->status(), LoadKind::Loaded);
             QTest::qWait(scaledMs(300)); // nothing more: the payment is not created again
             QCOMPARE(env.service().countOf("/api/v1/pay/create"), 1);
             QCOMPARE(env.service().countOf("/api/v1/pay/wechatNative"), 0);

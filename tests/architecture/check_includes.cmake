@@ -1,8 +1,9 @@
 # Fails when a file reaches past a feature's front door:
 # - nothing but app/ (and main) includes app/;
 # - core/, shared/ and l10n/ include no feature;
-# - a feature includes another feature's data/, domain/ and
-#   presentation/providers/ only, never its pages, widgets or page controllers.
+# - a feature includes another feature's data/, domain/,
+#   presentation/providers/ and presentation/front/ only, never its pages,
+#   widgets or page controllers.
 # Usage: cmake -DSOURCE_DIR=<src/app> -P check_includes.cmake
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(violations "")
@@ -24,7 +25,7 @@ foreach(source IN LISTS sources)
       if(NOT in_feature)
         set(reason "core, shared and l10n include no feature")
       elseif(NOT target_feature STREQUAL own_feature
-             AND NOT rest MATCHES "^(data|domain|presentation/providers)/")
+             AND NOT rest MATCHES "^(data|domain|presentation/providers|presentation/front)/")
         set(reason "reaches past the ${target_feature} feature's front door")
       endif()
     endif()

@@ -9,7 +9,7 @@
 #include "core/constants/BuildInfo.h"
 #include "core/platform/PlatformServices.h"
 #include "core/state/RootScope.h"
-#include "features/settings/presentation/providers/PreferenceProviders.h"
+#include "features/preferences/presentation/providers/PreferenceProviders.h"
 #include "l10n/ToolkitTranslations.h"
 #include "shared/theme/ThemeSupport.h"
 

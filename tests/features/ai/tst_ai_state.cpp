@@ -40,11 +40,11 @@ QStringList modelIds(ChatNotifier &chat)
     return ids;
 }
 
-QStringList listIds(const ConversationListNotifier &list)
+QStringList listIds(ConversationListNotifier &list)
 {
     QStringList ids;
-    for (const AiConversation &c : std::get<ConversationListLoaded>(list.state()).conversations)
-        ids << c.id;
+    for (int row = 0; row < list.model()->rowCount(); ++row)
+        ids << list.model()->at(row).id;
     return ids;
 }
 

@@ -60,13 +60,12 @@ private slots:
         KindRecorder recorder(members);
         await(members.loadMembers());
         QCOMPARE(recorder.kinds, (QList<int>{FamilyMembersNotifier::Loading, FamilyMembersNotifier::Loaded}));
-        const auto &loaded = std::get<FamilyMembersLoaded>(members.state());
-        QCOMPARE(loaded.children.size(), 1);
-        QCOMPARE(loaded.children.first().nickname, QStringLiteral("小红"));
-        QCOMPARE(loaded.parents.first().bindingId, 12);
-        QVERIFY(loaded.parents.first().role == FamilyRole::Parent);
         // The model lists the parents first.
         FamilyMemberListModel *model = members.members();
+        QCOMPARE(model->count() - model->parentCount(), 1);
+        QCOMPARE(model->at(model->parentCount()).nickname, QStringLiteral("小红"));
+        QCOMPARE(model->at(0).bindingId, 12);
+        QVERIFY(model->at(0).role == FamilyRole::Parent);
         QCOMPARE(model->count(), 2);
         QCOMPARE(model->data(model->index(0), FamilyMemberListModel::SectionRole).toString(),
                  QStringLiteral("parents"));

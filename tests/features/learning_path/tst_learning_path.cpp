@@ -76,7 +76,7 @@ QStringList linesOf(const AbilityMapLines &lines)
 
 const LearningPathLoaded &loadedOf(const LearningPathNotifier &notifier)
 {
-    return std::get<LearningPathLoaded>(notifier.state());
+    return *notifier.state().payload();
 }
 
 } // namespace

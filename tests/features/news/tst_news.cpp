@@ -32,11 +32,11 @@ QByteArray page(int number, int count, bool hasNext)
         + ",\"hasNext\":" + (hasNext ? "true" : "false") + "}";
 }
 
-QList<int> idsOf(const NewsNotifier &news)
+QList<int> idsOf(NewsNotifier &news)
 {
     QList<int> ids;
-    for (const NewsItem &item : std::get<NewsLoaded>(news.state()).list)
-        ids << int(item.id);
+    for (int row = 0; row < news.model()->rowCount(); ++row)
+        ids << news.model()->index(row).data(NewsListModel::NewsIdRole).toInt();
     return ids;
 }
 
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(news.model()->rowCount(), 23);
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(reset.size(), 0);
-        QVERIFY(!news.hasNext());
+        QVERIFY(!news.hasMore());
         news.loadMore();
         QTest::qWait(scaledMs(50)); // nothing more: no request past the end
         QCOMPARE(env.service().countOf(listPath), 2);
@@ -160,7 +160,7 @@ private slots:
         QTRY_VERIFY(!news.isLoadingMore());
         QCOMPARE(news.kind(), NewsNotifier::Loaded);
         QCOMPARE(news.count(), 20);
-        QVERIFY(news.hasNext());
+        QVERIFY(news.hasMore());
     }
 
     // A further page asked for before a refresh is not appended to the fresh list.

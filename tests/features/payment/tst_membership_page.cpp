@@ -153,7 +153,7 @@ private slots:
             signIn(env, level.toLatin1().constData(), R"("2026-06-30T12:00:00")");
         scriptLoad(env);
         auto page = openPage();
-        QTRY_COMPARE(page->status(), MembershipPageState::Loaded);
+        QTRY_COMPARE(page->status(), LoadKind::Loaded);
         const QList<MembershipPlanCard> &cards = page->plans()->cards();
         QStringList buttons;
         for (const MembershipPlanCard &card : cards)
@@ -197,12 +197,12 @@ private slots:
         scriptLoad(env);
         env.service().on("GET", "/api/v1/member/groups", ScriptedReply::failure(500, QStringLiteral("坏了")));
         auto page = openPage();
-        QTRY_COMPARE(page->status(), MembershipPageState::Failed);
+        QTRY_COMPARE(page->status(), LoadKind::Error);
         QCOMPARE(env.service().countOf("/api/v1/config/membershipprice"), 1);
         env.service().on("GET", "/api/v1/member/groups", ScriptedReply::ok(groupsJson));
         page->setSelectedPeriod(QStringLiteral("month"));
         page->reload();
-        QTRY_COMPARE(page->status(), MembershipPageState::Loaded);
+        QTRY_COMPARE(page->status(), LoadKind::Loaded);
         QCOMPARE(page->effectivePeriod(), QStringLiteral("month"));
     }
 
@@ -226,7 +226,7 @@ private slots:
         env.service().on("GET", "/api/v1/users/me", ScriptedReply::ok(user("SVIP").toUtf8()));
         QSignalSpy shown(&MessageService::instance(), &MessageService::requested);
         auto page = openPage();
-        QTRY_COMPARE(page->status(), MembershipPageState::Loaded);
+        QTRY_COMPARE(page->status(), LoadKind::Loaded);
 
         page->buy(2);
         QCOMPARE(page->purchasingKey(), QStringLiteral("svip:year"));
@@ -284,7 +284,7 @@ private slots:
         env.service().on("GET", "/api/v1/pay/query", ScriptedReply::json(query));
         QSignalSpy shown(&MessageService::instance(), &MessageService::requested);
         auto page = openPage();
-        QTRY_COMPARE(page->status(), MembershipPageState::Loaded);
+        QTRY_COMPARE(page->status(), LoadKind::Loaded);
         page->buy(1);
         QTRY_VERIFY(page->purchasingKey().isEmpty()
                     || (page->paymentFlow()->dialog() && page->paymentFlow()->dialog()->lastResult()));
@@ -301,7 +301,7 @@ private slots:
         scriptLoad(env, priceJson, R"([{"groupId":0,"flag":"vip"}])");
         QSignalSpy shown(&MessageService::instance(), &MessageService::requested);
         auto page = openPage();
-        QTRY_COMPARE(page->status(), MembershipPageState::Loaded);
+        QTRY_COMPARE(page->status(), LoadKind::Loaded);
         page->buy(2);
         page->buy(1);
         QCOMPARE(shownTexts(shown), (QStringList{"当前套餐未配置可购买的支付分组。", "套餐配置异常，请稍后重试。"}));
@@ -317,7 +317,7 @@ private slots:
                          ScriptedReply::json(R"({"data":{"trxNo":"T","amount":1}})").afterMs(150));
         QSignalSpy shown(&MessageService::instance(), &MessageService::requested);
         auto page = openPage();
-        QTRY_COMPARE(page->status(), MembershipPageState::Loaded);
+        QTRY_COMPARE(page->status(), LoadKind::Loaded);
         page->buy(1);
         page->close();
         QTRY_VERIFY(!PaymentProviders::instance().paymentInProgress());

@@ -30,19 +30,20 @@ QByteArray page(QList<int> ids, int pageNumber, bool hasNext, int currentId = 0)
         + ",\"hasNext\":" + (hasNext ? "true" : "false") + "}";
 }
 
-QList<int> idsOf(const QSetListNotifier &notifier)
+QList<QSet> setsOf(QSetListNotifier &notifier)
 {
-    QList<int> ids;
-    if (const auto *loaded = std::get_if<QSetListLoaded>(&notifier.state())) {
-        for (const QSet &qset : loaded->qsets)
-            ids << qset.id();
-    }
-    return ids;
+    QList<QSet> sets;
+    for (int row = 0; row < notifier.model()->rowCount(); ++row)
+        sets << notifier.model()->at(row);
+    return sets;
 }
 
-const QSetListLoaded &loadedOf(const QSetListNotifier &notifier)
+QList<int> idsOf(QSetListNotifier &notifier)
 {
-    return std::get<QSetListLoaded>(notifier.state());
+    QList<int> ids;
+    for (const QSet &qset : setsOf(notifier))
+        ids << int(qset.id());
+    return ids;
 }
 
 void scriptDetail(FakeService &service, int id, bool joined)
@@ -69,7 +70,7 @@ private slots:
         QCOMPARE(list.kind(), QSetListNotifier::Loading);
         QTRY_COMPARE(list.kind(), QSetListNotifier::Loaded);
         QCOMPARE(idsOf(list), QList<int>({1, 2}));
-        QCOMPARE(loadedOf(list).total, 99);
+        QCOMPARE(list.total(), 99);
         const auto request = env.service().requestsTo(listPath).at(0);
         QCOMPARE(request.queryValue("q"), QString("C++"));
         QCOMPARE(request.queryValue("difficulty"), QString("2"));
@@ -121,7 +122,7 @@ private slots:
         QTRY_VERIFY(!list.isLoadingMore());
         QCOMPARE(env.service().countOf(listPath), 2);
         QCOMPARE(idsOf(list), QList<int>({1, 2, 3}));
-        QCOMPARE(loadedOf(list).page, 3);
+        QCOMPARE(list.page(), 3);
         QCOMPARE(loadingMore.count(), 2);
         QCOMPARE(kinds.count(), 0);
         QCOMPARE(resets.count(), 0);
@@ -132,7 +133,7 @@ private slots:
         await(list.fetchNextPage());
         QCOMPARE(env.service().requestsTo(listPath).at(2).queryValue("page"), QString("4"));
         QCOMPARE(idsOf(list), QList<int>({1, 2, 3, 2, 4})); // appended as sent
-        QVERIFY(!list.hasNext());
+        QVERIFY(!list.hasMore());
 
         await(list.fetchNextPage());
         QCOMPARE(env.service().countOf(listPath), 3);
@@ -147,7 +148,7 @@ private slots:
         QTRY_COMPARE(list.kind(), QSetListNotifier::Loaded);
         await(list.fetchNextPage());
         QCOMPARE(list.kind(), QSetListNotifier::Loaded);
-        QVERIFY(!list.isLoadingMore() && list.hasNext());
+        QVERIFY(!list.isLoadingMore() && list.hasMore());
         QCOMPARE(idsOf(list), QList<int>({1}));
         QVERIFY(list.message().isEmpty());
     }
@@ -197,7 +198,7 @@ private slots:
         QTRY_COMPARE(list.kind(), QSetListNotifier::Loaded);
         list.markCurrentLearning(7);
         QList<int> current;
-        for (const QSet &qset : loadedOf(list).qsets) {
+        for (const QSet &qset : setsOf(list)) {
             if (qset.isCurrent())
                 current << qset.id();
         }

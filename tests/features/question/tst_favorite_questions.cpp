@@ -26,11 +26,6 @@ QByteArray pageOf(int first, int count, int page, bool hasMore)
         .toUtf8();
 }
 
-const FavoriteQuestionsLoaded &loadedOf(const FavoriteQuestionsNotifier &notifier)
-{
-    return std::get<FavoriteQuestionsLoaded>(notifier.state());
-}
-
 } // namespace
 
 class FavoriteQuestionsTest : public QObject
@@ -84,7 +79,7 @@ private slots:
         QTRY_VERIFY(!favorites.isLoadingMore());
         QCOMPARE(favorites.kind(), FavoriteQuestionsNotifier::Loaded);
         QCOMPARE(favorites.count(), 20);
-        QCOMPARE(loadedOf(favorites).page, 1);
+        QCOMPARE(favorites.page(), 1);
         favorites.loadMore(); // the end of the list reached again retries
         QTRY_COMPARE(favorites.count(), 23);
         favorites.load();

@@ -2,9 +2,9 @@
 
 #include "core/messages/MessageService.h"
 #include "core/utils/UrlLauncher.h"
-#include "features/settings/data/ConfigRepository.h"
+#include "features/preferences/data/ConfigRepository.h"
+#include "features/preferences/presentation/providers/PreferenceProviders.h"
 #include "features/settings/presentation/pages/SettingsPageState.h"
-#include "features/settings/presentation/providers/PreferenceProviders.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -92,7 +92,7 @@ Item {
         function openLoaded(messages, properties) {
             scriptChat(messages)
             const page = openPage(properties)
-            tryCompare(page.chat, "kind", ChatNotifier.Loaded, 3000 * testTimeFactor)
+            tryCompare(page.chat, "kind", LoadKind.Loaded, 3000 * testTimeFactor)
             return page
         }
 
@@ -389,7 +389,7 @@ Item {
             compare(findChild(page, "pageTitle").text, "AI 对话")
             scriptChat([assistant("m1", "你好")])
             mouseClick(findChild(page, "retryButton"))
-            tryCompare(page.chat, "kind", ChatNotifier.Loaded, 3000 * testTimeFactor)
+            tryCompare(page.chat, "kind", LoadKind.Loaded, 3000 * testTimeFactor)
             compare(findChild(page, "pageTitle").text, "\u2068两数之和\u2069")
             compare(testCase.service.count("/ai/conversations/detail"), 2)
         }

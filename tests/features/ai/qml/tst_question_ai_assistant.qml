@@ -87,7 +87,7 @@ Item {
             // Edits after opening are not seen by the chat.
             page.context.codeController.text = "changed"
             const chat = findChild(page.aiDialog.contentItem, "embeddedChat")
-            tryCompare(chat.chat, "kind", ChatNotifier.Loaded, 3000 * testTimeFactor)
+            tryCompare(chat.chat, "kind", LoadKind.Loaded, 3000 * testTimeFactor)
             compare(findChild(chat, "embeddedTitle").text, "AI 助手")
             chat.input.text = "为什么不对？"
             chat.submit()

@@ -46,7 +46,7 @@ Item {
                 { id: 2, title: "连续七天", isOwned: false, progress: 2.7, target: 7 }] }))
             testCase.service.onOk("GET", "/badge/stats", '{"total":20,"owned":1}')
             const page = createTemporaryObject(wallComponent, root)
-            tryCompare(page, "kind", BadgeWallNotifier.Loaded, 3000 * testTimeFactor)
+            tryCompare(page, "kind", LoadKind.Loaded, 3000 * testTimeFactor)
             compare(findChild(page, "wallHeading").text, "已获得 1/20 枚徽章")
             const grid = findChild(page, "badgeGrid")
             tryCompare(grid, "count", 2)
@@ -91,7 +91,7 @@ Item {
             tryVerify(() => findChild(page, "wallError").visible, 3000 * testTimeFactor)
             compare(findChild(page, "errorMessage").text, "徽章服务繁忙")
             mouseClick(findChild(page, "retryButton"))
-            tryCompare(page, "kind", BadgeWallNotifier.Loaded, 3000 * testTimeFactor)
+            tryCompare(page, "kind", LoadKind.Loaded, 3000 * testTimeFactor)
             compare(findChild(page, "wallHeading").text, "已获得 0/0 枚徽章")
         }
 

@@ -167,7 +167,7 @@ Item {
             testCase.service.onOk("GET", "/family/children", "null")
             const page = openPage(1200)
             tryVerify(() => visibleChild(page, "membersEmpty") !== null, 3000 * testTimeFactor)
-            tryCompare(page, "kind", FamilyMembersNotifier.Loaded)
+            tryCompare(page, "kind", LoadKind.Loaded)
             testCase.service.on("GET", "/family/children", '{"ok":false,"code":500,"msg":"服务繁忙"}')
             page.members.reload()
             tryVerify(() => visibleChild(page, "membersError") !== null, 3000 * testTimeFactor)

@@ -107,7 +107,7 @@ Item {
             router.setAuthPhase(phase === undefined ? AuthPhase.Authenticated : phase)
             router.go("/")
             const page = createTemporaryObject(pageComponent, root, { width: width, router: router, bannerTimer: timer || null })
-            tryCompare(page, "kind", HomeNotifier.Loaded, 3000 * testTimeFactor)
+            tryCompare(page, "kind", LoadKind.Loaded, 3000 * testTimeFactor)
             waitForRendering(page)
             return { page: page, router: router }
         }
@@ -251,7 +251,7 @@ Item {
             tryVerify(() => findChild(page, "homeError").visible, 3000 * testTimeFactor)
             verify(!findChild(page, "homeContent").visible)
             mouseClick(findChild(page, "retryButton"))
-            tryCompare(page, "kind", HomeNotifier.Loaded, 3000 * testTimeFactor)
+            tryCompare(page, "kind", LoadKind.Loaded, 3000 * testTimeFactor)
             verify(findChild(page, "homeContent").visible)
         }
 
@@ -271,14 +271,14 @@ Item {
             verify(spinner.parent !== pull.contentItem)
             mouseDrag(pull, pull.width / 2, 100, 0, 300, Qt.LeftButton, Qt.NoModifier, 20)
             tryVerify(() => testCase.service.count("/qsets") === 2, 1000 * testTimeFactor)
-            tryCompare(page, "kind", HomeNotifier.Loaded, 3000 * testTimeFactor)
+            tryCompare(page, "kind", LoadKind.Loaded, 3000 * testTimeFactor)
             tryVerify(() => !spinner.visible, 3000 * testTimeFactor)
 
             waitForRendering(page)
             mouseDrag(pull, pull.width / 2, 100, 0, 300, Qt.LeftButton, Qt.NoModifier, 20)
             tryVerify(() => testCase.service.count("/qsets") === 3, 3000 * testTimeFactor)
             // The refresh keeps the content and shows its progress meanwhile.
-            compare(page.kind, HomeNotifier.Loaded)
+            compare(page.kind, LoadKind.Loaded)
             verify(spinner.visible)
             const top = spinner.mapToItem(page, 0, 0)
             const body = pull.mapToItem(page, 0, 0)

@@ -74,7 +74,7 @@ Item {
 
         function openPage(width, router) {
             const page = createTemporaryObject(pageComponent, root, { width: width, height: 800, router: router })
-            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => page.path.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             tryVerify(() => findChild(findChild(page, "nodeCard100"), "bindsLine").text === "绑定题表 2 个", 3000 * testTimeFactor)
             waitForRendering(page)
             return page
@@ -138,7 +138,7 @@ Item {
             wait(100 * testTimeFactor) // nothing more: the path shown is not read again
             compare(testCase.service.count("/learningpath/map"), 1)
             box.activated(1)
-            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded && page.path.pathCode === "algo", 3000 * testTimeFactor)
+            tryVerify(() => page.path.kind === LoadKind.Loaded && page.path.pathCode === "algo", 3000 * testTimeFactor)
             compare(testCase.service.requests("/learningpath/map")[1].query.pathCode, "algo")
             compare(findChild(page, "pathBox").currentText, "算法进阶")
         }
@@ -154,7 +154,7 @@ Item {
             testCase.service.onOk("GET", "/learningpath/paths", "[]")
             testCase.service.onOk("GET", "/learningpath/map", "null")
             const none = createTemporaryObject(pageComponent, root, { width: 1200, height: 800 })
-            tryVerify(() => none.path.kind === LearningPathNotifier.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => none.path.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             compare(findChild(none, "pathName").text, "tavlix_core")
             verify(findChild(none, "emptyCard").visible)
             compare(testCase.service.requests("/learningpath/map")[0].query.pathCode, "tavlix_core")
@@ -257,7 +257,7 @@ Item {
             testCase.service.onOk("GET", "/learningpath/map", JSON.stringify({ code: "core", name: "核心能力", abilities: groups }))
             testCase.service.onOk("GET", "/learningpath/binds", JSON.stringify({ list: [] }), 40)
             const page = createTemporaryObject(pageComponent, root, { width: 1200, height: 800 })
-            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => page.path.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             const list = findChild(page, "mapList")
 
             function cardsMade() {
@@ -322,7 +322,7 @@ Item {
             testCase.service.onOk("GET", "/learningpath/map", JSON.stringify({ code: "core", name: "核心能力", abilities: groups }))
             testCase.service.onOk("GET", "/learningpath/binds", JSON.stringify({ list: [] }))
             const page = createTemporaryObject(pageComponent, root, { width: 1200, height: 800 })
-            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => page.path.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             const list = findChild(page, "mapList")
             waitForRendering(page)
             const lines = list.count
@@ -368,12 +368,12 @@ Item {
             const box = findChild(page, "pathBox")
             box.currentIndex = 1
             box.activated(1)
-            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded && page.path.pathCode === "algo", 3000 * testTimeFactor)
+            tryVerify(() => page.path.kind === LoadKind.Loaded && page.path.pathCode === "algo", 3000 * testTimeFactor)
             waitForRendering(page)
             const list = findChild(page, "mapList")
             mouseDrag(list, list.width / 2, 100, 0, 300, Qt.LeftButton, Qt.NoModifier, 20)
             tryVerify(() => testCase.service.count("/learningpath/map") === 3, 3000 * testTimeFactor)
-            tryVerify(() => page.path.kind === LearningPathNotifier.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => page.path.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             compare(testCase.service.requests("/learningpath/map")[2].query.pathCode, "algo")
         }
     }

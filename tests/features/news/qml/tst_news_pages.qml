@@ -63,7 +63,7 @@ Item {
 
         function openList(router) {
             const view = createTemporaryObject(listComponent, root, { router: router || null })
-            tryVerify(() => view.news.kind === NewsNotifier.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => view.news.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             waitForRendering(view)
             return view
         }
@@ -159,7 +159,7 @@ Item {
             parts.push("<p>结尾</p></body>")
             testCase.service.onOk("GET", "/article/detail", JSON.stringify({ id: 15, title: "长文", content: parts.join("") }))
             const page = createTemporaryObject(detailComponent, root, { id: 15 })
-            tryVerify(() => page.pageState.kind === NewsDetailPageState.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => page.pageState.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             tryVerify(() => pictureRequests().length > 0, 3000 * testTimeFactor)
             wait(300 * testTimeFactor) // nothing more: no more pictures than those near the screen
             const first = pictureRequests().length
@@ -268,7 +268,7 @@ Item {
             testCase.service.onOk("GET", "/article/detail", JSON.stringify({ id: 15, title: "长文",
                 content: paragraph.repeat(1100) + "<p>看不到的结尾</p>" }))
             const page = createTemporaryObject(detailComponent, root, { id: 15 })
-            tryVerify(() => page.pageState.kind === NewsDetailPageState.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => page.pageState.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             const scroll = findChild(page, "detailScroll")
             tryVerify(() => {
                 scroll.contentY = scroll.contentHeight - scroll.height
@@ -287,7 +287,7 @@ Item {
                 { body: JSON.stringify({ ok: true, data: { id: 16, title: "空", content: "   " } }) },
                 { body: JSON.stringify({ ok: true, data: null }) }])
             const full = createTemporaryObject(detailComponent, root, { id: 15 })
-            tryVerify(() => full.pageState.kind === NewsDetailPageState.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => full.pageState.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             compare(testCase.service.requests("/article/detail")[0].query.id, "15")
             const picture = findChild(findChild(full, "htmlPicture"), "picture")
             verify(picture)
@@ -297,7 +297,7 @@ Item {
             verify(!findChild(full, "detailEmpty").visible)
 
             const blank = createTemporaryObject(detailComponent, root, { id: 16 })
-            tryVerify(() => blank.pageState.kind === NewsDetailPageState.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => blank.pageState.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             verify(findChild(blank, "detailEmpty").visible)
 
             const missing = createTemporaryObject(detailComponent, root, { id: 17 })

@@ -51,7 +51,7 @@ Item {
 
         function openList(router) {
             const view = createTemporaryObject(listComponent, root, { router: router })
-            tryVerify(() => view.notices.kind === NoticeNotifier.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => view.notices.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             waitForRendering(view)
             return view
         }
@@ -125,14 +125,14 @@ Item {
                 { body: JSON.stringify({ ok: true, data: { id: 8, title: "无" } }) },
                 { body: JSON.stringify({ ok: true, data: null }) }])
             const full = createTemporaryObject(detailComponent, root, { id: 5 })
-            tryVerify(() => full.pageState.kind === NoticeDetailPageState.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => full.pageState.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             verify(findChild(full, "htmlText").getText(0, 100).indexOf("今晚维护") >= 0)
             compare(testCase.service.count("/sysnotice/read"), 0)
             const empty = createTemporaryObject(detailComponent, root, { id: 7 })
-            tryVerify(() => empty.pageState.kind === NoticeDetailPageState.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => empty.pageState.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             verify(!findChild(empty, "detailEmpty").visible)
             const none = createTemporaryObject(detailComponent, root, { id: 8 })
-            tryVerify(() => none.pageState.kind === NoticeDetailPageState.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => none.pageState.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             verify(findChild(none, "detailEmpty").visible)
             const missing = createTemporaryObject(detailComponent, root, { id: 9 })
             tryVerify(() => findChild(missing, "detailNotFound").visible, 3000 * testTimeFactor)

@@ -59,7 +59,7 @@ Item {
             router.setAuthPhase(AuthPhase.Authenticated)
             router.go("/membership")
             const page = createTemporaryObject(pageComponent, root, { width: width, router: router })
-            tryCompare(page.pageState, "status", MembershipPageState.Loaded, 3000 * testTimeFactor)
+            tryCompare(page.pageState, "status", LoadKind.Loaded, 3000 * testTimeFactor)
             return page
         }
 

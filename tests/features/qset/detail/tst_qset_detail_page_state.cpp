@@ -82,12 +82,10 @@ struct OpenPage
 
 bool isCurrentInList(int setId)
 {
-    const auto *loaded = std::get_if<QSetListLoaded>(&qsetListProvider().state());
-    if (!loaded)
-        return false;
-    for (const QSet &qset : loaded->qsets) {
-        if (qset.id() == setId)
-            return qset.isCurrent();
+    QSetListModel &rows = *qsetListProvider().model();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.at(row).id() == setId)
+            return rows.at(row).isCurrent();
     }
     return false;
 }

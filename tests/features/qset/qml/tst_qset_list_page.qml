@@ -66,7 +66,7 @@ Item {
         function openPage(width, extra) {
             const page = createTemporaryObject(pageComponent, root, Object.assign({ width: width }, extra || {}))
             verify(page)
-            tryVerify(() => page.list.kind === QSetListNotifier.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => page.list.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             return page
         }
 

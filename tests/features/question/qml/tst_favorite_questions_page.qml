@@ -46,7 +46,7 @@ Item {
 
         function openPage(router) {
             const view = createTemporaryObject(pageComponent, root, { router: router })
-            tryVerify(() => view.favorites.kind === FavoriteQuestionsNotifier.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => view.favorites.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             waitForRendering(view)
             return view
         }

@@ -157,7 +157,7 @@ Item {
         function openDetail(order, width) {
             testCase.service.onOk("GET", "/store/orders/detail", JSON.stringify(order))
             const page = createTemporaryObject(detailComponent, root, { id: 77, width: width || 1200 })
-            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => page.pageState.phase === LoadKind.Loaded, 3000 * testTimeFactor)
             waitForRendering(page)
             return page
         }
@@ -235,10 +235,10 @@ Item {
             router.go("/store/orders/77")
             testCase.service.on("GET", "/store/orders/detail", "{}", 500, 400)
             const page = createTemporaryObject(detailComponent, root, { id: 77, width: 767, router: router })
-            compare(page.pageState.phase, StoreOrderDetailPageState.Loading)
+            compare(page.pageState.phase, LoadKind.Loading)
             page.destinationSelected(0, "/")
             compare(router.currentLocation, "/store/orders/77")
-            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Failed, 3000 * testTimeFactor)
+            tryVerify(() => page.pageState.phase === LoadKind.Error, 3000 * testTimeFactor)
             compare(visibleChild(page, "orderError").text, "订单详情加载失败")
             compare(JSON.stringify(testCase.service.requests("/store/orders/detail")[0].query), JSON.stringify({ orderId: "77" }))
             page.destinationSelected(0, "/")
@@ -262,7 +262,7 @@ Item {
             tryCompare(root, "messages", [data.done], 3000 * testTimeFactor)
             compare(bodyOf(data.path), { orderId: 77 })
             tryVerify(() => testCase.service.count("/store/orders/detail") === 2, 3000 * testTimeFactor)
-            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => page.pageState.phase === LoadKind.Loaded, 3000 * testTimeFactor)
 
             testCase.service.on("POST", data.path, JSON.stringify({ ok: true, code: 1, msg: "只有已发货的订单可以确认收货" }))
             mouseClick(findChild(page, data.button))
@@ -325,7 +325,7 @@ Item {
             compare(bodyOf("/store/orders/message"), { orderId: 77, message: "请周末送达" })
             tryVerify(() => testCase.service.count("/store/orders/detail") === 2, 3000 * testTimeFactor)
 
-            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => page.pageState.phase === LoadKind.Loaded, 3000 * testTimeFactor)
             waitForRendering(page)
             testCase.service.on("POST", "/store/orders/message", "{}", 500)
             mouseClick(findChild(page, "store-order-message-button"))
@@ -367,7 +367,7 @@ Item {
             compare(bodyOf("/pay/wechatNative").trxNo, "T-NEW")
             compare(findChild(dialog.contentItem, "paymentTitle").text, "编程书 等 2 件")
             compare(findChild(dialog.contentItem, "paymentAmount").text, "￥59.80")
-            compare(page.pageState.phase, StoreOrderDetailPageState.Loaded)
+            compare(page.pageState.phase, LoadKind.Loaded)
             compare(testCase.service.count("/store/orders/detail"), 1)
             verify(!findChild(page, "store-order-pay-button").enabled)
             page.pageState.pay()
@@ -381,7 +381,7 @@ Item {
             tryCompare(page.pageState, "busy", false, 3000 * testTimeFactor)
             compare(root.messages, data.message ? [data.message] : [])
             compare(testCase.service.count("/store/orders/prepay"), 1)
-            tryVerify(() => page.pageState.phase === StoreOrderDetailPageState.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => page.pageState.phase === LoadKind.Loaded, 3000 * testTimeFactor)
             wait(100 * testTimeFactor) // nothing more: no third read
             compare(testCase.service.count("/store/orders/detail"), 2)
         }

@@ -10,23 +10,6 @@
 
 namespace morvane {
 
-struct ConversationListInitial
-{
-};
-struct ConversationListLoading
-{
-};
-struct ConversationListLoaded
-{
-    QList<AiConversation> conversations; // in the service's order
-};
-struct ConversationListError
-{
-    QString message;
-};
-using ConversationListState =
-    std::variant<ConversationListInitial, ConversationListLoading, ConversationListLoaded, ConversationListError>;
-
 struct AiQuotaInitial
 {
 };

@@ -11,25 +11,6 @@
 
 namespace morvane {
 
-struct FamilyMembersInitial
-{
-};
-struct FamilyMembersLoading
-{
-};
-struct FamilyMembersLoaded
-{
-    QList<FamilyMember> children;
-    QList<FamilyMember> parents;
-    bool isEmpty() const { return children.isEmpty() && parents.isEmpty(); }
-};
-struct FamilyMembersError
-{
-    QString message;
-};
-using FamilyMembersState =
-    std::variant<FamilyMembersInitial, FamilyMembersLoading, FamilyMembersLoaded, FamilyMembersError>;
-
 struct InviteCodeInitial
 {
 };

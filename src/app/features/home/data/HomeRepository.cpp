@@ -2,7 +2,7 @@
 
 #include "core/json/JsonPage.h"
 #include "core/network/ApiClient.h"
-#include "features/user/data/UserStatsRequest.h"
+#include "features/auth/data/UserStatsRequest.h"
 
 #include <cmath>
 #include <limits>

@@ -5,29 +5,20 @@
 #include <QList>
 #include <QString>
 
-#include <variant>
-
 namespace morvane {
 
 // The path shown when the service offers none.
 inline const QString defaultLearningPathCode = QStringLiteral("tavlix_core");
 
-struct LearningPathInitial
-{
-};
-struct LearningPathLoading
-{
-};
+// A loaded path but for its groups, which the groups model holds.
 struct LearningPathLoaded
 {
     QList<LearningPathInfo> paths;
     QString pathCode; // of the path shown
-    LearningPathMapData map;
+    LearningPathInfo info;
+    int totalNodes = 0;
+    int litNodes = 0;
+    int progressPercent = 0;
 };
-struct LearningPathError
-{
-    QString message;
-};
-using LearningPathState = std::variant<LearningPathInitial, LearningPathLoading, LearningPathLoaded, LearningPathError>;
 
 } // namespace morvane

@@ -3,7 +3,7 @@
 #include "core/utils/Money.h"
 #include "features/auth/data/models/User.h"
 #include "features/payment/data/models/PaymentModels.h"
-#include "features/settings/data/models/AppConfig.h"
+#include "features/preferences/data/models/AppConfig.h"
 
 #include <QDateTime>
 #include <QList>

@@ -23,41 +23,6 @@ struct QSetFilter
     bool joinedOnly = false;
 };
 
-struct QSetListInitial
-{
-};
-struct QSetListLoading
-{
-};
-struct QSetListLoaded
-{
-    QList<QSet> qsets;
-    qint64 total = 0;
-    qint64 page = 1; // the last page loaded
-    bool hasNext = false;
-    bool isLoadingMore = false;
-
-    struct Changes
-    {
-        std::optional<QList<QSet>> qsets = std::nullopt;
-        std::optional<bool> isLoadingMore = std::nullopt;
-    };
-    QSetListLoaded copyWith(Changes changes) const
-    {
-        QSetListLoaded copy = *this;
-        if (changes.qsets)
-            copy.qsets = std::move(*changes.qsets);
-        if (changes.isLoadingMore)
-            copy.isLoadingMore = *changes.isLoadingMore;
-        return copy;
-    }
-};
-struct QSetListError
-{
-    QString message;
-};
-using QSetListState = std::variant<QSetListInitial, QSetListLoading, QSetListLoaded, QSetListError>;
-
 struct QSetDetailInitial
 {
 };

@@ -51,7 +51,7 @@ Item {
             testCase.scriptSet(joined, visibleScope)
             const page = createTemporaryObject(pageComponent, root, { id: 1, router: router, width: 1200, height: 800 })
             verify(page !== null)
-            tryVerify(() => page.kind === QSetDetailNotifier.Loaded && service.count("/qsets/detail") === 1, 3000 * testTimeFactor)
+            tryVerify(() => page.kind === LoadKind.Loaded && service.count("/qsets/detail") === 1, 3000 * testTimeFactor)
             tryVerify(() => !page.pageState.marking)
             // Layout settles before the dots are hit.
             waitForRendering(page)

@@ -68,7 +68,7 @@ Item {
 
                 AppCard {
                     objectName: "quotaCard"
-                    visible: root.quota.kind === AiQuotaNotifier.Loaded
+                    visible: root.quota.kind === LoadKind.Loaded
                     Layout.fillWidth: true
                     Layout.maximumWidth: 960
                     Layout.alignment: Qt.AlignHCenter
@@ -130,14 +130,14 @@ Item {
                     LoadingIndicator {
                         objectName: "listLoading"
                         anchors.centerIn: parent
-                        visible: root.list.kind === ConversationListNotifier.Loading
+                        visible: root.list.kind === LoadKind.Loading
                     }
 
                     Column {
                         objectName: "listError"
                         anchors.centerIn: parent
                         width: Math.min(parent.width - 32, 360)
-                        visible: root.list.kind === ConversationListNotifier.Error
+                        visible: root.list.kind === LoadKind.Error
                         spacing: 12
                         AppIcon {
                             anchors.horizontalCenter: parent.horizontalCenter
@@ -166,8 +166,8 @@ Item {
                     Column {
                         objectName: "listEmpty"
                         anchors.centerIn: parent
-                        visible: root.list.kind === ConversationListNotifier.Initial
-                                 || (root.list.kind === ConversationListNotifier.Loaded && root.list.count === 0)
+                        visible: root.list.kind === LoadKind.Initial
+                                 || (root.list.kind === LoadKind.Loaded && root.list.count === 0)
                         spacing: 8
                         AppIcon {
                             anchors.horizontalCenter: parent.horizontalCenter
@@ -194,7 +194,7 @@ Item {
                         id: conversationList
                         objectName: "conversationList"
                         anchors.fill: parent
-                        visible: root.list.kind === ConversationListNotifier.Loaded && root.list.count > 0
+                        visible: root.list.kind === LoadKind.Loaded && root.list.count > 0
                         clip: true
                         bottomMargin: 80
                         model: root.list.model

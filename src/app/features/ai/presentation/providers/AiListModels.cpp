@@ -216,15 +216,18 @@ void ConversationListModel::prepend(const AiConversation &conversation)
     endInsertRows();
 }
 
-void ConversationListModel::removeId(const QString &id)
+bool ConversationListModel::removeId(const QString &id)
 {
+    bool removed = false;
     for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
         if (m_rows.at(i).id == id) {
             beginRemoveRows({}, int(i), int(i));
             m_rows.removeAt(i);
             endRemoveRows();
+            removed = true;
         }
     }
+    return removed;
 }
 
 } // namespace morvane

@@ -105,7 +105,10 @@ public:
 
     void reset(const QList<AiConversation> &conversations);
     void prepend(const AiConversation &conversation);
-    void removeId(const QString &id);
+    // Whether any row had the id.
+    bool removeId(const QString &id);
+
+    const AiConversation &at(int row) const { return m_rows.at(row); }
 
 private:
     QList<AiConversation> m_rows;

@@ -19,7 +19,7 @@ const std::shared_ptr<const State> &constantState()
 
 ConversationListNotifier::ConversationListNotifier(AiRepository &repository)
     : m_repository(repository)
-    , m_state(this, constantState<ConversationListState, ConversationListInitial>())
+    , m_state(this)
     , m_model(this)
 {
 }
@@ -27,19 +27,7 @@ ConversationListNotifier::ConversationListNotifier(AiRepository &repository)
 void ConversationListNotifier::build()
 {
     m_model.reset({});
-    m_state.set(constantState<ConversationListState, ConversationListInitial>());
-}
-
-int ConversationListNotifier::count() const
-{
-    const auto *loaded = std::get_if<ConversationListLoaded>(&m_state.get());
-    return loaded ? int(loaded->conversations.size()) : 0;
-}
-
-QString ConversationListNotifier::message() const
-{
-    const auto *error = std::get_if<ConversationListError>(&m_state.get());
-    return error ? error->message : QString();
+    m_state.setInitial();
 }
 
 QCoro::Task<void> ConversationListNotifier::loadConversations()
@@ -49,7 +37,7 @@ QCoro::Task<void> ConversationListNotifier::loadConversations()
     const Ticket ticket = this->ticket();
     AiRepository &repository = m_repository;
     m_model.reset({});
-    m_state.set(constantState<ConversationListState, ConversationListLoading>());
+    m_state.setLoading();
     std::optional<QList<AiConversation>> list;
     std::exception_ptr error;
     try {
@@ -60,11 +48,11 @@ QCoro::Task<void> ConversationListNotifier::loadConversations()
     if (!ticket)
         co_return;
     if (!list) {
-        m_state.set(ConversationListError{errorMessage(error)});
+        m_state.setFailed(errorMessage(error));
         co_return;
     }
     m_model.reset(*list);
-    m_state.set(ConversationListLoaded{std::move(*list)});
+    m_state.setLoaded({});
 }
 
 QCoro::Task<std::optional<AiConversation>> ConversationListNotifier::createConversation(qint64 questionId,
@@ -81,13 +69,9 @@ QCoro::Task<std::optional<AiConversation>> ConversationListNotifier::createConve
     // A conversation without an id cannot be opened: the creation failed.
     if (created->id.isEmpty())
         co_return std::nullopt;
-    if (ticket) {
-        if (const auto *loaded = std::get_if<ConversationListLoaded>(&m_state.get())) {
-            QList<AiConversation> list = loaded->conversations;
-            list.prepend(*created);
-            m_model.prepend(*created);
-            m_state.set(ConversationListLoaded{std::move(list)});
-        }
+    if (ticket && kind() == Loaded) {
+        m_model.prepend(*created);
+        emit stateChanged();
     }
     co_return created;
 }
@@ -102,15 +86,8 @@ QCoro::Task<bool> ConversationListNotifier::deleteConversation(QString id)
     } catch (...) {
         co_return false;
     }
-    if (ticket) {
-        if (const auto *loaded = std::get_if<ConversationListLoaded>(&m_state.get())) {
-            QList<AiConversation> list = loaded->conversations;
-            if (list.removeIf([&](const AiConversation &c) { return c.id == removed; }) > 0) {
-                m_model.removeId(removed);
-                m_state.set(ConversationListLoaded{std::move(list)});
-            }
-        }
-    }
+    if (ticket && kind() == Loaded && m_model.removeId(removed))
+        emit stateChanged();
     co_return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/ApiException.h"
-#include "core/state/Holder.h"
+#include "core/state/LoadNotifier.h"
 #include "features/ai/data/AiRepository.h"
 #include "features/ai/domain/AiState.h"
 #include "features/ai/presentation/providers/AiListModels.h"
@@ -15,26 +15,22 @@
 
 namespace morvane {
 
-// The learner's conversations; the only writer of their state.
-class ConversationListNotifier : public Holder
+// The learner's conversations; the only writer of their state. The
+// conversations are the model's, in the service's order.
+class ConversationListNotifier : public LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Holders live in the root scope")
-    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
-    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(morvane::ConversationListModel *model READ model CONSTANT)
 public:
-    enum Kind { Initial, Loading, Loaded, Error };
-    Q_ENUM(Kind)
-
     explicit ConversationListNotifier(AiRepository &repository);
 
-    const ConversationListState &state() const { return m_state.get(); }
-    Kind kind() const { return Kind(m_state->index()); }
-    int count() const;
-    QString message() const;
+    const Loadable<RowsInModel> &state() const { return m_state.get(); }
+    Kind kind() const override { return m_state.kind(); }
+    QString message() const override { return m_state.message(); }
+    int count() const { return kind() == Loaded ? m_model.rowCount() : 0; }
     ConversationListModel *model() { return &m_model; }
 
     // Refused while a load runs.
@@ -50,28 +46,24 @@ protected:
 
 private:
     AiRepository &m_repository;
-    StateCell<ConversationListState> m_state;
+    LoadCell<RowsInModel> m_state;
     ConversationListModel m_model;
 };
 
 // Today's allowance; once loaded it never shows loading or an error again.
-class AiQuotaNotifier : public Holder
+class AiQuotaNotifier : public LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Holders live in the root scope")
-    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
     Q_PROPERTY(int dailyLimit READ dailyLimit NOTIFY stateChanged)
     Q_PROPERTY(int used READ used NOTIFY stateChanged)
     Q_PROPERTY(int remaining READ remaining NOTIFY stateChanged)
 public:
-    enum Kind { Initial, Loading, Loaded, Error };
-    Q_ENUM(Kind)
-
     explicit AiQuotaNotifier(AiRepository &repository);
 
     const AiQuotaState &state() const { return m_state.get(); }
-    Kind kind() const { return Kind(m_state->index()); }
+    Kind kind() const override { return Kind(m_state->index()); }
     int dailyLimit() const;
     int used() const;
     int remaining() const;
@@ -94,31 +86,26 @@ private:
 
 // One conversation's chat, kept for the life of the scope (sign-out clears
 // it): a conversation opened again shows its messages at once.
-class ChatNotifier : public Holder
+class ChatNotifier : public LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Holders live in the root scope")
     Q_PROPERTY(QString conversationId READ conversationId CONSTANT)
-    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
     Q_PROPERTY(bool isSending READ isSending NOTIFY stateChanged)
     // The loaded conversation's title, else empty.
     Q_PROPERTY(QString title READ title NOTIFY stateChanged)
-    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
     Q_PROPERTY(morvane::ChatMessageModel *model READ model CONSTANT)
 public:
-    enum Kind { Initial, Loading, Loaded, Error };
-    Q_ENUM(Kind)
-
     ChatNotifier(AiRepository &repository, QString conversationId);
 
     const ChatState &state() const { return m_state.get(); }
     QString conversationId() const { return m_conversationId; }
-    Kind kind() const { return Kind(m_state->index()); }
+    Kind kind() const override { return Kind(m_state->index()); }
     bool isSending() const;
     QString title() const;
-    QString message() const;
+    QString message() const override;
     int count() const;
     ChatMessageModel *model() { return &m_model; }
     // The message of that id, if shown.

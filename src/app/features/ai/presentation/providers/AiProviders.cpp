@@ -3,7 +3,7 @@
 #include "core/state/QmlAccess.h"
 #include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
-#include "features/settings/presentation/providers/ConfigProviders.h"
+#include "features/preferences/presentation/providers/ConfigProviders.h"
 
 namespace morvane {
 

@@ -4,7 +4,7 @@
 #include "core/state/QmlAccess.h"
 #include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
-#include "features/user/data/UserStatsRequest.h"
+#include "features/auth/data/UserStatsRequest.h"
 
 namespace morvane {
 

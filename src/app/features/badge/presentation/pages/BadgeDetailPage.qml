@@ -36,13 +36,13 @@ Item {
         body: Item {
             LoadingIndicator {
                 anchors.fill: parent
-                visible: pageState.status === BadgeDetailPageState.Loading
+                visible: pageState.status === LoadKind.Loading
             }
 
             Label {
                 objectName: "badgeNotFound"
                 anchors.centerIn: parent
-                visible: pageState.status === BadgeDetailPageState.NotFound
+                visible: pageState.status === LoadKind.Error
                 text: "未找到徽章"
                 font: AppTheme.bodyLarge
                 color: AppTheme.foreground
@@ -53,7 +53,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 32
                 width: Math.min(parent.width - 32, 480)
-                visible: pageState.status === BadgeDetailPageState.Found
+                visible: pageState.status === LoadKind.Loaded
                 spacing: 12
 
                 Rectangle {

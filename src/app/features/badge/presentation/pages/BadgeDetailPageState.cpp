@@ -43,7 +43,7 @@ QCoro::Task<void> BadgeDetailPageState::load()
         co_return;
     if (found)
         m_badge = *found;
-    m_status = found ? Found : NotFound;
+    m_status = found ? LoadKind::Loaded : LoadKind::Error;
     emit statusChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/LoadState.h"
 #include "features/badge/data/models/Badge.h"
 
 #include <QCoro/QCoroTask>
@@ -16,15 +17,12 @@ class BadgeDetailPageState : public QObject, public QQmlParserStatus
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
-    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(morvane::loadkind::Kind status READ status NOTIFY statusChanged)
     Q_PROPERTY(morvane::Badge badge READ badge NOTIFY statusChanged)
     // Whether the bar shows: both progress and target given.
     Q_PROPERTY(bool hasProgress READ hasProgress NOTIFY statusChanged)
     Q_PROPERTY(double progressRatio READ progressRatio NOTIFY statusChanged)
 public:
-    enum Status { Loading, Found, NotFound };
-    Q_ENUM(Status)
-
     using QObject::QObject;
     ~BadgeDetailPageState() override;
 
@@ -33,7 +31,7 @@ public:
 
     QString code() const { return m_code; }
     void setCode(const QString &code);
-    Status status() const { return m_status; }
+    LoadKind status() const { return m_status; }
     Badge badge() const { return m_badge; }
     bool hasProgress() const { return m_badge.progress && m_badge.target; }
     double progressRatio() const;
@@ -46,7 +44,7 @@ signals:
 
 private:
     QString m_code;
-    Status m_status = Loading;
+    LoadKind m_status = LoadKind::Loading;
     Badge m_badge;
     bool m_started = false;
 };

@@ -39,14 +39,14 @@ Item {
         body: Item {
             LoadingIndicator {
                 anchors.fill: parent
-                visible: root.kind === BadgeWallNotifier.Initial || root.kind === BadgeWallNotifier.Loading
+                visible: root.kind === LoadKind.Initial || root.kind === LoadKind.Loading
             }
 
             Column {
                 objectName: "wallError"
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 32, 420)
-                visible: root.kind === BadgeWallNotifier.Error
+                visible: root.kind === LoadKind.Error
                 spacing: 12
 
                 AppIcon {
@@ -76,7 +76,7 @@ Item {
                 id: wallArea
                 anchors.fill: parent
                 anchors.margins: 16
-                visible: root.kind === BadgeWallNotifier.Loaded
+                visible: root.kind === LoadKind.Loaded
 
                 Label {
                     id: heading

@@ -10,14 +10,14 @@ namespace morvane {
 
 BadgeWallNotifier::BadgeWallNotifier(BadgeRepository &repository)
     : m_repository(repository)
-    , m_state(this, std::make_shared<const BadgeWallState>(BadgeWallInitial{}))
+    , m_state(this)
 {
 }
 
 void BadgeWallNotifier::build()
 {
     m_model.reset({});
-    m_state.set(BadgeWallInitial{});
+    m_state.setInitial();
     waitForReader();
 }
 
@@ -31,42 +31,24 @@ QCoro::Task<void> BadgeWallNotifier::loadAsync()
 {
     const Ticket ticket = this->ticket();
     BadgeRepository &repository = m_repository;
-    m_state.set(BadgeWallLoading{});
-    std::optional<BadgeWallLoaded> loaded;
+    m_state.setLoading();
+    QList<Badge> badges;
+    std::optional<BadgeStats> stats;
     std::exception_ptr failure;
     try {
-        QList<Badge> badges = co_await repository.getMyBadges();
-        const BadgeStats stats = co_await repository.getStats();
-        loaded = BadgeWallLoaded{std::move(badges), stats};
+        badges = co_await repository.getMyBadges();
+        stats = co_await repository.getStats();
     } catch (...) {
         failure = std::current_exception();
     }
     if (!ticket)
         co_return;
-    if (!loaded) {
-        m_state.set(BadgeWallError{errorMessage(failure)});
+    if (!stats) {
+        m_state.setFailed(errorMessage(failure));
         co_return;
     }
-    m_model.reset(loaded->badges);
-    m_state.set(std::move(*loaded));
-}
-
-QString BadgeWallNotifier::message() const
-{
-    const auto *error = std::get_if<BadgeWallError>(&m_state.get());
-    return error ? error->message : QString();
-}
-
-int BadgeWallNotifier::total() const
-{
-    const auto *loaded = std::get_if<BadgeWallLoaded>(&m_state.get());
-    return loaded ? int(loaded->stats.total) : 0;
-}
-
-int BadgeWallNotifier::owned() const
-{
-    const auto *loaded = std::get_if<BadgeWallLoaded>(&m_state.get());
-    return loaded ? int(loaded->stats.owned) : 0;
+    m_model.reset(badges);
+    m_state.setLoaded(*stats);
 }
 
 BadgeRepository &badgeRepositoryProvider()

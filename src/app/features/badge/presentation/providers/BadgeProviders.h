@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/state/AsyncValue.h"
-#include "core/state/Holder.h"
 #include "core/state/HolderKey.h"
+#include "core/state/LoadNotifier.h"
 #include "features/badge/data/BadgeRepository.h"
-#include "features/badge/domain/BadgeWallState.h"
 #include "features/badge/presentation/providers/BadgeListModel.h"
 
 #include <QCoro/QCoroTask>
@@ -24,42 +23,37 @@ inline constexpr HolderKey wall = HolderKey::learner("badgeWallProvider", 4);
 inline constexpr HolderKey owned = HolderKey::learner("ownedBadgesProvider");
 } // namespace badgeHolders
 
-// The badge wall's state; its only writer.
-class BadgeWallNotifier : public Holder
+// The badge wall's state, the counts; its only writer. The badges are the
+// model's.
+class BadgeWallNotifier : public LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Holders live in the root scope")
-    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
-    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(int total READ total NOTIFY stateChanged)
     Q_PROPERTY(int owned READ owned NOTIFY stateChanged)
     Q_PROPERTY(morvane::BadgeListModel *model READ model CONSTANT)
 public:
-    enum Kind { Initial, Loading, Loaded, Error };
-    Q_ENUM(Kind)
-
     explicit BadgeWallNotifier(BadgeRepository &repository);
 
-    const BadgeWallState &state() const { return m_state.get(); }
+    const Loadable<BadgeStats> &state() const { return m_state.get(); }
     // The badges, then the counts; never fails towards its caller.
     Q_INVOKABLE void load();
     QCoro::Task<void> loadAsync();
 
-    Kind kind() const { return Kind(m_state->index()); }
-    QString message() const;
-    int total() const;
-    int owned() const;
+    Kind kind() const override { return m_state.kind(); }
+    QString message() const override { return m_state.message(); }
+    int total() const { return m_state.payload() ? int(m_state.payload()->total) : 0; }
+    int owned() const { return m_state.payload() ? int(m_state.payload()->owned) : 0; }
     BadgeListModel *model() { return &m_model; }
 
 protected:
     void build() override;
     void startLoad() override { load(); }
-    bool loadFailed() const override { return kind() == Error; }
 
 private:
     BadgeRepository &m_repository;
-    StateCell<BadgeWallState> m_state;
+    LoadCell<BadgeStats> m_state;
     BadgeListModel m_model;
 };
 

@@ -198,14 +198,14 @@ Item {
                     LoadingIndicator {
                         objectName: "membersLoading"
                         anchors.centerIn: parent
-                        visible: root.kind === FamilyMembersNotifier.Loading
+                        visible: root.kind === LoadKind.Loading
                     }
 
                     FamilyStateViews {
                         objectName: "membersError"
                         anchors.centerIn: parent
                         width: Math.min(parent.width, 420)
-                        visible: root.kind === FamilyMembersNotifier.Error
+                        visible: root.kind === LoadKind.Error
                         message: root.members.message
                         onButtonClicked: root.members.reload()
                     }
@@ -214,8 +214,8 @@ Item {
                         objectName: "membersEmpty"
                         anchors.centerIn: parent
                         width: Math.min(parent.width, 420)
-                        visible: root.kind === FamilyMembersNotifier.Initial
-                                 || (root.kind === FamilyMembersNotifier.Loaded && root.members.isEmpty)
+                        visible: root.kind === LoadKind.Initial
+                                 || (root.kind === LoadKind.Loaded && root.members.isEmpty)
                         spacing: 10
                         AppIcon {
                             anchors.horizontalCenter: parent.horizontalCenter
@@ -244,7 +244,7 @@ Item {
                         id: memberList
                         objectName: "memberList"
                         anchors.fill: parent
-                        visible: root.kind === FamilyMembersNotifier.Loaded && !root.members.isEmpty
+                        visible: root.kind === LoadKind.Loaded && !root.members.isEmpty
                         clip: true
                         spacing: 8
                         model: root.members.members

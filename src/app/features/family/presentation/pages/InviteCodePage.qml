@@ -17,7 +17,7 @@ Item {
     readonly property bool isTopPage: root.StackView.view ? root.StackView.status === StackView.Active : root.visible
     readonly property InviteCodeNotifier invite: pageState.invite
     readonly property int kind: root.invite.kind
-    readonly property bool expired: root.kind === InviteCodeNotifier.Loaded && pageState.expiredMessage !== ""
+    readonly property bool expired: root.kind === LoadKind.Loaded && pageState.expiredMessage !== ""
     readonly property alias pageState: pageState
 
     function goBack() {
@@ -56,14 +56,14 @@ Item {
         LoadingIndicator {
             objectName: "inviteLoading"
             anchors.centerIn: parent
-            visible: root.kind === InviteCodeNotifier.Initial || root.kind === InviteCodeNotifier.Loading
+            visible: root.kind === LoadKind.Initial || root.kind === LoadKind.Loading
         }
 
         FamilyStateViews {
             objectName: "inviteError"
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 420)
-            visible: root.kind === InviteCodeNotifier.Error || root.expired
+            visible: root.kind === LoadKind.Error || root.expired
             message: root.expired ? pageState.expiredMessage : root.invite.message
             onButtonClicked: pageState.regenerate()
         }
@@ -71,7 +71,7 @@ Item {
         Flickable {
             objectName: "inviteContent"
             anchors.fill: parent
-            visible: root.kind === InviteCodeNotifier.Loaded && !root.expired
+            visible: root.kind === LoadKind.Loaded && !root.expired
             clip: true
             contentHeight: content.implicitHeight + 48
             boundsBehavior: Flickable.StopAtBounds

@@ -56,40 +56,22 @@ struct MemberLoad
 
 FamilyMembersNotifier::FamilyMembersNotifier(FamilyRepository &repository)
     : m_repository(repository)
-    , m_state(this, constant<FamilyMembersState, FamilyMembersInitial>())
+    , m_state(this)
 {
 }
 
 void FamilyMembersNotifier::build()
 {
-    setState(constant<FamilyMembersState, FamilyMembersInitial>());
-}
-
-void FamilyMembersNotifier::setState(std::shared_ptr<const FamilyMembersState> next)
-{
-    if (const auto *loaded = std::get_if<FamilyMembersLoaded>(next.get()))
-        m_members.setMembers(loaded->parents, loaded->children);
-    else
-        m_members.setMembers({}, {});
-    m_state.set(std::move(next));
-}
-
-QString FamilyMembersNotifier::message() const
-{
-    return messageOf<FamilyMembersError>(m_state.get());
-}
-
-bool FamilyMembersNotifier::isEmpty() const
-{
-    const auto *loaded = std::get_if<FamilyMembersLoaded>(&m_state.get());
-    return loaded && loaded->isEmpty();
+    m_members.setMembers({}, {});
+    m_state.setInitial();
 }
 
 QCoro::Task<void> FamilyMembersNotifier::loadMembers()
 {
     const Ticket ticket = this->ticket();
     FamilyRepository &repository = m_repository;
-    setState(constant<FamilyMembersState, FamilyMembersLoading>());
+    m_members.setMembers({}, {});
+    m_state.setLoading();
 
     auto load = std::make_shared<MemberLoad>();
     QCoro::Task<void> children = MemberLoad::collect(load, repository.getChildren(), true);
@@ -98,11 +80,13 @@ QCoro::Task<void> FamilyMembersNotifier::loadMembers()
     co_await parents;
     if (!ticket)
         co_return;
-    if (load->firstError)
-        setState(std::make_shared<const FamilyMembersState>(FamilyMembersError{extractErrorMessage(load->firstError)}));
-    else
-        setState(std::make_shared<const FamilyMembersState>(
-            FamilyMembersLoaded{std::move(*load->children), std::move(*load->parents)}));
+    if (load->firstError) {
+        m_members.setMembers({}, {});
+        m_state.setFailed(extractErrorMessage(load->firstError));
+        co_return;
+    }
+    m_members.setMembers(*load->parents, *load->children);
+    m_state.setLoaded({});
 }
 
 QCoro::Task<bool> FamilyMembersNotifier::unbind(qint64 bindingId)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/Holder.h"
+#include "core/state/LoadNotifier.h"
 #include "features/family/data/FamilyRepository.h"
 #include "features/family/domain/FamilyState.h"
 #include "features/family/presentation/providers/FamilyMemberListModel.h"
@@ -10,29 +10,25 @@
 
 namespace morvane {
 
-// The bound parents and children. Nothing guards overlapping loads: the last
-// one to finish sets the state. No operation throws.
-class FamilyMembersNotifier : public Holder
+// The bound parents and children, which the model holds. Nothing guards
+// overlapping loads: the last one to finish sets the state. No operation
+// throws.
+class FamilyMembersNotifier : public LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Holders live in the root scope")
-    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
-    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     // True when loaded with no member at all.
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY stateChanged)
     // Parents, then children, while loaded; empty otherwise.
     Q_PROPERTY(morvane::FamilyMemberListModel *members READ members CONSTANT)
 public:
-    enum Kind { Initial, Loading, Loaded, Error };
-    Q_ENUM(Kind)
-
     explicit FamilyMembersNotifier(FamilyRepository &repository);
 
-    const FamilyMembersState &state() const { return m_state.get(); }
-    Kind kind() const { return Kind(m_state->index()); }
-    QString message() const;
-    bool isEmpty() const;
+    const Loadable<RowsInModel> &state() const { return m_state.get(); }
+    Kind kind() const override { return m_state.kind(); }
+    QString message() const override { return m_state.message(); }
+    bool isEmpty() const { return kind() == Loaded && m_members.count() == 0; }
     FamilyMemberListModel *members() { return &m_members; }
 
     // Both lists at once; an error only once both have finished, with the
@@ -47,34 +43,27 @@ protected:
     void build() override;
 
 private:
-    void setState(std::shared_ptr<const FamilyMembersState> next);
-
     FamilyRepository &m_repository;
-    StateCell<FamilyMembersState> m_state;
+    LoadCell<RowsInModel> m_state;
     FamilyMemberListModel m_members;
 };
 
 // The invite code the invite page shows. The last code to arrive wins.
-class InviteCodeNotifier : public Holder
+class InviteCodeNotifier : public LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Holders live in the root scope")
-    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
-    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     // The loaded code and its QR text; empty otherwise.
     Q_PROPERTY(QString code READ code NOTIFY stateChanged)
     Q_PROPERTY(QString qrPayload READ qrPayload NOTIFY stateChanged)
 public:
-    enum Kind { Initial, Loading, Loaded, Error };
-    Q_ENUM(Kind)
-
     explicit InviteCodeNotifier(FamilyRepository &repository);
 
     const InviteCodeState &state() const { return m_state.get(); }
     const std::shared_ptr<const InviteCodeState> &statePtr() const { return m_state.ptr(); }
-    Kind kind() const { return Kind(m_state->index()); }
-    QString message() const;
+    Kind kind() const override { return Kind(m_state->index()); }
+    QString message() const override;
     QString code() const;
     QString qrPayload() const;
 

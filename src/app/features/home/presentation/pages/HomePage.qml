@@ -117,7 +117,7 @@ Item {
                 boundsBehavior: Flickable.DragAndOvershootBounds
                 contentWidth: width
                 // Always scrollable, so short content can still be pulled.
-                contentHeight: Math.max(root.kind === HomeNotifier.Loaded ? area.implicitHeight : 0, height + 1)
+                contentHeight: Math.max(root.kind === LoadKind.Loaded ? area.implicitHeight : 0, height + 1)
 
                 readonly property real pullToRefresh: 72
                 property bool refreshArmed: false
@@ -145,17 +145,17 @@ Item {
                 Item {
                     width: content.width
                     height: content.height
-                    visible: root.kind !== HomeNotifier.Loaded
+                    visible: root.kind !== LoadKind.Loaded
 
                     LoadingIndicator {
                         anchors.fill: parent
-                        visible: root.kind === HomeNotifier.Initial || root.kind === HomeNotifier.Loading
+                        visible: root.kind === LoadKind.Initial || root.kind === LoadKind.Loading
                     }
 
                     Column {
                         objectName: "homeError"
                         anchors.centerIn: parent
-                        visible: root.kind === HomeNotifier.Error
+                        visible: root.kind === LoadKind.Error
                         spacing: 16
 
                         AppIcon {
@@ -194,7 +194,7 @@ Item {
                     objectName: "homeContent"
                     width: content.width
                     maxWidth: 1400
-                    visible: root.kind === HomeNotifier.Loaded
+                    visible: root.kind === LoadKind.Loaded
 
                     Column {
                         id: sections

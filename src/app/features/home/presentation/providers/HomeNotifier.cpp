@@ -65,6 +65,7 @@ HomeNotifier::HomeNotifier(HomeRepository &homeRepository, QSetRepository &qsetR
     , m_qsets({"qsetId", "title", "thumbnail", "visibleScope", "icon"})
     , m_articles({"articleId", "title", "coverUrl"})
 {
+    notifyOnChange([this] { return unreadCount(); }, &HomeNotifier::unreadCountChanged);
 }
 
 void HomeNotifier::build()
@@ -192,8 +193,8 @@ std::optional<UserSummary> HomeNotifier::buildUserSummary(qint64 unreadCount, qi
 
 void HomeNotifier::setState(HomeState next)
 {
-    const Kind before = kind();
-    const int unreadBefore = unreadCount();
+    // The kind and the unread count signal once the models are filled.
+    const ChangeHold held = holdChanges();
     const QVariant summaryBefore = userSummaryValue();
     m_state.set(std::move(next));
     // The summary first: whether it sits beside the banners decides their
@@ -202,10 +203,6 @@ void HomeNotifier::setState(HomeState next)
     if (userSummaryValue() != summaryBefore)
         emit userSummaryChanged();
     fillModels();
-    if (kind() != before)
-        emit kindChanged();
-    if (unreadCount() != unreadBefore)
-        emit unreadCountChanged();
 }
 
 void HomeNotifier::fillModels()

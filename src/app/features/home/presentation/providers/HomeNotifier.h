@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/Holder.h"
+#include "core/state/LoadNotifier.h"
 #include "features/home/data/HomeRepository.h"
 #include "features/home/domain/HomeState.h"
 #include "features/home/presentation/providers/HomeListModel.h"
@@ -22,12 +22,11 @@ namespace morvane {
 // The dashboard's state; its only writer. Each build belongs to the user
 // signed in at that moment: a change of user rebuilds it, and what the
 // previous build still had on its way lands nowhere.
-class HomeNotifier : public Holder
+class HomeNotifier : public LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Holders live in the root scope")
-    Q_PROPERTY(Kind kind READ kind NOTIFY kindChanged)
     Q_PROPERTY(int unreadCount READ unreadCount NOTIFY unreadCountChanged)
     // A UserSummary, or null without one.
     Q_PROPERTY(QVariant userSummary READ userSummaryValue NOTIFY userSummaryChanged)
@@ -39,8 +38,6 @@ class HomeNotifier : public Holder
     // articleId, title, coverUrl
     Q_PROPERTY(morvane::HomeListModel *articles READ articles CONSTANT)
 public:
-    enum Kind { Initial, Loading, Loaded, Error };
-    Q_ENUM(Kind)
     using UserSource = std::function<std::optional<User>()>;
 
     HomeNotifier(HomeRepository &homeRepository, QSetRepository &qsetRepository, UserSource user);
@@ -61,7 +58,7 @@ public:
     static QString getIconForQSet(const QString &title);
     std::optional<UserSummary> buildUserSummary(qint64 unreadCount, qint64 streakDays, qint64 todaySolved) const;
 
-    Kind kind() const { return Kind(m_state->index()); }
+    Kind kind() const override { return Kind(m_state->index()); }
     int unreadCount() const;
     QVariant userSummaryValue() const;
     bool hasUserSummary() const;
@@ -70,14 +67,12 @@ public:
     HomeListModel *articles() { return &m_articles; }
 
 signals:
-    void kindChanged();
     void unreadCountChanged();
     void userSummaryChanged();
 
 protected:
     void build() override;
     void startLoad() override { loadHomeData(); }
-    bool loadFailed() const override { return kind() == Error; }
 
 private:
     // Steps 2 to 4 of a load: the five sources at once. Throws what the set

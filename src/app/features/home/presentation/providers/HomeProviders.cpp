@@ -5,6 +5,7 @@
 #include "core/state/RootScope.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
 #include "features/notice/presentation/providers/NoticeProviders.h"
+#include "features/qset/presentation/providers/QSetProviders.h"
 
 namespace morvane {
 
@@ -30,6 +31,12 @@ HomeNotifier &homeProvider()
                          [notifier = created.get()] { notifier->invalidate(); });
         // The bell and the notice list agree: a new count reloads a loaded list.
         QObject::connect(created.get(), &HomeNotifier::unreadCountChanged, created.get(), &refreshLoadedNotices);
+        // The set being studied is qset's; home shows it among its sets.
+        CurrentLearningQSetHolder &current = currentLearningQSetProvider();
+        QObject::connect(&current, &Holder::stateChanged, created.get(), [&current, notifier = created.get()] {
+            if (const std::optional<qint64> setId = current.setId())
+                notifier->markCurrentLearningQSet(*setId);
+        });
         return created;
     });
     home.ensureStarted();

@@ -41,14 +41,14 @@ MainScaffold {
         LoadingIndicator {
             objectName: "mapLoading"
             anchors.centerIn: parent
-            visible: root.path.kind === LearningPathNotifier.Initial || root.path.kind === LearningPathNotifier.Loading
+            visible: root.path.kind === LoadKind.Initial || root.path.kind === LoadKind.Loading
         }
 
         Column {
             objectName: "mapError"
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 420)
-            visible: root.path.kind === LearningPathNotifier.Error
+            visible: root.path.kind === LoadKind.Error
             spacing: 12
             AppIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -78,7 +78,7 @@ MainScaffold {
             id: list
             objectName: "mapList"
             anchors.fill: parent
-            visible: root.path.kind === LearningPathNotifier.Loaded
+            visible: root.path.kind === LoadKind.Loaded
             clip: true
             boundsBehavior: Flickable.DragAndOvershootBounds
             model: AbilityMapLines {

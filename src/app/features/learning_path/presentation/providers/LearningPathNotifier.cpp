@@ -6,25 +6,9 @@
 
 namespace morvane {
 
-namespace {
-
-const std::shared_ptr<const LearningPathState> &initialState()
-{
-    static const auto state = std::make_shared<const LearningPathState>(LearningPathInitial{});
-    return state;
-}
-
-const std::shared_ptr<const LearningPathState> &loadingState()
-{
-    static const auto state = std::make_shared<const LearningPathState>(LearningPathLoading{});
-    return state;
-}
-
-} // namespace
-
 LearningPathNotifier::LearningPathNotifier(LearningPathRepository &repository)
     : m_repository(repository)
-    , m_state(this, initialState())
+    , m_state(this)
     , m_groups(this)
 {
 }
@@ -33,7 +17,7 @@ void LearningPathNotifier::build()
 {
     m_calls.supersede();
     m_groups.reset({});
-    m_state.set(initialState());
+    m_state.setInitial();
     waitForReader();
 }
 
@@ -44,34 +28,29 @@ QCoro::Task<void> LearningPathNotifier::fetch(std::optional<QString> pathCode)
     const LatestCall::Id call = m_calls.begin();
     LearningPathRepository &repository = m_repository;
     const std::optional<QString> requested = std::move(pathCode);
-    m_state.set(loadingState());
+    m_state.setLoading();
 
-    std::optional<LearningPathLoaded> result;
+    std::optional<LearningPathMapData> map;
+    LearningPathLoaded result;
     std::exception_ptr error;
     try {
         QList<LearningPathInfo> paths = co_await repository.getPaths();
         if (!ticket || !m_calls.isLatest(call))
             co_return;
         const QString code = requested ? *requested : paths.isEmpty() ? defaultLearningPathCode : paths.first().code;
-        LearningPathMapData map = co_await repository.getAbilityMap(code);
-        result = LearningPathLoaded{std::move(paths), code, std::move(map)};
+        map = co_await repository.getAbilityMap(code);
+        result = {std::move(paths), code, map->info, map->totalNodes, map->litNodes, map->progressPercent};
     } catch (...) {
         error = std::current_exception();
     }
     if (!ticket || !m_calls.isLatest(call))
         co_return;
-    if (!result) {
-        m_state.set(LearningPathError{errorMessage(error)});
+    if (!map) {
+        m_state.setFailed(errorMessage(error));
         co_return;
     }
-    m_groups.reset(result->map.abilities);
-    m_state.set(std::move(*result));
-}
-
-QString LearningPathNotifier::message() const
-{
-    const auto *error = std::get_if<LearningPathError>(&m_state.get());
-    return error ? error->message : QString();
+    m_groups.reset(map->abilities);
+    m_state.setLoaded(std::move(result));
 }
 
 QString LearningPathNotifier::pathCode() const
@@ -105,31 +84,31 @@ int LearningPathNotifier::pathIndex() const
 LearningPathInfo LearningPathNotifier::info() const
 {
     const auto *state = loaded();
-    return state ? state->map.info : LearningPathInfo();
+    return state ? state->info : LearningPathInfo();
 }
 
 int LearningPathNotifier::totalNodes() const
 {
     const auto *state = loaded();
-    return state ? state->map.totalNodes : 0;
+    return state ? state->totalNodes : 0;
 }
 
 int LearningPathNotifier::litNodes() const
 {
     const auto *state = loaded();
-    return state ? state->map.litNodes : 0;
+    return state ? state->litNodes : 0;
 }
 
 int LearningPathNotifier::progressPercent() const
 {
     const auto *state = loaded();
-    return state ? state->map.progressPercent : 0;
+    return state ? state->progressPercent : 0;
 }
 
 int LearningPathNotifier::groupCount() const
 {
     const auto *state = loaded();
-    return state ? int(state->map.abilities.size()) : 0;
+    return state ? m_groups.rowCount() : 0;
 }
 
 } // namespace morvane

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/state/Holder.h"
 #include "core/state/LatestCall.h"
+#include "core/state/LoadNotifier.h"
 #include "features/learning_path/data/LearningPathRepository.h"
 #include "features/learning_path/domain/LearningPathState.h"
 #include "features/learning_path/presentation/providers/AbilityGroupModel.h"
@@ -16,13 +16,11 @@ namespace morvane {
 
 // The learning-path screen's state; the only writer of it. Of two loads that
 // overlap only the later one lands.
-class LearningPathNotifier : public Holder
+class LearningPathNotifier : public LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Holders live in the root scope")
-    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
-    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(QString pathCode READ pathCode NOTIFY stateChanged)
     // [{code, name}] in the service's order.
     Q_PROPERTY(QVariantList paths READ paths NOTIFY stateChanged)
@@ -35,20 +33,17 @@ class LearningPathNotifier : public Holder
     Q_PROPERTY(int groupCount READ groupCount NOTIFY stateChanged)
     Q_PROPERTY(morvane::AbilityGroupModel *groups READ groups CONSTANT)
 public:
-    enum Kind { Initial, Loading, Loaded, Error };
-    Q_ENUM(Kind)
-
     explicit LearningPathNotifier(LearningPathRepository &repository);
 
-    const LearningPathState &state() const { return m_state.get(); }
+    const Loadable<LearningPathLoaded> &state() const { return m_state.get(); }
 
     // Without a code: the first path's, or the default when there is none.
     Q_INVOKABLE void load() { fetch(std::nullopt); }
     Q_INVOKABLE void load(const QString &pathCode) { fetch(pathCode); }
     QCoro::Task<void> fetch(std::optional<QString> pathCode);
 
-    Kind kind() const { return Kind(m_state->index()); }
-    QString message() const;
+    Kind kind() const override { return m_state.kind(); }
+    QString message() const override { return m_state.message(); }
     QString pathCode() const;
     QVariantList paths() const;
     int pathIndex() const;
@@ -62,13 +57,12 @@ public:
 protected:
     void build() override;
     void startLoad() override { load(); }
-    bool loadFailed() const override { return kind() == Error; }
 
 private:
-    const LearningPathLoaded *loaded() const { return std::get_if<LearningPathLoaded>(&m_state.get()); }
+    const LearningPathLoaded *loaded() const { return m_state.payload(); }
 
     LearningPathRepository &m_repository;
-    StateCell<LearningPathState> m_state;
+    LoadCell<LearningPathLoaded> m_state;
     LatestCall m_calls;
     AbilityGroupModel m_groups;
 };

@@ -12,8 +12,8 @@ HtmlDetailScaffold {
     readonly property alias pageState: pageState
 
     title: "文章详情"
-    loading: pageState.kind === NewsDetailPageState.Loading
-    found: pageState.kind === NewsDetailPageState.Loaded
+    loading: pageState.kind === LoadKind.Loading
+    found: pageState.kind === LoadKind.Loaded
     heading: pageState.title
     html: pageState.content
     hasContent: pageState.hasContent

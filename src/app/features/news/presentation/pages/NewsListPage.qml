@@ -38,14 +38,14 @@ MainScaffold {
         LoadingIndicator {
             objectName: "newsLoading"
             anchors.centerIn: parent
-            visible: root.news.kind === NewsNotifier.Initial || root.news.kind === NewsNotifier.Loading
+            visible: root.news.kind === LoadKind.Initial || root.news.kind === LoadKind.Loading
         }
 
         Column {
             objectName: "newsError"
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 420)
-            visible: root.news.kind === NewsNotifier.Error
+            visible: root.news.kind === LoadKind.Error
             spacing: 12
             AppIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -73,7 +73,7 @@ MainScaffold {
             id: list
             objectName: "newsList"
             anchors.fill: parent
-            visible: root.news.kind === NewsNotifier.Loaded
+            visible: root.news.kind === LoadKind.Loaded
             clip: true
             boundsBehavior: Flickable.DragAndOvershootBounds
             model: root.news.model
@@ -143,7 +143,7 @@ MainScaffold {
                 Label {
                     objectName: "noMore"
                     anchors.centerIn: parent
-                    visible: !root.news.isLoadingMore && !root.news.hasNext && root.news.count > 0
+                    visible: !root.news.isLoadingMore && !root.news.hasMore && root.news.count > 0
                     text: "没有更多了"
                     color: AppTheme.idleGrey
                 }

@@ -12,8 +12,8 @@ HtmlDetailScaffold {
     readonly property alias pageState: pageState
 
     title: "通知详情"
-    loading: pageState.kind === NoticeDetailPageState.Loading
-    found: pageState.kind === NoticeDetailPageState.Loaded
+    loading: pageState.kind === LoadKind.Loading
+    found: pageState.kind === LoadKind.Loaded
     heading: pageState.title
     html: pageState.content
     hasContent: pageState.hasContent

@@ -37,14 +37,14 @@ MainScaffold {
         LoadingIndicator {
             objectName: "noticeLoading"
             anchors.centerIn: parent
-            visible: root.notices.kind === NoticeNotifier.Initial || root.notices.kind === NoticeNotifier.Loading
+            visible: root.notices.kind === LoadKind.Initial || root.notices.kind === LoadKind.Loading
         }
 
         Column {
             objectName: "noticeError"
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 420)
-            visible: root.notices.kind === NoticeNotifier.Error
+            visible: root.notices.kind === LoadKind.Error
             spacing: 12
             AppIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -72,7 +72,7 @@ MainScaffold {
             id: list
             objectName: "noticeList"
             anchors.fill: parent
-            visible: root.notices.kind === NoticeNotifier.Loaded
+            visible: root.notices.kind === LoadKind.Loaded
             clip: true
             boundsBehavior: Flickable.DragAndOvershootBounds
             model: root.notices.model

@@ -1,5 +1,7 @@
 #include "features/notice/presentation/providers/NoticeListModel.h"
 
+#include <algorithm>
+
 namespace morvane {
 
 int NoticeListModel::rowCount(const QModelIndex &parent) const
@@ -40,6 +42,16 @@ void NoticeListModel::reset(const QList<NoticeItem> &items)
     beginResetModel();
     m_items = items;
     endResetModel();
+}
+
+bool NoticeListModel::contains(qint64 id) const
+{
+    return std::any_of(m_items.cbegin(), m_items.cend(), [id](const NoticeItem &item) { return item.id == id; });
+}
+
+int NoticeListModel::unreadCount() const
+{
+    return int(std::count_if(m_items.cbegin(), m_items.cend(), [](const NoticeItem &item) { return !item.read; }));
 }
 
 void NoticeListModel::setTimeZone(const QTimeZone &zone)

@@ -26,6 +26,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void reset(const QList<NoticeItem> &items);
+    bool contains(qint64 id) const;
+    int unreadCount() const;
     // The zone times are shown in: the system's unless a test sets one.
     void setTimeZone(const QTimeZone &zone);
 

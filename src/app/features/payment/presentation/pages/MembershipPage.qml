@@ -37,13 +37,13 @@ Item {
             LoadingIndicator {
                 objectName: "membershipLoading"
                 anchors.centerIn: parent
-                visible: pageState.status === MembershipPageState.Loading
+                visible: pageState.status === LoadKind.Loading
             }
 
             Column {
                 objectName: "membershipError"
                 anchors.centerIn: parent
-                visible: pageState.status === MembershipPageState.Failed
+                visible: pageState.status === LoadKind.Error
                 spacing: 12
                 AppIcon {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -69,7 +69,7 @@ Item {
                 id: flick
                 objectName: "membershipScroll"
                 anchors.fill: parent
-                visible: pageState.status === MembershipPageState.Loaded
+                visible: pageState.status === LoadKind.Loaded
                 contentWidth: width
                 contentHeight: area.implicitHeight
                 clip: true

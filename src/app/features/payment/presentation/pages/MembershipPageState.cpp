@@ -178,7 +178,9 @@ void MembershipPageState::followLoad()
 {
     if (!m_open)
         return;
-    const Status status = m_load->loading() ? Loading : m_load->hasValue() ? Loaded : Failed;
+    const LoadKind status = m_load->loading() ? LoadKind::Loading
+        : m_load->hasValue()                  ? LoadKind::Loaded
+                                              : LoadKind::Error;
     // A failed reload keeps the plans of the last one that came.
     if (m_load->current())
         m_data = *m_load->current();

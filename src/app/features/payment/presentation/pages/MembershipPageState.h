@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/LoadState.h"
 #include "features/payment/domain/MembershipPlans.h"
 #include "features/payment/presentation/providers/PaymentFlow.h"
 #include "features/payment/presentation/providers/PaymentProviders.h"
@@ -81,7 +82,7 @@ class MembershipPageState : public QObject, public QQmlParserStatus
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(morvane::loadkind::Kind status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString selectedPeriod READ selectedPeriod NOTIFY viewChanged)
     Q_PROPERTY(QString effectivePeriod READ effectivePeriod NOTIFY viewChanged)
     Q_PROPERTY(QStringList availablePeriods READ availablePeriods NOTIFY viewChanged)
@@ -95,8 +96,6 @@ class MembershipPageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(qreal gridGap READ gridGap CONSTANT)
 public:
-    enum Status { Loading, Failed, Loaded };
-    Q_ENUM(Status)
     enum ButtonKind { CurrentPlan, Renew, Included, Join };
     Q_ENUM(ButtonKind)
 
@@ -106,7 +105,7 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-    Status status() const { return m_status; }
+    LoadKind status() const { return m_status; }
     const QString &selectedPeriod() const { return m_selectedPeriod; }
     QString effectivePeriod() const;
     QStringList availablePeriods() const;
@@ -148,7 +147,7 @@ private:
 
     MembershipPlanModel *m_plans;
     PaymentFlowHost *m_flow;
-    Status m_status = Loading;
+    LoadKind m_status = LoadKind::Loading;
     std::optional<MembershipMergedViewData> m_data;
     QString m_selectedPeriod = QStringLiteral("year");
     QString m_purchasingKey;

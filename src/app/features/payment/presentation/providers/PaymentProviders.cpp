@@ -4,7 +4,7 @@
 #include "core/state/RepositoryHolder.h"
 #include "core/state/RootScope.h"
 #include "features/payment/presentation/providers/PaymentFlow.h"
-#include "features/settings/presentation/providers/ConfigProviders.h"
+#include "features/preferences/presentation/providers/ConfigProviders.h"
 
 namespace morvane {
 

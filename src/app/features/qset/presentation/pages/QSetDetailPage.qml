@@ -18,7 +18,7 @@ Item {
     readonly property alias pageState: pageState
     readonly property AppRouter activeRouter: root.router ? root.router : RouterProviders.appRouterProvider
     readonly property QSetDetailNotifier detail: pageState.detail
-    readonly property int kind: root.detail ? root.detail.kind : QSetDetailNotifier.Initial
+    readonly property int kind: root.detail ? root.detail.kind : LoadKind.Initial
     readonly property qset loadedSet: root.detail ? root.detail.qset : emptySet.qset
     // The thumbnail follows the window, not the body beside the rail.
     readonly property real screenWidth: root.Window.window ? root.Window.window.width : root.width
@@ -79,14 +79,14 @@ Item {
             LoadingIndicator {
                 objectName: "detailLoading"
                 anchors.centerIn: parent
-                visible: root.kind === QSetDetailNotifier.Initial || root.kind === QSetDetailNotifier.Loading
+                visible: root.kind === LoadKind.Initial || root.kind === LoadKind.Loading
             }
 
             Column {
                 objectName: "detailError"
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 32, 420)
-                visible: root.kind === QSetDetailNotifier.Error
+                visible: root.kind === LoadKind.Error
                 spacing: 12
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -131,7 +131,7 @@ Item {
                 id: content
                 objectName: "detailContent"
                 anchors.fill: parent
-                visible: root.kind === QSetDetailNotifier.Loaded
+                visible: root.kind === LoadKind.Loaded
                 clip: true
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.DragAndOvershootBounds

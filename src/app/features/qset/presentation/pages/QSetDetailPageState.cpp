@@ -5,7 +5,6 @@
 #include "core/router/RouteNames.h"
 #include "core/storage/SecureStorage.h"
 #include "features/qset/domain/QSetQuestionOrder.h"
-#include "features/home/presentation/providers/HomeProviders.h"
 #include "features/qset/presentation/providers/QSetProviders.h"
 
 #include <QTimer>
@@ -330,8 +329,8 @@ void QSetDetailPageState::markAsCurrentLearningQSet(qint64 setId)
 {
     // Read, not watched: reading creates the list notifier when none exists.
     qsetListProvider().markCurrentLearning(setId);
-    // Reading it creates the dashboard, which then starts loading, if none exists yet.
-    homeProvider().markCurrentLearningQSet(setId);
+    // Home marks its own sets when it is there.
+    currentLearningQSetProvider().mark(setId);
     saveCurrentLearningQSetId(QString::number(setId));
 }
 

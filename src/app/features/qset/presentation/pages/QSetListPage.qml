@@ -181,11 +181,11 @@ MainScaffold {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
 
-            readonly property bool loading: root.list.kind === QSetListNotifier.Initial
-                                            || root.list.kind === QSetListNotifier.Loading
-            readonly property bool failed: root.list.kind === QSetListNotifier.Error
-            readonly property bool empty: root.list.kind === QSetListNotifier.Loaded && masonry.count === 0
-            readonly property bool filled: root.list.kind === QSetListNotifier.Loaded && masonry.count > 0
+            readonly property bool loading: root.list.kind === LoadKind.Initial
+                                            || root.list.kind === LoadKind.Loading
+            readonly property bool failed: root.list.kind === LoadKind.Error
+            readonly property bool empty: root.list.kind === LoadKind.Loaded && masonry.count === 0
+            readonly property bool filled: root.list.kind === LoadKind.Loaded && masonry.count > 0
 
             LoadingIndicator {
                 objectName: "listLoading"
@@ -277,7 +277,7 @@ MainScaffold {
                 // old one cannot read as scrolling to the end.
                 readonly property int listKind: root.list.kind
                 onListKindChanged: {
-                    if (grid.listKind !== QSetListNotifier.Loaded)
+                    if (grid.listKind !== LoadKind.Loaded)
                         grid.contentY = 0
                 }
 
@@ -328,7 +328,7 @@ MainScaffold {
                     BusyIndicator {
                         objectName: "loadMoreSpinner"
                         anchors.centerIn: parent
-                        visible: root.list.hasNext && root.list.isLoadingMore
+                        visible: root.list.hasMore && root.list.isLoadingMore
                         running: visible
                     }
                 }

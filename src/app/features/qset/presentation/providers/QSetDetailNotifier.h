@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/state/Holder.h"
 #include "core/state/LatestCall.h"
+#include "core/state/LoadNotifier.h"
 #include "features/qset/data/QSetRepository.h"
 #include "features/qset/domain/QSetState.h"
 
@@ -15,20 +15,15 @@ namespace morvane {
 
 // The detail of one set with its questions, one notifier per set id. Also
 // joins and resumes the set; neither ever throws to its caller.
-class QSetDetailNotifier : public Holder
+class QSetDetailNotifier : public LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Holders live in the root scope")
     Q_PROPERTY(qint64 qsetId READ qsetId CONSTANT)
-    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
     // Valid only while loaded.
     Q_PROPERTY(morvane::QSet qset READ qset NOTIFY stateChanged)
-    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
 public:
-    enum Kind { Initial, Loading, Loaded, Error };
-    Q_ENUM(Kind)
-
     QSetDetailNotifier(QSetRepository &repository, qint64 setId);
 
     qint64 qsetId() const { return m_setId; }
@@ -46,14 +41,13 @@ public:
     // None when the call fails for any reason.
     QCoro::Task<std::optional<ResumeQSetResponse>> resume();
 
-    Kind kind() const { return Kind(m_state->index()); }
+    Kind kind() const override { return Kind(m_state->index()); }
     QSet qset() const;
-    QString message() const;
+    QString message() const override;
 
 protected:
     void build() override;
     void startLoad() override { loadDetail(); }
-    bool loadFailed() const override { return kind() == Error; }
 
 private:
     QCoro::Task<JoinResult> runJoin(std::optional<QString> inviteCode);

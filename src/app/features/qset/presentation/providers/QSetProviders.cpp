@@ -54,6 +54,12 @@ QSetFilterHolder &qsetFilterProvider()
                                                         [] { return std::make_unique<QSetFilterHolder>(); });
 }
 
+CurrentLearningQSetHolder &currentLearningQSetProvider()
+{
+    return RootScope::instance().read<CurrentLearningQSetHolder>(
+        qsetHolders::currentLearning, [] { return std::make_unique<CurrentLearningQSetHolder>(); });
+}
+
 QSetListNotifier &qsetListProvider()
 {
     QSetFilterHolder &filter = qsetFilterProvider();

@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -24,7 +26,33 @@ inline constexpr HolderKey filter = HolderKey::shared("qsetFilterProvider");
 // Eighth of the session's own sign-out list.
 inline constexpr HolderKey list = HolderKey::learner("qsetListProvider", 7);
 inline constexpr HolderKey detail = HolderKey::learner("qsetDetailProvider");
+inline constexpr HolderKey currentLearning = HolderKey::learner("currentLearningQSetProvider");
 } // namespace qsetHolders
+
+// The set the learner studies now, as a set page last marked it; none until
+// one does. Every mark notifies, so the screens that list sets (the set
+// list, home) mark theirs.
+class CurrentLearningQSetHolder : public Holder
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Holders live in the root scope")
+public:
+    using Holder::Holder;
+
+    std::optional<qint64> setId() const { return m_setId; }
+    void mark(qint64 setId)
+    {
+        m_setId = setId;
+        emit stateChanged();
+    }
+
+protected:
+    void build() override { m_setId.reset(); }
+
+private:
+    std::optional<qint64> m_setId;
+};
 
 // The list filter as a simple mutable state. Every assignment is a new
 // filter, so the list reloads even when the values did not change.
@@ -58,6 +86,7 @@ QSetRepository &qsetRepositoryProvider();
 QSetFilterHolder &qsetFilterProvider();
 // Rebuilt whenever a filter is assigned; sign-out invalidates it.
 QSetListNotifier &qsetListProvider();
+CurrentLearningQSetHolder &currentLearningQSetProvider();
 // One notifier per set id, kept for the scope's life.
 QSetDetailNotifier &qsetDetailProvider(qint64 id);
 

@@ -39,15 +39,15 @@ MainScaffold {
         LoadingIndicator {
             objectName: "favoritesLoading"
             anchors.centerIn: parent
-            visible: root.favorites.kind === FavoriteQuestionsNotifier.Initial
-                     || root.favorites.kind === FavoriteQuestionsNotifier.Loading
+            visible: root.favorites.kind === LoadKind.Initial
+                     || root.favorites.kind === LoadKind.Loading
         }
 
         Column {
             objectName: "favoritesError"
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 420)
-            visible: root.favorites.kind === FavoriteQuestionsNotifier.Error
+            visible: root.favorites.kind === LoadKind.Error
             spacing: 12
             AppIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -76,7 +76,7 @@ MainScaffold {
             objectName: "favoritesEmpty"
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 420)
-            visible: root.favorites.kind === FavoriteQuestionsNotifier.Loaded && root.favorites.count === 0
+            visible: root.favorites.kind === LoadKind.Loaded && root.favorites.count === 0
             spacing: 12
             AppIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -109,7 +109,7 @@ MainScaffold {
             id: list
             objectName: "favoritesList"
             anchors.fill: parent
-            visible: root.favorites.kind === FavoriteQuestionsNotifier.Loaded && root.favorites.count > 0
+            visible: root.favorites.kind === LoadKind.Loaded && root.favorites.count > 0
             clip: true
             boundsBehavior: Flickable.DragAndOvershootBounds
             model: root.favorites.model

@@ -183,14 +183,14 @@ Item {
             LoadingIndicator {
                 objectName: "questionLoading"
                 anchors.centerIn: parent
-                visible: !pageState.detail || pageState.detail.kind === QuestionDetailNotifier.Initial
-                         || pageState.detail.kind === QuestionDetailNotifier.Loading
+                visible: !pageState.detail || pageState.detail.kind === LoadKind.Initial
+                         || pageState.detail.kind === LoadKind.Loading
             }
 
             // Repeaters stand in for Loaders: in Qt 6.4 a Loader cannot create
             // a component of a bound file.
             Repeater {
-                model: pageState.detail !== null && pageState.detail.kind === QuestionDetailNotifier.Error ? 1 : 0
+                model: pageState.detail !== null && pageState.detail.kind === LoadKind.Error ? 1 : 0
 
                 QuestionErrorView {
                     objectName: "questionError"

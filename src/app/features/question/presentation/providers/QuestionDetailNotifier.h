@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/state/Holder.h"
 #include "core/state/LatestCall.h"
+#include "core/state/LoadNotifier.h"
 #include "features/question/domain/QuestionState.h"
 
 #include <QCoro/QCoroTask>
@@ -12,30 +12,25 @@ class QuestionRepository;
 
 // The detail of one question, loaded when the holder is created; the
 // question page retries it and toggles the favourite through it.
-class QuestionDetailNotifier : public Holder
+class QuestionDetailNotifier : public LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Read questionDetailProvider")
     Q_PROPERTY(qint64 questionId READ questionId CONSTANT)
-    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY stateChanged)
     Q_PROPERTY(morvane::Question question READ question NOTIFY stateChanged)
-    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
 
 public:
-    enum Kind { Initial, Loading, Loaded, Error };
-    Q_ENUM(Kind)
-
     QuestionDetailNotifier(QuestionRepository &repository, qint64 questionId);
 
     qint64 questionId() const { return m_questionId; }
     const QuestionDetailState &state() const { return *m_state; }
     const StateCell<QuestionDetailState>::Ptr &statePtr() const { return m_state.ptr(); }
-    Kind kind() const { return Kind(m_state->index()); }
+    Kind kind() const override { return Kind(m_state->index()); }
     bool isLoaded() const { return kind() == Loaded; }
     Question question() const;
-    QString message() const;
+    QString message() const override;
 
     Q_INVOKABLE void loadDetail();
     // Favourites the question, or takes the favourite back; a failure keeps
@@ -48,7 +43,6 @@ public:
 protected:
     void build() override;
     void startLoad() override { loadDetail(); }
-    bool loadFailed() const override { return kind() == Error; }
 
 private:
     QCoro::Task<void> load(LatestCall::Id serial);

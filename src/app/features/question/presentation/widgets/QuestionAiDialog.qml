@@ -45,7 +45,7 @@ Popup {
         clip: true
         Repeater {
             model: dialog.visible && dialog.conversationId !== "" ? 1 : 0
-            AiChatPage {
+            AiChatView {
                 objectName: "embeddedChat"
                 width: dialog.width
                 height: dialog.height

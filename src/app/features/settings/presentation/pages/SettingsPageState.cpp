@@ -6,9 +6,9 @@
 #include "core/utils/ResourceUrl.h"
 #include "core/utils/UrlLauncher.h"
 #include "features/auth/presentation/providers/AuthProviders.h"
+#include "features/preferences/presentation/providers/ConfigProviders.h"
+#include "features/preferences/presentation/providers/PreferenceProviders.h"
 #include "features/question/presentation/providers/QuestionProviders.h"
-#include "features/settings/presentation/providers/ConfigProviders.h"
-#include "features/settings/presentation/providers/PreferenceProviders.h"
 
 #include <QPointer>
 #include <QSet>

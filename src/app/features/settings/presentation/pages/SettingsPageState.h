@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/data/models/AppConfig.h"
+#include "features/preferences/data/models/AppConfig.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

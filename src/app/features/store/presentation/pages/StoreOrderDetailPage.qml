@@ -17,7 +17,7 @@ MainScaffold {
 
     title: "订单详情"
     selectedIndex: 4
-    navigationEnabled: pageState.phase !== StoreOrderDetailPageState.Loading
+    navigationEnabled: pageState.phase !== LoadKind.Loading
 
     StoreOrderDetailPageState {
         id: pageState
@@ -79,13 +79,13 @@ MainScaffold {
             LoadingIndicator {
                 objectName: "orderLoading"
                 anchors.centerIn: parent
-                visible: pageState.phase === StoreOrderDetailPageState.Loading
+                visible: pageState.phase === LoadKind.Loading
             }
             Label {
                 objectName: "orderError"
                 anchors.centerIn: parent
                 width: Math.min(parent.width, 420)
-                visible: pageState.phase === StoreOrderDetailPageState.Failed
+                visible: pageState.phase === LoadKind.Error
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
@@ -98,7 +98,7 @@ MainScaffold {
                 id: scroller
                 objectName: "orderContent"
                 anchors.fill: parent
-                visible: pageState.phase === StoreOrderDetailPageState.Loaded
+                visible: pageState.phase === LoadKind.Loaded
                 contentHeight: column.implicitHeight
                 clip: true
                 ScrollBar.vertical: ScrollBar {}

@@ -124,7 +124,7 @@ void StoreOrderDetailPageState::reload()
     const LatestCall::Id call = m_loads.begin();
     m_order.reset();
     m_items.reset({});
-    m_phase = Loading;
+    m_phase = LoadKind::Loading;
     m_error.clear();
     emit phaseChanged();
     emit orderChanged();
@@ -142,10 +142,10 @@ void StoreOrderDetailPageState::reload()
         if (order) {
             page->m_order = std::move(order);
             page->m_items.reset(page->m_order->items);
-            page->m_phase = Loaded;
+            page->m_phase = LoadKind::Loaded;
             emit page->orderChanged();
         } else {
-            page->m_phase = Failed;
+            page->m_phase = LoadKind::Error;
             page->m_error = failure;
         }
         emit page->phaseChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/LatestCall.h"
+#include "core/state/LoadState.h"
 #include "core/utils/Ids.h"
 #include "features/store/presentation/providers/StoreOrderModels.h"
 
@@ -24,7 +25,7 @@ class StoreOrderDetailPageState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double orderId READ orderIdValue WRITE setOrderIdValue NOTIFY orderIdChanged)
-    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(morvane::loadkind::Kind phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(QString error READ error NOTIFY phaseChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(morvane::StoreOrderItemModel *items READ items CONSTANT)
@@ -44,9 +45,6 @@ class StoreOrderDetailPageState : public QObject
     Q_PROPERTY(bool canPay READ canPay NOTIFY orderChanged)
     Q_PROPERTY(morvane::PaymentFlowHost *paymentFlow READ paymentFlow CONSTANT)
 public:
-    enum Phase { Loading, Failed, Loaded };
-    Q_ENUM(Phase)
-
     explicit StoreOrderDetailPageState(QObject *parent = nullptr);
     ~StoreOrderDetailPageState() override;
 
@@ -56,7 +54,7 @@ public:
     void setOrderId(qint64 id);
     double orderIdValue() const { return double(m_orderId); }
     void setOrderIdValue(double id) { setOrderId(idFromQml(id)); }
-    Phase phase() const { return m_phase; }
+    LoadKind phase() const { return m_phase; }
     const QString &error() const { return m_error; }
     bool busy() const { return m_busy; }
     StoreOrderItemModel *items() { return &m_items; }
@@ -102,7 +100,7 @@ private:
     StoreOrderItemModel m_items;
     std::optional<StoreOrderDetail> m_order;
     qint64 m_orderId = 0;
-    Phase m_phase = Loading;
+    LoadKind m_phase = LoadKind::Loading;
     QString m_error;
     bool m_busy = false;
     LatestCall m_loads;

@@ -17,8 +17,8 @@ AppScaffold {
     readonly property AppRouter activeRouter: root.router ? root.router : RouterProviders.appRouterProvider
     readonly property CurrentUserHolder currentUser: AuthProviders.currentUserProvider
     readonly property AsyncHolder userStats: root.mobile ? null : AuthProviders.userStatsProvider
-    readonly property bool loading: pageState.kind === StoreProductDetailPageState.Loading
-    readonly property bool loaded: pageState.kind === StoreProductDetailPageState.Loaded
+    readonly property bool loading: pageState.kind === LoadKind.Loading
+    readonly property bool loaded: pageState.kind === LoadKind.Loaded
 
     title: "商品详情"
     selectedIndex: 4
@@ -179,7 +179,7 @@ AppScaffold {
             objectName: "detailError"
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 480)
-            visible: pageState.kind === StoreProductDetailPageState.Error
+            visible: pageState.kind === LoadKind.Error
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             textFormat: Text.PlainText

@@ -78,11 +78,11 @@ void StoreProductDetailPageState::fetch()
     if (m_id <= 0) {
         // No product has such an id: nothing to ask, and no spinner left waiting.
         m_errorText = QStringLiteral("商品详情加载失败");
-        m_kind = Error;
+        m_kind = LoadKind::Error;
         emit changed();
         return;
     }
-    m_kind = Loading;
+    m_kind = LoadKind::Loading;
     emit changed();
     QPointer<StoreProductDetailPageState> self(this);
     StoreRepository &repository = m_repository;
@@ -96,13 +96,13 @@ void StoreProductDetailPageState::fetch()
             page->m_description = storeDescriptionHtml(detail.content);
             page->m_detail = std::move(detail);
             page->m_relevant.reset(page->m_detail.relevant);
-            page->m_kind = Loaded;
+            page->m_kind = LoadKind::Loaded;
         } catch (...) {
             const QString message = storeFailureMessage(std::current_exception(), QStringLiteral("商品详情加载失败"));
             if (!page || !page->m_fetch.isLatest(call))
                 co_return;
             page->m_errorText = message;
-            page->m_kind = Error;
+            page->m_kind = LoadKind::Error;
         }
         emit page->changed();
     }(self, repository, id, made);
@@ -118,7 +118,7 @@ void StoreProductDetailPageState::setBusy(bool busy)
 
 void StoreProductDetailPageState::addToCart(bool openCart)
 {
-    if (m_busy || m_kind != Loaded)
+    if (m_busy || m_kind != LoadKind::Loaded)
         return;
     setBusy(true);
     QPointer<StoreProductDetailPageState> self(this);

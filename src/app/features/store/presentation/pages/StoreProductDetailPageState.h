@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/LatestCall.h"
+#include "core/state/LoadState.h"
 #include "core/utils/Ids.h"
 #include "features/store/presentation/providers/StoreProductListModel.h"
 
@@ -19,7 +20,7 @@ class StoreProductDetailPageState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double productId READ productIdValue WRITE setProductIdValue NOTIFY productIdChanged)
-    Q_PROPERTY(Kind kind READ kind NOTIFY changed)
+    Q_PROPERTY(morvane::loadkind::Kind kind READ kind NOTIFY changed)
     // Loaded: the product; Error: the message.
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -36,16 +37,13 @@ class StoreProductDetailPageState : public QObject
     Q_PROPERTY(morvane::StoreProductListModel *relevant READ relevant CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
-    enum Kind { Loading, Loaded, Error };
-    Q_ENUM(Kind)
-
     explicit StoreProductDetailPageState(QObject *parent = nullptr);
 
     qint64 productId() const { return m_id; }
     void setProductId(qint64 id);
     double productIdValue() const { return double(m_id); }
     void setProductIdValue(double id) { setProductId(idFromQml(id)); }
-    Kind kind() const { return m_kind; }
+    LoadKind kind() const { return m_kind; }
     const QString &errorText() const { return m_errorText; }
     const QString &title() const { return m_detail.title; }
     QString imageUrl() const;
@@ -80,7 +78,7 @@ private:
     qint64 m_id = 0;
     bool m_idGiven = false;
     LatestCall m_fetch;
-    Kind m_kind = Loading;
+    LoadKind m_kind = LoadKind::Loading;
     QString m_errorText;
     StoreProductDetail m_detail;
     QString m_description;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/state/Holder.h"
 #include "core/state/HolderKey.h"
+#include "core/state/LoadNotifier.h"
 #include "features/user/data/UserRepository.h"
 #include "features/user/domain/UserProfileState.h"
 
@@ -22,20 +22,17 @@ inline constexpr HolderKey profile = HolderKey::learner("userProfileProvider");
 // Saves the learner's profile, password and avatar and hands every changed
 // user to the session. Its operations never throw: a failure is `false`,
 // and the calling page says what went wrong.
-class UserProfileNotifier : public Holder
+class UserProfileNotifier : public LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Read it as UserProviders.userProfileProvider")
-    Q_PROPERTY(Kind kind READ kind NOTIFY stateChanged)
 public:
-    enum Kind { Initial, Loaded };
-    Q_ENUM(Kind)
-
     explicit UserProfileNotifier(UserRepository &repository);
 
     const UserProfileStatePtr &state() const { return m_state.ptr(); }
-    Kind kind() const { return Kind(m_state->index()); }
+    // Initial until a change has been saved, then Loaded.
+    Kind kind() const override { return m_state->index() == 0 ? Initial : Loaded; }
 
     QCoro::Task<bool> updateProfile(QString nickname, QString signature);
     QCoro::Task<bool> changePassword(QString newPassword, QString oldPassword);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/HolderKey.h"
-#include "features/settings/data/ConfigRepository.h"
+#include "features/preferences/data/ConfigRepository.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "features/settings/presentation/providers/PreferenceProviders.h"
+#include "features/preferences/presentation/providers/PreferenceProviders.h"
 
 #include "core/state/QmlAccess.h"
 #include "core/state/RepositoryHolder.h"

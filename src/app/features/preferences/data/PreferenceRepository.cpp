@@ -1,4 +1,4 @@
-#include "features/settings/data/PreferenceRepository.h"
+#include "features/preferences/data/PreferenceRepository.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "features/settings/data/ConfigRepository.h"
+#include "features/preferences/data/ConfigRepository.h"
 
 namespace morvane {
 

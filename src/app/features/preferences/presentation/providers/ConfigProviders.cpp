@@ -1,4 +1,4 @@
-#include "features/settings/presentation/providers/ConfigProviders.h"
+#include "features/preferences/presentation/providers/ConfigProviders.h"
 
 #include "core/state/RepositoryHolder.h"
 

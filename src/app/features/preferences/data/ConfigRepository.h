@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/ApiClient.h"
-#include "features/settings/data/models/AppConfig.h"
+#include "features/preferences/data/models/AppConfig.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,4 +1,4 @@
-#include "features/user/data/UserStatsRequest.h"
+#include "features/auth/data/UserStatsRequest.h"
 
 #include "core/network/ApiClient.h"
 #include "core/storage/SecureStorage.h"

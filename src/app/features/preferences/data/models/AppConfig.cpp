@@ -1,4 +1,4 @@
-#include "features/settings/data/models/AppConfig.h"
+#include "features/preferences/data/models/AppConfig.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "support/TestEnvironment.h"
 
-#include "features/settings/presentation/providers/PreferenceProviders.h"
+#include "features/preferences/presentation/providers/PreferenceProviders.h"
 
 #include <QTcpServer>
 #include <QTest>

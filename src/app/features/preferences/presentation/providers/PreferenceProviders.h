@@ -2,7 +2,7 @@
 
 #include "core/state/Holder.h"
 #include "core/state/HolderKey.h"
-#include "features/settings/data/PreferenceRepository.h"
+#include "features/preferences/data/PreferenceRepository.h"
 
 class QQmlEngine;
 class QJSEngine;

@@ -4,9 +4,10 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Morvane
 
-// The WeChat Pay dialog of a payment flow: open while its host holds a
-// dialog state, closed only by its close icon, its "关闭" button, Escape
-// (as the close icon) or itself. It opens with the keyboard on the close icon.
+// The WeChat Pay dialog of a payment flow, the payment feature's front for
+// other features' QML: open while its host holds a dialog state, closed only
+// by its close icon, its "关闭" button, Escape (as the close icon) or itself.
+// It opens with the keyboard on the close icon.
 //
 //   PaymentStatusDialog { host: pageState.paymentFlow }
 Popup {
