@@ -226,7 +226,7 @@ Item {
             parts.push("<p>全文完。</p>")
             testCase.service.onOk("GET", "/article/detail", JSON.stringify({ id: 33, title: "长文", content: parts.join("") }))
             const page = createTemporaryObject(detailComponent, root, { id: 33 })
-            tryVerify(() => page.pageState.kind === NewsDetailPageState.Loaded, 3000 * testTimeFactor)
+            tryVerify(() => page.pageState.kind === LoadKind.Loaded, 3000 * testTimeFactor)
             const content = findChild(page, "detailContent")
             tryVerify(() => !content.splitting, 2 * soon)
             const scroll = findChild(page, "detailScroll")

@@ -58,7 +58,7 @@ Popup {
             }
             // The chat is made as the dialog shows: what is typed at once
             // goes into its message field.
-            onItemAdded: (index, item) => (item as AiChatPage).input.forceActiveFocus(Qt.TabFocusReason)
+            onItemAdded: (index, item) => (item as AiChatView).input.forceActiveFocus(Qt.TabFocusReason)
         }
     }
 }
