@@ -49,16 +49,24 @@ signals:
 
 protected:
     qint64 id() const { return m_id; }
-    // The id of the item to show: false when it is shown already (or
-    // failed), so nothing need be asked for.
-    bool takeId(qint64 id);
-    // Asks for the item of the id taken.
-    void fetch();
+    // The item to show: asked for unless it is shown already (or failed);
+    // the subclass's own id signal tells QML.
+    template<typename Owner>
+    void showId(qint64 id, void (Owner::*idChanged)())
+    {
+        if (!takeId(id))
+            return;
+        (static_cast<Owner *>(this)->*idChanged)();
+        fetch();
+    }
     // None (or a throw) when the item cannot be had; touches nothing of the
     // page after its first wait.
     virtual QCoro::Task<std::optional<DetailText>> requestDetail(qint64 id) = 0;
 
 private:
+    bool takeId(qint64 id);
+    void fetch();
+
     qint64 m_id = 0;
     LatestCall m_fetch;
     LoadKind m_kind = LoadKind::Loading;

@@ -87,6 +87,18 @@ protected:
     // The text a failed first page shows.
     virtual QString failureText(const std::exception_ptr &error) const;
 
+    // The usual way a page's rows go in: in place of every row, or after them.
+    template<typename Rows, typename List>
+    static std::function<void(bool)> resetOrAppend(Rows &rows, List list)
+    {
+        return [&rows, list = std::move(list)](bool first) {
+            if (first)
+                rows.reset(list);
+            else
+                rows.append(list);
+        };
+    }
+
     const Paging *paging() const { return m_state.payload(); }
     // A loaded list's paging after a change of its own (a row removed).
     void setPaging(Paging paging) { m_state.setLoaded(std::move(paging)); }

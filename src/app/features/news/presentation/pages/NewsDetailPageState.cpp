@@ -6,10 +6,7 @@ namespace morvane {
 
 void NewsDetailPageState::setArticleId(qint64 id)
 {
-    if (!takeId(id))
-        return;
-    emit articleIdChanged();
-    fetch();
+    showId(id, &NewsDetailPageState::articleIdChanged);
 }
 
 QCoro::Task<std::optional<DetailText>> NewsDetailPageState::requestDetail(qint64 id)

@@ -6,10 +6,7 @@ namespace morvane {
 
 void NoticeDetailPageState::setNoticeId(qint64 id)
 {
-    if (!takeId(id))
-        return;
-    emit noticeIdChanged();
-    fetch();
+    showId(id, &NoticeDetailPageState::noticeIdChanged);
 }
 
 QCoro::Task<std::optional<DetailText>> NoticeDetailPageState::requestDetail(qint64 id)

@@ -48,12 +48,7 @@ QCoro::Task<PagedListNotifier::PageReply> QSetListNotifier::requestPage(qint64 p
     QSetListModel &rows = m_model;
     const QSetQuery query = queryFor(*m_filter, page);
     QSetListResponse reply = co_await repository.getQSets(query);
-    co_return PageReply{reply.page, reply.hasNext, reply.total, [&rows, list = std::move(reply.list)](bool first) {
-                            if (first)
-                                rows.reset(list);
-                            else
-                                rows.append(list);
-                        }};
+    co_return PageReply{reply.page, reply.hasNext, reply.total, resetOrAppend(rows, std::move(reply.list))};
 }
 
 void QSetListNotifier::markCurrentLearning(qint64 setId)

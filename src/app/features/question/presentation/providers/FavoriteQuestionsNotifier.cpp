@@ -22,12 +22,7 @@ QCoro::Task<PagedListNotifier::PageReply> FavoriteQuestionsNotifier::requestPage
     QuestionRepository &repository = m_repository;
     FavoriteQuestionListModel &rows = m_model;
     FavoriteQuestionListResponse reply = co_await repository.getFavoriteQuestions(int(page));
-    co_return PageReply{reply.page, reply.hasMore, reply.total, [&rows, items = std::move(reply.items)](bool first) {
-                            if (first)
-                                rows.reset(items);
-                            else
-                                rows.append(items);
-                        }};
+    co_return PageReply{reply.page, reply.hasMore, reply.total, resetOrAppend(rows, std::move(reply.items))};
 }
 
 } // namespace morvane
