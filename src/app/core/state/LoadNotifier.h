@@ -16,7 +16,7 @@ namespace morvane {
 // A holder that loads: `kind` and `message` for QML, each signalled only when
 // its own value changed. Subclasses say where both come from and watch their
 // other properties the same way (`notifyOnChange`).
-class LoadNotifier : public Holder
+class LoadNotifier : public morvane::Holder
 {
     Q_OBJECT
     QML_ELEMENT

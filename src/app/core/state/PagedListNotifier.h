@@ -17,7 +17,7 @@ namespace morvane {
 // A first page (load, retry, a rebuild) empties the model and drops every
 // reply still on its way; a further page only adds rows, and its failure
 // keeps what is shown (scrolling to the end tries again).
-class PagedListNotifier : public LoadNotifier
+class PagedListNotifier : public morvane::LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT

@@ -17,7 +17,7 @@ namespace morvane {
 
 // The learner's conversations; the only writer of their state. The
 // conversations are the model's, in the service's order.
-class ConversationListNotifier : public LoadNotifier
+class ConversationListNotifier : public morvane::LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
@@ -51,7 +51,7 @@ private:
 };
 
 // Today's allowance; once loaded it never shows loading or an error again.
-class AiQuotaNotifier : public LoadNotifier
+class AiQuotaNotifier : public morvane::LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
@@ -86,7 +86,7 @@ private:
 
 // One conversation's chat, kept for the life of the scope (sign-out clears
 // it): a conversation opened again shows its messages at once.
-class ChatNotifier : public LoadNotifier
+class ChatNotifier : public morvane::LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT

@@ -25,7 +25,7 @@ inline constexpr HolderKey owned = HolderKey::learner("ownedBadgesProvider");
 
 // The badge wall's state, the counts; its only writer. The badges are the
 // model's.
-class BadgeWallNotifier : public LoadNotifier
+class BadgeWallNotifier : public morvane::LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT

@@ -13,7 +13,7 @@ namespace morvane {
 // The bound parents and children, which the model holds. Nothing guards
 // overlapping loads: the last one to finish sets the state. No operation
 // throws.
-class FamilyMembersNotifier : public LoadNotifier
+class FamilyMembersNotifier : public morvane::LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
@@ -49,7 +49,7 @@ private:
 };
 
 // The invite code the invite page shows. The last code to arrive wins.
-class InviteCodeNotifier : public LoadNotifier
+class InviteCodeNotifier : public morvane::LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT

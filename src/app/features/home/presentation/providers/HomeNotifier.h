@@ -22,7 +22,7 @@ namespace morvane {
 // The dashboard's state; its only writer. Each build belongs to the user
 // signed in at that moment: a change of user rebuilds it, and what the
 // previous build still had on its way lands nowhere.
-class HomeNotifier : public LoadNotifier
+class HomeNotifier : public morvane::LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT

@@ -16,7 +16,7 @@ namespace morvane {
 
 // The learning-path screen's state; the only writer of it. Of two loads that
 // overlap only the later one lands.
-class LearningPathNotifier : public LoadNotifier
+class LearningPathNotifier : public morvane::LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT

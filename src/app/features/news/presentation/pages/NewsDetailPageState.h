@@ -10,7 +10,7 @@ namespace morvane {
 // One article for "/news/:id": asked for once its id is set. Its content
 // keeps the service's addresses (the view makes them absolute); a blank one
 // is none.
-class NewsDetailPageState : public DetailPageState
+class NewsDetailPageState : public morvane::DetailPageState
 {
     Q_OBJECT
     QML_ELEMENT

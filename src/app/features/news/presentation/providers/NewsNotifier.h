@@ -11,7 +11,7 @@ namespace morvane {
 
 // The paged article list; the only writer of its state, whose articles the
 // model holds. Public content: it is kept across sign-out until a reload.
-class NewsNotifier : public PagedListNotifier
+class NewsNotifier : public morvane::PagedListNotifier
 {
     Q_OBJECT
     QML_ELEMENT

@@ -9,7 +9,7 @@ namespace morvane {
 
 // One notice for "/notices/:id", shown exactly as the service wrote it.
 // Opening it does not mark it read.
-class NoticeDetailPageState : public DetailPageState
+class NoticeDetailPageState : public morvane::DetailPageState
 {
     Q_OBJECT
     QML_ELEMENT

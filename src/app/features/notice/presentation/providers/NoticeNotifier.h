@@ -11,7 +11,7 @@ namespace morvane {
 
 // The learner's first 20 notices; the only writer of their state, which
 // the model holds. Sign-out clears it, so the next learner never sees them.
-class NoticeNotifier : public LoadNotifier
+class NoticeNotifier : public morvane::LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT

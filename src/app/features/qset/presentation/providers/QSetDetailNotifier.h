@@ -15,7 +15,7 @@ namespace morvane {
 
 // The detail of one set with its questions, one notifier per set id. Also
 // joins and resumes the set; neither ever throws to its caller.
-class QSetDetailNotifier : public LoadNotifier
+class QSetDetailNotifier : public morvane::LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT

@@ -18,7 +18,7 @@ namespace morvane {
 // state. The sets are the model's, in display order. A rebuild (filter
 // change, sign-out) starts over at page 1 and drops every reply still on its
 // way.
-class QSetListNotifier : public PagedListNotifier
+class QSetListNotifier : public morvane::PagedListNotifier
 {
     Q_OBJECT
     QML_ELEMENT

@@ -13,7 +13,7 @@ class QuestionRepository;
 // The favourites page's list, page by page; the only writer of its state,
 // whose questions the model holds. It lives only while the page watches it,
 // and loads page 1 as soon as it is made.
-class FavoriteQuestionsNotifier : public PagedListNotifier
+class FavoriteQuestionsNotifier : public morvane::PagedListNotifier
 {
     Q_OBJECT
     QML_ELEMENT

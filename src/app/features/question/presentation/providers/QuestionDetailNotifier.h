@@ -12,7 +12,7 @@ class QuestionRepository;
 
 // The detail of one question, loaded when the holder is created; the
 // question page retries it and toggles the favourite through it.
-class QuestionDetailNotifier : public LoadNotifier
+class QuestionDetailNotifier : public morvane::LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT

@@ -22,7 +22,7 @@ inline constexpr HolderKey profile = HolderKey::learner("userProfileProvider");
 // Saves the learner's profile, password and avatar and hands every changed
 // user to the session. Its operations never throw: a failure is `false`,
 // and the calling page says what went wrong.
-class UserProfileNotifier : public LoadNotifier
+class UserProfileNotifier : public morvane::LoadNotifier
 {
     Q_OBJECT
     QML_ELEMENT
