@@ -8,12 +8,13 @@
 
 namespace morvane {
 
-bool DetailPageState::takeId(qint64 id)
+void DetailPageState::setItemId(qint64 id)
 {
     if (id == m_id && m_kind != LoadKind::Loading)
-        return false;
+        return;
     m_id = id;
-    return true;
+    emit itemIdChanged();
+    fetch();
 }
 
 void DetailPageState::fetch()

@@ -2,6 +2,7 @@
 
 #include "core/state/LatestCall.h"
 #include "core/state/LoadState.h"
+#include "core/utils/Ids.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -29,6 +30,8 @@ class DetailPageState : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Each detail page makes its own")
+    // The item's id, from the route; setting it asks for the item.
+    Q_PROPERTY(double itemId READ itemIdValue WRITE setItemIdValue NOTIFY itemIdChanged)
     Q_PROPERTY(morvane::loadkind::Kind kind READ kind NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString content READ content NOTIFY changed)
@@ -36,6 +39,11 @@ class DetailPageState : public QObject
 public:
     using QObject::QObject;
 
+    qint64 itemId() const { return m_id; }
+    // Asks for the item unless it is shown already (or failed).
+    void setItemId(qint64 id);
+    double itemIdValue() const { return double(m_id); }
+    void setItemIdValue(double id) { setItemId(idFromQml(id)); }
     LoadKind kind() const { return m_kind; }
     const QString &title() const { return m_shown.title; }
     const QString &content() const { return m_shown.content; }
@@ -45,26 +53,15 @@ public:
     Q_INVOKABLE bool openLink(const QString &link) const;
 
 signals:
+    void itemIdChanged();
     void changed();
 
 protected:
-    qint64 id() const { return m_id; }
-    // The item to show: asked for unless it is shown already (or failed);
-    // the subclass's own id signal tells QML.
-    template<typename Owner>
-    void showId(qint64 id, void (Owner::*idChanged)())
-    {
-        if (!takeId(id))
-            return;
-        (static_cast<Owner *>(this)->*idChanged)();
-        fetch();
-    }
     // None (or a throw) when the item cannot be had; touches nothing of the
     // page after its first wait.
     virtual QCoro::Task<std::optional<DetailText>> requestDetail(qint64 id) = 0;
 
 private:
-    bool takeId(qint64 id);
     void fetch();
 
     qint64 m_id = 0;

@@ -24,6 +24,6 @@ HtmlDetailScaffold {
 
     NewsDetailPageState {
         id: pageState
-        articleId: root.id
+        itemId: root.id
     }
 }

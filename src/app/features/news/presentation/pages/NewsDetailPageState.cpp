@@ -4,11 +4,6 @@
 
 namespace morvane {
 
-void NewsDetailPageState::setArticleId(qint64 id)
-{
-    showId(id, &NewsDetailPageState::articleIdChanged);
-}
-
 QCoro::Task<std::optional<DetailText>> NewsDetailPageState::requestDetail(qint64 id)
 {
     NewsRepository &repository = newsRepositoryProvider();

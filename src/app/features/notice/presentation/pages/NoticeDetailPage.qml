@@ -23,6 +23,6 @@ HtmlDetailScaffold {
 
     NoticeDetailPageState {
         id: pageState
-        noticeId: root.id
+        itemId: root.id
     }
 }

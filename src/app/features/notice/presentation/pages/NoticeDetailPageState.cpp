@@ -4,11 +4,6 @@
 
 namespace morvane {
 
-void NoticeDetailPageState::setNoticeId(qint64 id)
-{
-    showId(id, &NoticeDetailPageState::noticeIdChanged);
-}
-
 QCoro::Task<std::optional<DetailText>> NoticeDetailPageState::requestDetail(qint64 id)
 {
     NoticeRepository &repository = noticeRepositoryProvider();
