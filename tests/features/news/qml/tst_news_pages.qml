@@ -165,6 +165,10 @@ Item {
             const first = pictureRequests().length
             verify(first < 60, first)
 
+            // A jump to the end of a text still being made follows its end as
+            // it grows, showing pictures on the way: the bound is for a text
+            // that is whole, however slow the build is to make it.
+            tryVerify(() => !findChild(page, "detailContent").splitting, 30000 * testTimeFactor)
             const scroll = findChild(page, "detailScroll")
             tryVerify(() => {
                 scroll.contentY = scroll.contentHeight - scroll.height

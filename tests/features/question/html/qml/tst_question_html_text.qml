@@ -70,6 +70,9 @@ Item {
             verify(pictures.length > 0 && pictures.length < 200, pictures.length)
             verify(pictures.every(picture => picture.height > 0))
 
+            // The end is there once the text is whole, however slow the build
+            // is to make it.
+            tryVerify(() => !findChild(page, "content").splitting, 60000 * testTimeFactor)
             page.contentY = page.contentHeight - page.height
             tryVerify(() => {
                 page.contentY = page.contentHeight - page.height
