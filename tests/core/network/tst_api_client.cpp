@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace morvane;
@@ -138,7 +139,12 @@ private slots:
             QCOMPARE(error.apiException().message(), malformedReplyMessage());
             QVERIFY(error.outcomeUnknown());
         }
-        QCOMPARE(env.service().requests().size(), 2);
+        // Qt itself may send a GET again when its connection closes early;
+        // the creating request goes once.
+        const auto sent = env.service().requests();
+        const auto posts =
+            std::count_if(sent.cbegin(), sent.cend(), [](const auto &each) { return each.method == "POST"; });
+        QCOMPARE(int(posts), 1);
     }
 
     // A compressed body is read as it inflates; one that inflates past the
