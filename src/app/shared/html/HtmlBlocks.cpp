@@ -304,6 +304,7 @@ public:
     }
 
     QList<HtmlBlock> takeBlocks() { return std::exchange(m_blocks, {}); }
+    bool hasBlocks() const { return !m_blocks.isEmpty(); }
 
 private:
     // Handles the markup at `lt`; returns where scanning goes on.
@@ -697,7 +698,9 @@ bool HtmlBlockModel::runSplitter(int budgetMs)
 {
     QElapsedTimer clock;
     clock.start();
-    return m_splitter->run([&] { return budgetMs < 0 || clock.elapsed() < budgetMs; });
+    // However slow the machine, a new text shows its first block at once.
+    return m_splitter->run(
+        [&] { return budgetMs < 0 || clock.elapsed() < budgetMs || (m_blocks.isEmpty() && !m_splitter->hasBlocks()); });
 }
 
 void HtmlBlockModel::splitMore(int budgetMs)
