@@ -58,7 +58,10 @@ inline std::optional<json::value> readInPieces(const QByteArray &bytes, const Ar
     }
     std::optional<json::value> parsed = parser.finish();
     const std::optional<json::value> whole = json::parse(bytes);
-    if (parsed.has_value() != whole.has_value() || (parsed && *parsed != *whole))
+    // Compared as text: a number like 0e600 reads as NaN, which is unequal
+    // to itself however it was read.
+    if (parsed.has_value() != whole.has_value()
+        || (parsed && boost::json::serialize(*parsed) != boost::json::serialize(*whole)))
         __builtin_trap();
     return parsed;
 }
