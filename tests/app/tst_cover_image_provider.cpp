@@ -197,7 +197,8 @@ private slots:
     {
         FakeService service;
         QVERIFY(service.start() != 0);
-        serveCovers(service, columnsPng(400, 225), 400);
+        // Slower than the wait for nothing more below, however slow the build.
+        serveCovers(service, columnsPng(400, 225), test::scaledMs(400));
         QQmlEngine engine;
         engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
         std::vector<std::unique_ptr<QObject>> images;

@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 #include "support/WindowSearch.h"
+#include "support/journey/JourneyApp.h"
 #include "support/journey/JourneyService.h"
 
 #include "app/AppEngine.h"
@@ -316,6 +317,9 @@ private slots:
         QVERIFY2(popup, "the dialog did not open");
         QQuickItem *popupItem = popupItemOf(popup);
         QVERIFY(popupItem);
+
+        // What the dialog loads is there before its controls are counted.
+        QTRY_VERIFY_WITH_TIMEOUT(!spinning(popupItem), scaledMs(10000));
 
         // The keyboard starts where the learner would type, or on the button
         // that only closes.
