@@ -263,13 +263,15 @@ Item {
             const page = openPage(900)
             const grid = control(page, "qsetGrid")
             tryVerify(() => grid.contentHeight > grid.height + 400, 2000 * testTimeFactor)
-            wait(1200 * testTimeFactor) // nothing more: nothing is asked for
+            // Nothing more: the laid-out grid rests without asking for more.
+            waitUntilSteady(() => [grid.contentHeight, testCase.service.count("/qsets")], 300)
             compare(testCase.service.count("/qsets"), 1)
 
             grid.contentY = grid.contentHeight - grid.height - 190
             awaitRequests(2)
             tryVerify(() => !page.list.isLoadingMore && page.list.page === 2, 3000 * testTimeFactor)
-            wait(1200 * testTimeFactor) // nothing more: nothing is asked for
+            // Nothing more: the laid-out grid rests without asking for more.
+            waitUntilSteady(() => [grid.contentHeight, testCase.service.count("/qsets")], 300)
             compare(testCase.service.count("/qsets"), 2)
 
             grid.contentY = grid.contentHeight - grid.height - 150
