@@ -141,6 +141,28 @@ private slots:
         QTRY_VERIFY(findVisible(m_app->topPage(), QStringLiteral("qsetTitleBlock")));
     }
 
+    // A set request that fails only after the learner opened its question
+    // again, the service back by then, loads once more for the new page.
+    void setFailingAfterTheQuestionReopensLoadsAgain()
+    {
+        const QString set = QStringLiteral("GET /qsets/detail");
+        const QString question = QStringLiteral("/questions/101?qsetId=1");
+        const int lateMs = scaledMs(3000);
+        m_app->service.carryOnce(set, [lateMs](service::ScriptedReply &reply) {
+            reply = service::ScriptedReply::json(R"({"ok":false,"code":500,"msg":"服务器开小差了"})", 500);
+            reply.afterMs(lateMs);
+        });
+        const int before = m_app->service.countOf(set);
+        m_app->router().push(question);
+        QTRY_VERIFY(m_app->service.countOf(set) > before);
+        m_app->router().pop();
+        m_app->router().push(question);
+        QVERIFY(!findVisible(m_app->topPage(), QStringLiteral("qsetTitleBlock")));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(m_app->topPage(), QStringLiteral("qsetTitleBlock")),
+                                 lateMs + scaledMs(5000));
+        QCOMPARE(m_app->service.countOf(set), before + 2);
+    }
+
     // A tick the service did not take leaves every box as the service holds
     // it, so the next tap sends what the learner means.
     void failedTickShowsTheServiceState()

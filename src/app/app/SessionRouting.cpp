@@ -21,6 +21,7 @@ public:
         connect(&auth, &Holder::stateChanged, this, follow);
         follow();
         connect(&router, &AppRouter::shownAgain, this, [] { RootScope::instance().reloadWatchedFailures(); });
+        connect(&router, &AppRouter::aboutToNavigate, this, [] { RootScope::instance().screensChanged(); });
     }
     AppRouter router;
 };

@@ -36,13 +36,22 @@ struct Flaky : Holder
 {
     int loads = 0;
     bool failed = false;
+    bool underWay = false;
     void build() override { waitForReader(); }
     void startLoad() override
     {
         ++loads;
         failed = false;
+        underWay = true;
     }
     bool loadFailed() const override { return failed; }
+    bool loadUnderWay() const override { return underWay; }
+    void end(bool failing)
+    {
+        underWay = false;
+        failed = failing;
+        emit stateChanged();
+    }
 };
 
 struct Phase
@@ -207,6 +216,43 @@ private slots:
         QCOMPARE(holder.loads, 4);
         holder.reloadIfFailed();
         QCOMPARE(holder.loads, 4);
+    }
+
+    // A reader of new screens that finds a load sent for earlier ones gets
+    // one more load should that one fail, and no more; readers of the
+    // screens a load was sent for, and loads that come, need no other.
+    void aLoadForEarlierScreensFailsOnlyOnce()
+    {
+        Flaky holder;
+        holder.start();
+        holder.ensureStarted();
+        holder.reloadIfFailed(); // a reader of the same screens
+        holder.end(true);
+        QCOMPARE(holder.loads, 1);
+
+        holder.reloadIfFailed();
+        QCOMPARE(holder.loads, 2);
+        holder.screensChanged();
+        holder.reloadIfFailed();
+        holder.retain();
+        QCOMPARE(holder.loads, 2);
+        holder.end(true);
+        QCOMPARE(holder.loads, 3);
+        holder.end(true); // down still: the failure stands
+        QCOMPARE(holder.loads, 3);
+
+        holder.release();
+        holder.reloadIfFailed();
+        holder.screensChanged();
+        holder.reloadIfFailed();
+        holder.end(false);
+        QCOMPARE(holder.loads, 4);
+        holder.end(true); // a later failure waits for its next reader
+        QCOMPARE(holder.loads, 4);
+        holder.screensChanged(); // nothing under way: nothing to mark
+        holder.reloadIfFailed();
+        holder.end(true);
+        QCOMPARE(holder.loads, 5);
     }
 
     void derivedFollowsItsSource()

@@ -34,6 +34,7 @@ public:
 
 protected:
     bool loadFailed() const override { return hasError(); }
+    bool loadUnderWay() const override { return m_loading; }
     // Its build is its load.
     void startLoad() override { invalidate(); }
 

@@ -2,17 +2,22 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace morvane {
 
 Holder::Holder(QObject *parent)
     : QObject(parent)
 {
+    connect(this, &Holder::stateChanged, this, &Holder::loadEnded);
 }
 
 void Holder::invalidate()
 {
     ++m_generation;
     m_waitingForReader = false;
+    m_loadForEarlierScreens = false;
+    m_reloadIfItFails = false;
     build();
     if (m_waitingForReader && m_watchers > 0 && !m_restartQueued) {
         // On the next turn: whoever changed the session first finishes its
@@ -35,13 +40,21 @@ void Holder::ensureStarted()
     if (!m_waitingForReader)
         return;
     m_waitingForReader = false;
-    startLoad();
+    loadNow();
 }
 
 void Holder::reloadIfFailed()
 {
     if (loadFailed())
-        startLoad();
+        loadNow();
+    else if (m_loadForEarlierScreens && loadUnderWay())
+        m_reloadIfItFails = true;
+}
+
+void Holder::screensChanged()
+{
+    if (loadUnderWay())
+        m_loadForEarlierScreens = true;
 }
 
 void Holder::retain()
@@ -49,6 +62,24 @@ void Holder::retain()
     ++m_watchers;
     ensureStarted();
     reloadIfFailed();
+}
+
+void Holder::loadNow()
+{
+    m_loadForEarlierScreens = false;
+    m_reloadIfItFails = false;
+    startLoad();
+}
+
+void Holder::loadEnded()
+{
+    if (loadUnderWay())
+        return;
+    m_loadForEarlierScreens = false;
+    if (!std::exchange(m_reloadIfItFails, false))
+        return;
+    if (loadFailed())
+        loadNow();
 }
 
 void Holder::release()

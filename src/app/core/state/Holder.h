@@ -18,7 +18,10 @@ namespace morvane {
 //
 // A failed load is never kept as the answer: a holder that says its last
 // load failed (`loadFailed()`) loads again for its next watcher, or when a
-// reader asks (`reloadIfFailed()`).
+// reader asks (`reloadIfFailed()`). A load still under way (`loadUnderWay()`)
+// when the learner moves to other screens was sent for the ones before,
+// perhaps while the service was out of reach: should it fail, it loads once
+// more for a reader or watcher of the new screens.
 class Holder : public QObject
 {
     Q_OBJECT
@@ -54,9 +57,11 @@ public:
     void start() { build(); }
     // Starts a build's load that waits for its reader; once per build.
     Q_INVOKABLE void ensureStarted();
-    // Loads again when the last load failed; a load under way, or one that
-    // came, is left alone.
+    // Loads again when the last load failed; a load that came is left alone,
+    // and so is one under way unless it was sent for earlier screens.
     Q_INVOKABLE void reloadIfFailed();
+    // The learner moves to other screens.
+    void screensChanged();
 
     // Watchers: the pages showing the holder. A watcher starts a waiting
     // load; a holder that ends when nothing watches it counts on them.
@@ -79,14 +84,20 @@ protected:
     void loadStarted() { m_waitingForReader = false; }
     // Whether the holder shows a failed load; startLoad() then loads again.
     virtual bool loadFailed() const { return false; }
+    // Whether a load is on its way; a failure then arrives with stateChanged.
+    virtual bool loadUnderWay() const { return false; }
 
 private:
     void startIfWatched();
+    void loadNow();
+    void loadEnded();
 
     quint64 m_generation = 0;
     int m_watchers = 0;
     bool m_waitingForReader = false;
     bool m_restartQueued = false;
+    bool m_loadForEarlierScreens = false;
+    bool m_reloadIfItFails = false;
 };
 
 // The sealed state of a notifier behind a shared pointer to const: setting

@@ -44,6 +44,7 @@ protected:
     // A failed load is loaded again for the next watcher or reader (through
     // the subclass's startLoad()).
     bool loadFailed() const override { return kind() == LoadKind::Error; }
+    bool loadUnderWay() const override { return kind() == LoadKind::Loading; }
 
     // After every state change, `signal` is emitted if `read()` gives a value
     // other than the last one (at first, a default-made one).

@@ -109,6 +109,16 @@ void RootScope::reloadWatchedFailures()
     }
 }
 
+void RootScope::screensChanged()
+{
+    for (const auto &[name, holder] : m_holders)
+        holder->screensChanged();
+    for (const auto &[name, family] : m_keyed) {
+        for (const auto &[key, holder] : family)
+            holder->screensChanged();
+    }
+}
+
 bool RootScope::isCreated(const HolderKey &key) const
 {
     return find(key.toString()) || keyedCount(key) > 0;

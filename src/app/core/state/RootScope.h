@@ -38,6 +38,9 @@ public:
     // The learner opened again what is shown: every watched holder whose last
     // load failed loads again.
     void reloadWatchedFailures();
+    // The learner moves to other screens: the loads under way were sent for
+    // the ones before.
+    void screensChanged();
     bool isCreated(const HolderKey &key) const;
     int keyedCount(const HolderKey &key) const;
 
