@@ -169,8 +169,11 @@ int child(const QString &what, const QString &argument)
                 return 5;
             if (what.endsWith(u"-timing")) {
                 // Paging alone, the view at its top: the time per page.
+                // Counted on a receiver of this scope's own: swaps arrive
+                // queued from the render thread (see waitForFrame).
+                QObject receiver;
                 int frames = 0;
-                QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
+                QObject::connect(window, &QQuickWindow::frameSwapped, &receiver, [&] { ++frames; });
                 while (screen->count(window) < items) {
                     const int before = screen->count(window);
                     QElapsedTimer timer;

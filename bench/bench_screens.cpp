@@ -401,8 +401,11 @@ int idle(const QString &where)
         }
         waitMs(3000);
         shot(window, QStringLiteral("idle-") + where);
+        // Counted on a receiver of this scope's own: swaps arrive queued
+        // from the render thread (see waitForFrame).
+        QObject receiver;
         int frames = 0;
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
+        QObject::connect(window, &QQuickWindow::frameSwapped, &receiver, [&] { ++frames; });
         const double before = cpuMs();
         waitMs(10000);
         std::printf("idle cpu-ms %.1f frames %d\n", cpuMs() - before, frames);

@@ -173,12 +173,14 @@ double StallMeter::longestMs() const
 
 bool waitForFrame(QQuickWindow *window)
 {
+    // The swap comes queued from the render thread, and disconnecting keeps
+    // a call already queued: a receiver of the wait's own takes it along, so
+    // nothing writes to this frame once it has returned.
+    QObject receiver;
     bool swapped = false;
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
+    QObject::connect(window, &QQuickWindow::frameSwapped, &receiver, [&] { swapped = true; });
     window->update();
-    const bool ok = waitFor([&] { return swapped; }, 5000);
-    QObject::disconnect(connection);
-    return ok;
+    return waitFor([&] { return swapped; }, 5000);
 }
 
 namespace {

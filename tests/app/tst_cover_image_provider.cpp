@@ -258,7 +258,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         int swapped = 0;
-        connect(&window, &QQuickWindow::frameSwapped, this, [&] { ++swapped; });
+        connect(&window, &QQuickWindow::frameSwapped, &window, [&] { ++swapped; });
         const auto rests = [&](int quietMs) { return test::waitUntilSteady([&] { return swapped; }, quietMs); };
         // The frames drawn from showing a picture until the window rests.
         const auto framesFor = [&](const QString &source) {
