@@ -73,12 +73,11 @@ void Holder::loadNow()
 
 void Holder::loadEnded()
 {
-    if (loadUnderWay())
+    // Only a marked load has anything to do when it ends.
+    if (!m_loadForEarlierScreens || loadUnderWay())
         return;
     m_loadForEarlierScreens = false;
-    if (!std::exchange(m_reloadIfItFails, false))
-        return;
-    if (loadFailed())
+    if (std::exchange(m_reloadIfItFails, false) && loadFailed())
         loadNow();
 }
 

@@ -89,32 +89,30 @@ void RootScope::invalidateLearnerData()
         invalidate(key);
 }
 
+QList<QPointer<Holder>> RootScope::everyHolder() const
+{
+    QList<QPointer<Holder>> every;
+    for (const auto &[name, holder] : m_holders)
+        every.append(holder.get());
+    for (const auto &[name, family] : m_keyed) {
+        for (const auto &[key, holder] : family)
+            every.append(holder.get());
+    }
+    return every;
+}
+
 void RootScope::reloadWatchedFailures()
 {
-    // Collected first: a load may read holders not created yet.
-    QList<QPointer<Holder>> watched;
-    for (const auto &[name, holder] : m_holders) {
-        if (holder->watchers() > 0)
-            watched.append(holder.get());
-    }
-    for (const auto &[name, family] : m_keyed) {
-        for (const auto &[key, holder] : family) {
-            if (holder->watchers() > 0)
-                watched.append(holder.get());
-        }
-    }
-    for (const QPointer<Holder> &holder : std::as_const(watched)) {
-        if (holder)
+    for (const QPointer<Holder> &holder : everyHolder()) {
+        if (holder && holder->watchers() > 0)
             holder->reloadIfFailed();
     }
 }
 
 void RootScope::screensChanged()
 {
-    for (const auto &[name, holder] : m_holders)
-        holder->screensChanged();
-    for (const auto &[name, family] : m_keyed) {
-        for (const auto &[key, holder] : family)
+    for (const QPointer<Holder> &holder : everyHolder()) {
+        if (holder)
             holder->screensChanged();
     }
 }

@@ -4,6 +4,8 @@
 #include "core/state/HolderKey.h"
 
 #include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -52,6 +54,8 @@ private:
     void remember(const HolderKey &key);
     Holder *find(const QString &name) const;
     Holder *findKeyed(const QString &name, const QString &key) const;
+    // Collected first: a load started on one may create or end others.
+    QList<QPointer<Holder>> everyHolder() const;
     Holder &store(const QString &name, std::unique_ptr<Holder> holder);
     Holder &storeKeyed(const QString &name, const QString &key, std::unique_ptr<Holder> holder);
 
